@@ -1,0 +1,260 @@
+#include "observation/UnitDisComfort.h"
+
+#include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceSink.h"
+#include "platform/Exception.h"
+#include "platform/NumberText.h"
+#include "platform/ScopeGuard.h"
+#include "platform/TextLines.h"
+
+#include <cmath>
+
+// ---------------------------------------------------------------- TDisComf
+
+const std::array<QString, 8> TDisComf::FeelingWords = {
+    QStringLiteral("寒い"),     QStringLiteral("肌寒い"),         QStringLiteral("何も感じない"),
+    QStringLiteral("快い"),     QStringLiteral("暑くない"),       QStringLiteral("やや暑い"),
+    QStringLiteral("暑くて汗が出る"), QStringLiteral("暑くてたまらない"),
+};
+
+const std::array<quint32, 8> TDisComf::BandColors = {
+    0x00998C15, 0x00F1E99C, 0x009BF2D8, 0x009BE6F0,
+    0x009CB3EF, 0x006F72E3, 0x005E48D7, 0x00180ACF,
+};
+
+TDisComf::TDisComf(TDisComfs* owner) : Owner_(owner) { Reset(); }
+
+void TDisComf::Reset() {
+    Valid_ = true;
+    Temperature_ = 0;
+    Humidity_ = 0;
+}
+
+void TDisComf::SetTemperature(const QString& text) {
+    const ParsedNumber number = TextToNumber(text);
+    if (number.status != ParsedNumber::Ok) {
+        Valid_ = false;
+        return;
+    }
+    Temperature_ = float(number.value);
+    TemperatureText_ = text;
+}
+
+void TDisComf::SetHumidity(const QString& text) {
+    const ParsedNumber number = TextToNumber(text);
+    if (number.status == ParsedNumber::OutOfRange) {
+        Valid_ = false;
+        return;
+    }
+    // A humidity that is no number counts as 0; the index is still shown.
+    Humidity_ = number.status == ParsedNumber::Ok ? float(number.value) : 0.0f;
+    HumidityText_ = text;
+}
+
+float TDisComf::GetDiscomfortIndex() const {
+    // Step by step in 80-bit extended precision, so that the rounding of
+    // halves (65.25 → 65.3) comes out the same on every build.
+    const long double t = Temperature_;
+    const long double h = Humidity_;
+    const long double a = 0.81L * t;
+    const long double b = 0.01L * h;
+    const long double c = 0.99L * t - 14.3L;
+    const long double raw = (a + b * c) + 46.3L;
+    const long double f = 1.0L / 10.0L;
+    const long double q = raw / f;
+    const long double shifted = raw >= 0 ? q + 0.5L : q - 0.5L;
+    // trunc must land in a signed 64-bit integer.
+    constexpr long double lowest = -9223372036854775809.0L;
+    constexpr long double limit = 9223372036854775808.0L;
+    if (!(shifted > lowest && shifted < limit))
+        throw EMathError(QStringLiteral("浮動小数点演算が無効です"));
+    const qint64 n = qint64(shifted);
+    return float(static_cast<long double>(n) * f);
+}
+
+int TDisComf::Band(float discomfortIndex) {
+    static constexpr float thresholds[] = {55.0f, 60.0f, 65.0f, 70.0f, 75.0f, 80.0f, 85.0f};
+    int band = 0;
+    while (band < 7 && !(discomfortIndex < thresholds[band]))
+        ++band;
+    return band;
+}
+
+quint32 TDisComf::GetColor() const {
+    return Valid_ ? BandColors[Band(GetDiscomfortIndex())] : 0;
+}
+
+QString TDisComf::GetColorText() const {
+    return Valid_ ? QString::number(GetColor()) : QString();
+}
+
+QString TDisComf::GetFeeling() const {
+    return Valid_ ? FeelingWords[Band(GetDiscomfortIndex())] : QString();
+}
+
+QString TDisComf::GetIndexText() const {
+    return Valid_ ? FormatTenths(static_cast<long double>(GetDiscomfortIndex())) : QString();
+}
+
+QString TDisComf::GetTemperatureText() const { return Valid_ ? TemperatureText_ : QString(); }
+
+QString TDisComf::GetHumidityText() const { return Valid_ ? HumidityText_ : QString(); }
+
+QString TDisComf::GetHourText() const { return Valid_ ? QString::number(Hour_) : QString(); }
+
+// ---------------------------------------------------------------- TDisComfs
+
+const std::array<QString, 4> TDisComfs::HeaderCells = {
+    QStringLiteral("<td class=\"time top_left\">時刻</td>"),
+    QStringLiteral("<td class=\"block top bgcolor\">気温</td>"),
+    QStringLiteral("<td class=\"block top bgcolor\">湿度</td>"),
+    QStringLiteral("<td class=\"time left\">時</td>"),
+};
+const QString TDisComfs::ValueCellStart = QStringLiteral("<td class=\"block middle\">");
+const QString TDisComfs::CellEnd = QStringLiteral("</td>");
+
+namespace {
+
+const QString CellStart = QStringLiteral("<td");
+
+qsizetype IndexOfIgnoringCase(const QStringList& list, const QString& text) {
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// Cuts the cells that end on line; what is left after the last one stays in
+// line (the beginning of the next cell).
+void CutCells(QString& line, QString& cell, bool& inCell, QStringList& cells) {
+    qsizetype end;
+    while ((end = line.indexOf(TDisComfs::CellEnd)) >= 0) {
+        end += TDisComfs::CellEnd.size();
+        if (end == line.size()) {
+            cells.append(cell + line);
+            cell.clear();
+            line.clear();
+            inCell = false;
+        } else {
+            cells.append(cell + line.first(end));
+            cell.clear();
+            line.remove(0, end);
+            const qsizetype next = line.indexOf(CellStart);
+            if (next >= 0)
+                line.remove(0, next);
+        }
+    }
+}
+
+QStringList CutTable(const QStringList& lines, qsizetype first) {
+    QStringList cells;
+    bool inCell = false;
+    QString cell;
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (inCell) {
+            if (line.contains(TDisComfs::CellEnd)) {
+                CutCells(line, cell, inCell, cells);
+                cell = line;
+            } else {
+                cell += line;
+            }
+        } else if (line.contains(CellStart)) {
+            inCell = true;
+            cell.clear();
+            CutCells(line, cell, inCell, cells);
+            cell = line;
+        }
+    }
+    return cells;
+}
+
+const QString& CellAt(const QStringList& cells, qsizetype position) {
+    if (position < 0 || position >= cells.size())
+        throw EListError::IndexOutOfRange(position);
+    return cells[position];
+}
+
+QString CellValue(const QString& cell) {
+    const qsizetype start = cell.indexOf(TDisComfs::ValueCellStart);
+    if (start < 0)
+        return cell;
+    const qsizetype valueStart = start + TDisComfs::ValueCellStart.size();
+    const qsizetype end = cell.indexOf(TDisComfs::CellEnd, valueStart);
+    return end < 0 ? QString() : cell.sliced(valueStart, end - valueStart);
+}
+
+} // namespace
+
+TDisComfs::TDisComfs() = default;
+TDisComfs::~TDisComfs() = default;
+
+TDisComf* TDisComfs::Add() {
+    ObservationList.push_back(std::make_unique<TDisComf>(this));
+    return ObservationList.back().get();
+}
+
+void TDisComfs::Clear() { ObservationList.clear(); }
+
+TDisComf* TDisComfs::Items(int index) const {
+    if (index < 0 || index >= Count())
+        throw EListError::IndexOutOfRange(index);
+    return ObservationList[size_t(index)].get();
+}
+
+void TDisComfs::GetURL(const QString& url) {
+    WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetURL"), llProcStart);
+    ScopeGuard end([] { WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetURL"), llProcEnd); });
+    try {
+        const QByteArray body = HttpClient(Timeouts).Get(url);
+        SetLines(DecodeUtf8Lines(body));
+    } catch (const std::exception& e) {
+        WriteErrorLog(GetEIP(), QStringLiteral("TDisComfs.GetURL:") + ExceptionMessage(e));
+    }
+}
+
+void TDisComfs::SetLines(const QStringList& lines) {
+    WriteLog(GetEIP(), QStringLiteral("TDisComfs.SetLines"), llProcStart);
+    try {
+        QStringList work;
+        work.reserve(lines.size());
+        for (const QString& line : lines)
+            work.append(QString(line).remove(u'\t'));
+        const qsizetype first = IndexOfIgnoringCase(work, HeaderCells[0]);
+        if (first >= 0)
+            CellList = CutTable(work, first);
+    } catch (...) {
+        // A page that cannot be cut leaves the previous cells; nothing is reported.
+    }
+    WriteLog(GetEIP(), QStringLiteral("TDisComfs.SetLines"), llProcEnd);
+}
+
+void TDisComfs::GetValue() {
+    WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetValue"), llProcStart);
+    ScopeGuard end([] { WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetValue"), llProcEnd); });
+    try {
+        qsizetype a = IndexOfIgnoringCase(CellList, HeaderCells[0]);
+        qsizetype s = IndexOfIgnoringCase(CellList, HeaderCells[3]);
+        qsizetype t = IndexOfIgnoringCase(CellList, HeaderCells[1]);
+        qsizetype h = IndexOfIgnoringCase(CellList, HeaderCells[2]);
+        // Relative to the top-left cell: s is the row length, t and h columns.
+        if (0 <= a && a < s)
+            s -= a;
+        if (t >= 0 && t > a)
+            t -= a;
+        if (h >= 0 && h > a)
+            h -= a;
+        if (a < 0 || s < 0 || t < 0 || h < 0)
+            return;
+        for (int hour = 1; hour <= 24; ++hour) {
+            TDisComf* observation = Add();
+            observation->Hour_ = hour;
+            // Row 0 is the heading, row 1 the 時 row, row hour + 1 holds the hour.
+            const qsizetype rowStart = a + s * (hour + 1);
+            observation->SetTemperature(CellValue(CellAt(CellList, rowStart + t)));
+            observation->SetHumidity(CellValue(CellAt(CellList, rowStart + h)));
+        }
+    } catch (const std::exception& e) {
+        WriteErrorLog(GetEIP(), QStringLiteral("TDisComfs.GetValue:") + ExceptionMessage(e));
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TDisComfs;
+
+// One hour of one observation page, with its discomfort index, band, colour
+// and feeling word. Every text accessor gives the empty text, and GetColor 0,
+// for an observation that does not count.
+class TDisComf {
+public:
+    static const std::array<QString, 8> FeelingWords;
+    // 0x00BBGGRR, one per band.
+    static const std::array<quint32, 8> BandColors;
+
+    explicit TDisComf(TDisComfs* owner);
+
+    void Reset();
+    void SetTemperature(const QString& text);
+    void SetHumidity(const QString& text);
+
+    float GetDiscomfortIndex() const;
+    quint32 GetColor() const;
+    QString GetColorText() const;
+    QString GetFeeling() const;
+    QString GetIndexText() const;
+    QString GetTemperatureText() const;
+    QString GetHumidityText() const;
+    QString GetHourText() const;
+
+    // The band 0..7 of a rounded index.
+    static int Band(float discomfortIndex);
+
+    TDisComfs* Owner() const { return Owner_; }
+    int Hour() const { return Hour_; }
+    float Temperature() const { return Temperature_; }
+    float Humidity() const { return Humidity_; }
+    bool Valid() const { return Valid_; }
+
+private:
+    friend class TDisComfs; // writes Hour right after creating the observation
+
+    TDisComfs* Owner_;
+    int Hour_ = 0;
+    float Temperature_ = 0;
+    float Humidity_ = 0;
+    QString TemperatureText_;
+    QString HumidityText_;
+    bool Valid_ = true;
+};
+
+// The observations of one hourly-observation page. Every operation that reads
+// the page reports to the trace sink and never lets a bad page or a failed
+// request escape.
+class TDisComfs {
+public:
+    static const std::array<QString, 4> HeaderCells;
+    static const QString ValueCellStart;
+    static const QString CellEnd;
+
+    TDisComfs();
+    ~TDisComfs();
+    TDisComfs(const TDisComfs&) = delete;
+    TDisComfs& operator=(const TDisComfs&) = delete;
+
+    TDisComf* Add();
+    void Clear();
+    // Raises EListError for a position outside the list.
+    TDisComf* Items(int index) const;
+    int Count() const { return int(ObservationList.size()); }
+
+    void GetURL(const QString& url);
+    void SetLines(const QStringList& lines);
+    void GetValue();
+
+    const QStringList& Cells() const { return CellList; }
+
+    // Used by GetURL for each request.
+    HttpClient::Timeouts Timeouts;
+
+private:
+    std::vector<std::unique_ptr<TDisComf>> ObservationList;
+    QStringList CellList;
+};

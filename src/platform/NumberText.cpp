@@ -1,0 +1,132 @@
+#include "platform/NumberText.h"
+
+#include <QLocale>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <locale.h>
+#include <stdlib.h>
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Copies a run of ASCII digits into out; returns how many there were.
+qsizetype TakeDigits(const QString& text, qsizetype& pos, std::string& out) {
+    const qsizetype start = pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        out.push_back(char(text[pos++].unicode()));
+    return pos - start;
+}
+
+void SkipSpaces(const QString& text, qsizetype& pos) {
+    while (pos < text.size() && text[pos] == u' ')
+        ++pos;
+}
+
+bool TakeSign(const QString& text, qsizetype& pos, std::string& out) {
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        out.push_back(char(text[pos++].unicode()));
+        return true;
+    }
+    return false;
+}
+
+long double ParseCanonical(const std::string& canonical, bool& overflow) {
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    errno = 0;
+    const long double value = strtold_l(canonical.c_str(), nullptr, cLocale);
+    overflow = errno == ERANGE && std::isinf(value);
+    return value;
+}
+
+} // namespace
+
+ParsedNumber TextToNumber(const QString& text) {
+    const QString separator = QLocale().decimalPoint();
+    std::string canonical;
+    qsizetype pos = 0;
+
+    SkipSpaces(text, pos);
+    TakeSign(text, pos, canonical);
+    qsizetype digits = TakeDigits(text, pos, canonical);
+    if (!separator.isEmpty() && QStringView(text).sliced(pos).startsWith(separator)) {
+        pos += separator.size();
+        canonical.push_back('.');
+        digits += TakeDigits(text, pos, canonical);
+    }
+    if (digits == 0)
+        return {};
+    if (pos < text.size() && (text[pos] == u'E' || text[pos] == u'e')) {
+        ++pos;
+        canonical.push_back('e');
+        TakeSign(text, pos, canonical);
+        if (TakeDigits(text, pos, canonical) == 0)
+            return {};
+    }
+    SkipSpaces(text, pos);
+    if (pos != text.size())
+        return {};
+
+    bool overflow = false;
+    const long double value = ParseCanonical(canonical, overflow);
+    if (overflow || std::fabs(value) > FLT_MAX)
+        return {ParsedNumber::OutOfRange, 0};
+    return {ParsedNumber::Ok, value};
+}
+
+QString FormatTenths(long double value) {
+    if (!std::isfinite(value))
+        return QString::number(double(value));
+
+    // 18 significant decimal digits, as extended precision carries them,
+    // then rounded at the first decimal place.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    std::string digits;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits.push_back(*p);
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+
+    int integerDigits = exponent + 1; // digits before the decimal point
+    const int keep = integerDigits + 1;
+    if (keep < 0) {
+        digits.assign(1, '0');
+        integerDigits = 0;
+    } else {
+        const bool roundUp = keep < int(digits.size()) && digits[keep] >= '5';
+        digits.resize(std::max(keep, 0), '0');
+        if (roundUp) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits.insert(digits.begin(), '1');
+                ++integerDigits;
+            }
+        }
+        if (integerDigits < 0) { // e.g. 0.05 → ".1": only the decimal digit is left
+            digits = std::string(size_t(-integerDigits), '0') + digits;
+            integerDigits = 0;
+        }
+    }
+
+    std::string integerPart = digits.substr(0, size_t(integerDigits));
+    const char decimal = digits.size() > size_t(integerDigits) ? digits[integerDigits] : '0';
+    const size_t firstNonZero = integerPart.find_first_not_of('0');
+    integerPart = firstNonZero == std::string::npos ? std::string() : integerPart.substr(firstNonZero);
+
+    const bool isZero = integerPart.empty() && decimal == '0';
+    QString result;
+    if (value < 0 && !isZero)
+        result += u'-';
+    result += QString::fromLatin1(integerPart);
+    result += QLocale().decimalPoint();
+    result += QChar(decimal);
+    return result;
+}

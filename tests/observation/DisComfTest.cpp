@@ -1,0 +1,120 @@
+#include "observation/UnitDisComfort.h"
+
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct IndexCase {
+    const char* name;
+    const char16_t* temperature;
+    const char16_t* humidity;
+    const char* indexText;
+    int band;
+    quint32 colorText;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+
+class DisComfIndexTest : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(DisComfIndexTest, IndexBandColourAndWordAgree) {
+    const IndexCase& c = GetParam();
+    TDisComf observation(nullptr);
+    observation.SetTemperature(QString::fromUtf16(c.temperature));
+    observation.SetHumidity(QString::fromUtf16(c.humidity));
+    ASSERT_TRUE(observation.Valid());
+    EXPECT_EQ(observation.GetIndexText(), QString::fromLatin1(c.indexText));
+    EXPECT_EQ(observation.GetColorText(), QString::number(c.colorText));
+    EXPECT_EQ(observation.GetColor(), c.colorText);
+    EXPECT_EQ(observation.GetFeeling(), TDisComf::FeelingWords[c.band]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Observations, DisComfIndexTest,
+    ::testing::Values(
+        IndexCase{"band4", u"25.3", u"60", "73.2", 4, 10269679},
+        IndexCase{"exactHalfRoundsAwayFromZero", u"20", u"50", "65.3", 3, 10217200},
+        IndexCase{"roundedUpIntoBand2", u"16.0", u"45", "60.0", 2, 10220248},
+        IndexCase{"roundedDownIntoBand5", u"28.0", u"45", "75.0", 5, 7303907},
+        IndexCase{"roundedUpIntoBand7", u"35.1", u"50", "85.0", 7, 1575631},
+        IndexCase{"band1", u"15", u"100", "59.0", 1, 15853980},
+        IndexCase{"band6", u"30", u"80", "82.9", 6, 6179031},
+        IndexCase{"negativeHalfAwayFromZero", u"-25", u"90", "-9.1", 0, 10062869},
+        IndexCase{"humidityNotANumberCountsAsZero", u"25.3", u"///", "66.8", 3, 10217200},
+        IndexCase{"spacesAroundTemperature", u" 25.3 ", u"60", "73.2", 4, 10269679}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisComf, AFreshObservationIsValidWithZeroes) {
+    TDisComf observation(nullptr);
+    EXPECT_TRUE(observation.Valid());
+    EXPECT_FLOAT_EQ(observation.GetDiscomfortIndex(), 46.3f);
+    EXPECT_EQ(observation.GetIndexText(), QStringLiteral("46.3"));
+    EXPECT_EQ(observation.GetColorText(), QStringLiteral("10062869"));
+    EXPECT_EQ(observation.GetFeeling(), QStringLiteral("寒い"));
+    EXPECT_EQ(observation.GetHourText(), QStringLiteral("0"));
+    EXPECT_EQ(observation.GetTemperatureText(), QString());
+    EXPECT_EQ(observation.GetHumidityText(), QString());
+}
+
+TEST(DisComf, BandThresholdsBelongToTheUpperBand) {
+    const float thresholds[] = {55.0f, 60.0f, 65.0f, 70.0f, 75.0f, 80.0f, 85.0f};
+    for (int band = 1; band <= 7; ++band) {
+        EXPECT_EQ(TDisComf::Band(thresholds[band - 1]), band);
+        EXPECT_EQ(TDisComf::Band(std::nextafter(thresholds[band - 1], 0.0f)), band - 1);
+    }
+}
+
+TEST(DisComf, ANotValidObservationGivesEmptyTextsAndColourZero) {
+    const char16_t* badTemperatures[] = {u"", u"///", u"×", u"&nbsp;", u"25.3)", u"4e38"};
+    for (const char16_t* text : badTemperatures) {
+        TDisComf observation(nullptr);
+        observation.SetTemperature(QString::fromUtf16(text));
+        observation.SetHumidity(QStringLiteral("60"));
+        EXPECT_FALSE(observation.Valid()) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(observation.GetColor(), 0u);
+        for (const QString& shown :
+             {observation.GetColorText(), observation.GetFeeling(), observation.GetIndexText(),
+              observation.GetTemperatureText(), observation.GetHumidityText(),
+              observation.GetHourText()})
+            EXPECT_TRUE(shown.isEmpty());
+    }
+}
+
+TEST(DisComf, ABadTemperatureAfterAGoodOneKeepsTheFirstValues) {
+    TDisComf observation(nullptr);
+    observation.SetTemperature(QStringLiteral("25.3"));
+    observation.SetTemperature(QStringLiteral("///"));
+    EXPECT_FALSE(observation.Valid());
+    EXPECT_FLOAT_EQ(observation.Temperature(), 25.3f);
+    EXPECT_TRUE(observation.GetTemperatureText().isEmpty());
+}
+
+TEST(DisComf, HumidityTextIsKeptUnchangedEvenWhenNotANumber) {
+    TDisComf observation(nullptr);
+    observation.SetTemperature(QStringLiteral("25.3"));
+    observation.SetHumidity(QStringLiteral("///"));
+    EXPECT_TRUE(observation.Valid());
+    EXPECT_EQ(observation.Humidity(), 0.0f);
+    EXPECT_EQ(observation.GetHumidityText(), QStringLiteral("///"));
+}
+
+TEST(DisComf, AHumidityBeyondSingleRangeMakesTheObservationNotValid) {
+    TDisComf observation(nullptr);
+    observation.SetTemperature(QStringLiteral("25"));
+    observation.SetHumidity(QStringLiteral("60"));
+    observation.SetHumidity(QStringLiteral("1e40"));
+    EXPECT_FALSE(observation.Valid());
+    EXPECT_FLOAT_EQ(observation.Humidity(), 60.0f);
+}
+
+TEST(DisComf, AnIndexBeyondSixtyFourBitTenthsRaises) {
+    TDisComf observation(nullptr);
+    observation.SetTemperature(QStringLiteral("3e38"));
+    observation.SetHumidity(QStringLiteral("100"));
+    ASSERT_TRUE(observation.Valid());
+    EXPECT_THROW(observation.GetIndexText(), EMathError);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "diagnostics/TraceSink.h"
+#include "platform/Exception.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <vector>
+
+inline QByteArray ReadFixture(const QString& name) {
+    QFile file(QStringLiteral(SULTRIX_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Records what traced operations report, as "<level>|<text>" lines; an error
+// report carries the message of the failure being handled.
+class RecordingTraceSink : public TTraceSink {
+public:
+    RecordingTraceSink() { SetTraceSink(this); }
+    ~RecordingTraceSink() override { SetTraceSink(nullptr); }
+
+    void WriteLog(quintptr location, const QString& text, TLogLevel level) override {
+        locations.push_back(location);
+        lines.append(LogLevelTexts[level] + u'|' + text);
+    }
+    void WriteErrorLog(quintptr location, const QString& text) override {
+        locations.push_back(location);
+        QString handled = QStringLiteral("none");
+        if (auto current = std::current_exception()) {
+            try {
+                std::rethrow_exception(current);
+            } catch (const std::exception& e) {
+                handled = ExceptionMessage(e);
+            } catch (...) {
+            }
+        }
+        lines.append(LogLevelTexts[llException] + u'|' + text + u'|' + handled);
+    }
+
+    QStringList Errors() const {
+        return lines.filter(LogLevelTexts[llException]);
+    }
+
+    QStringList lines;
+    std::vector<quintptr> locations;
+};
