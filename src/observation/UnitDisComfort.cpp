@@ -118,8 +118,9 @@ namespace {
 const QString CellStart = QStringLiteral("<td");
 
 qsizetype IndexOfIgnoringCase(const QStringList& list, const QString& text) {
+    // Case folding works unit by unit, so only texts of equal length can match.
     for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].compare(text, Qt::CaseInsensitive) == 0)
+        if (list[i].size() == text.size() && list[i].compare(text, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -131,7 +132,7 @@ void CutCells(QString& line, QString& cell, bool& inCell, QStringList& cells) {
     while ((end = line.indexOf(TDisComfs::CellEnd)) >= 0) {
         end += TDisComfs::CellEnd.size();
         if (end == line.size()) {
-            cells.append(cell + line);
+            cells.append(cell.isEmpty() ? line : cell + line);
             cell.clear();
             line.clear();
             inCell = false;
@@ -219,7 +220,7 @@ void TDisComfs::SetLines(const QStringList& lines) {
         QStringList work;
         work.reserve(lines.size());
         for (const QString& line : lines)
-            work.append(QString(line).remove(u'\t'));
+            work.append(line.contains(u'\t') ? QString(line).remove(u'\t') : line);
         const qsizetype first = IndexOfIgnoringCase(work, HeaderCells[0]);
         if (first >= 0)
             CellList = CutTable(work, first);
