@@ -5,7 +5,10 @@
 #include <memory>
 #include <typeinfo>
 
-Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+__attribute__((noinline)) Exception::Exception(QString message)
+    : message_(std::move(message)), utf8_(message_.toUtf8()),
+      raiseAddress_(reinterpret_cast<quintptr>(
+          __builtin_extract_return_addr(__builtin_return_address(0)))) {}
 
 EListError EListError::IndexOutOfRange(qsizetype index) {
     return EListError(QStringLiteral("リストのインデックスが範囲を超えています (%1)").arg(index));

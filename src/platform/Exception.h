@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <vector>
 
 // The one base of every failure the program raises. Operations that trace
 // themselves catch these at their own boundary; anything else reaches the
@@ -13,10 +14,13 @@ public:
 
     const QString& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.constData(); }
+    // A code address in the code that raised the failure (where it was built).
+    quintptr RaiseAddress() const noexcept { return raiseAddress_; }
 
 private:
     QString message_;
     QByteArray utf8_;
+    quintptr raiseAddress_;
 };
 
 // A position outside a list.
@@ -52,6 +56,24 @@ private:
 class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// One error of a database engine, as an engine error exception carries it.
+struct TDBError {
+    quint16 ErrorCode = 0;
+    qint32 NativeError = 0;
+    QString Message;
+    int Category() const { return ErrorCode >> 8; }
+    int SubCode() const { return ErrorCode & 0xFF; }
+};
+
+// A database engine's failure with its list of engine errors. Nothing in the
+// program raises it today; the log knows how to report one.
+class EDBEngineError : public EDatabaseError {
+public:
+    EDBEngineError(QString message, std::vector<TDBError> errors)
+        : EDatabaseError(std::move(message)), Errors(std::move(errors)) {}
+    std::vector<TDBError> Errors;
 };
 
 // An HTTP request failed: no connection, a time-out, or an error status.

@@ -1,0 +1,8 @@
+#include "platform/SystemText.h"
+
+#include <QStringEncoder>
+
+QByteArray ToSystemText(const QString& text) {
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(text);
+}
