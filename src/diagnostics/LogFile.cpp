@@ -3,7 +3,8 @@
 #include "platform/Exception.h"
 #include "platform/SystemText.h"
 
-#include <QDateTime>
+#include <cstdio>
+#include <ctime>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -152,18 +153,37 @@ void TLogFile::Append(const QByteArray& bytes) {
     WriteAll(fd_, bytes.constData() + done, size_t(bytes.size() - done));
 }
 
+const QByteArray& TLogFile::TimeStamp() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != stampSecond_) {
+        tm local{};
+        ::localtime_r(&now.tv_sec, &local);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", local.tm_year % 100,
+                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        stamp_ = QByteArray(text);
+        stampSecond_ = now.tv_sec;
+    }
+    return stamp_;
+}
+
 void TLogFile::WriteLine(const QString& msg, TLogLevel level) {
     if (!Opened_)
         return;
-    QString line = QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd HH:mm:ss"));
-    line += u'\t';
-    line += LogLevelTexts[level];
-    line += u'\t';
-    line += ReplaceLineBreaks(msg);
-    line += QStringLiteral("\r\n");
+    QString text;
+    text.reserve(msg.size() + 8);
+    text += u'\t';
+    text += LogLevelTexts[level];
+    text += u'\t';
+    text += ReplaceLineBreaks(msg);
+    text += QStringLiteral("\r\n");
+    QByteArray line;
     if (level == llStart)
-        line.prepend(QStringLiteral("\r\n"));
-    Append(ToSystemText(line));
+        line += "\r\n";
+    line += TimeStamp();
+    line += ToSystemText(text);
+    Append(line);
     if (AutoFlush)
         Flush();
     if (AutoCompact)
@@ -178,6 +198,8 @@ void TLogFile::WriteException(const QString& msg) {
 }
 
 QString TLogFile::ReplaceLineBreaks(const QString& msg) {
+    if (!msg.contains(u'\r') && !msg.contains(u'\n'))
+        return msg;
     QString result;
     result.reserve(msg.size());
     for (qsizetype i = 0; i < msg.size(); ++i) {

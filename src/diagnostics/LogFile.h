@@ -67,9 +67,13 @@ private:
     void Append(const QByteArray& bytes);
     bool Flush();
     void CompactUnlocked();
+    const QByteArray& TimeStamp();
 
     bool Opened_ = false;
     int fd_ = -1;
     QByteArray Buffer_;
     qsizetype bufferUsed_ = 0;
+    // The stamp text changes once a second; it is made only then.
+    qint64 stampSecond_ = -1;
+    QByteArray stamp_;
 };

@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 
 QByteArray ToSystemText(const QString& text) {
-    QStringEncoder encoder(QStringConverter::System);
+    // Stateless: one encoder serves every call without carrying state over.
+    thread_local QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     return encoder.encode(text);
 }
