@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The running executable's full path. Every file the program keeps beside
+// itself derives from this; tests point it at a temporary folder.
+QString ExecutablePath();
+// The executable's folder, ending in "/".
+QString ExecutableFolder();
+void SetExecutablePathForTesting(const QString& path);

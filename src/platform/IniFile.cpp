@@ -1,0 +1,93 @@
+#include "platform/IniFile.h"
+
+#include "platform/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+// Bytes pass through unchanged; the file is UTF-8 and Qt does the decoding.
+#define SI_NO_CONVERSION
+// Debian's SimpleIni keeps its template bodies behind this switch.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+#include <limits>
+
+namespace {
+
+// Reads and parses the whole file; a missing file is an empty one.
+void Load(const QString& fileName, CSimpleIniA& ini) {
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    ini.SetSpaces(false);
+    QFile file(fileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
+        throw EInOutError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
+    if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
+        throw EInOutError(QStringLiteral("Cannot parse the file %1").arg(fileName));
+}
+
+} // namespace
+
+QString IniFile::ReadString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    CSimpleIniA ini;
+    Load(fileName_, ini);
+    const char* value =
+        ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+    return value ? QString::fromUtf8(value) : defaultValue;
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    int value = 0;
+    return ParseInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
+}
+
+bool IniFile::ParseInteger(const QString& text, int& value) {
+    bool ok = false;
+    qlonglong number = 0;
+    if (text.size() >= 3 && (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X")))) {
+        const QString digits = text.sliced(2);
+        if (digits.startsWith(u'+') || digits.startsWith(u'-'))
+            return false;
+        number = digits.toLongLong(&ok, 16);
+    } else {
+        // Digits only, after an optional sign: no spaces, no other notation.
+        qsizetype i = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+        if (i == text.size())
+            return false;
+        for (; i < text.size(); ++i)
+            if (text[i] < u'0' || text[i] > u'9')
+                return false;
+        number = text.toLongLong(&ok, 10);
+    }
+    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return false;
+    value = int(number);
+    return true;
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    CSimpleIniA ini;
+    Load(fileName_, ini);
+    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
+                     value.toUtf8().constData()) < 0)
+        throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
+    std::string text;
+    ini.Save(text, false);
+
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in
+    // write() itself; a buffered one could slip through commit() truncated.
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit())
+        throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, file.errorString()));
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}

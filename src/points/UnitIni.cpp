@@ -1,0 +1,73 @@
+#include "points/UnitIni.h"
+
+#include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceSink.h"
+#include "platform/AppPaths.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString Section = QStringLiteral("URL");
+}
+
+TIniFileData::TIniFileData() {
+    Reset();
+    Read();
+}
+
+void TIniFileData::Reset() {
+    TodayPrefix = DefaultTodayPrefix.toString();
+    YesterdayPrefix = DefaultYesterdayPrefix.toString();
+    PointURL.clear();
+    PointName.clear();
+    AreaNo = 0;
+    PrefNo = 0;
+    PointNo = 0;
+}
+
+QString TIniFileData::SettingsFileName() {
+    const QString path = ExecutablePath();
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.first(dot) : name;
+    return path.first(path.size() - name.size()) + base + QStringLiteral(".ini");
+}
+
+void TIniFileData::Read() {
+    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcStart);
+    const IniFile ini(SettingsFileName());
+    try {
+        // Each field takes its value as soon as it is read, so a failure part
+        // way leaves the earlier fields read and the later ones as they were.
+        TodayPrefix = ini.ReadString(Section, QStringLiteral("Today"), DefaultTodayPrefix.toString());
+        YesterdayPrefix = ini.ReadString(Section, QStringLiteral("Yesterday"), DefaultYesterdayPrefix.toString());
+        PointURL = ini.ReadString(Section, QStringLiteral("URL"), DefaultPointURL.toString());
+        PointName = ini.ReadString(Section, QStringLiteral("PointName"), DefaultPointName.toString());
+        AreaNo = ini.ReadInteger(Section, QStringLiteral("AreaNo"), 9);
+        PrefNo = ini.ReadInteger(Section, QStringLiteral("PrefNo"), 1);
+        PointNo = ini.ReadInteger(Section, QStringLiteral("PointNo"), 1);
+    } catch (const std::exception& e) {
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ExceptionMessage(e));
+    }
+    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcEnd);
+}
+
+void TIniFileData::Write() {
+    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcStart);
+    IniFile ini(SettingsFileName());
+    try {
+        ini.WriteString(Section, QStringLiteral("URL"), PointURL);
+        ini.WriteInteger(Section, QStringLiteral("AreaNo"), AreaNo);
+        ini.WriteInteger(Section, QStringLiteral("PrefNo"), PrefNo);
+        ini.WriteInteger(Section, QStringLiteral("PointNo"), PointNo);
+        ini.WriteString(Section, QStringLiteral("PointName"), PointName);
+        ini.WriteString(Section, QStringLiteral("Today"), TodayPrefix);
+        ini.WriteString(Section, QStringLiteral("Yesterday"), YesterdayPrefix);
+    } catch (const std::exception& e) {
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + ExceptionMessage(e));
+    }
+    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcEnd);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Where the two observation pages are and which point the user chose. Read
+// from the settings file (the executable's path with ".ini", section "URL")
+// when created; written back only when the user confirms a point.
+class TIniFileData {
+public:
+    static constexpr QStringView DefaultTodayPrefix = u"http://www.jma.go.jp/jp/amedas_h/today-";
+    static constexpr QStringView DefaultYesterdayPrefix =
+        u"http://www.jma.go.jp/jp/amedas_h/yesterday-";
+    // Stored with "&amp;" exactly as written; nothing decodes it.
+    static constexpr QStringView DefaultPointURL = u"72086.html?groupCode=54&amp;areaCode=000";
+    static constexpr QStringView DefaultPointName = u"高松";
+
+    TIniFileData(); // Reset, then Read
+    virtual ~TIniFileData() = default;
+
+    QString TodayPrefix;
+    QString YesterdayPrefix;
+    QString PointURL;
+    QString PointName;
+    int AreaNo = 0;
+    int PrefNo = 0;
+    int PointNo = 0;
+
+    void Reset();
+    // Failures are reported to the trace sink and swallowed.
+    void Read();
+    void Write();
+
+    QString GetTodayURL() const { return TodayPrefix + PointURL; }
+    QString GetYesterdayURL() const { return YesterdayPrefix + PointURL; }
+
+    // The executable's path with its extension replaced by ".ini".
+    static QString SettingsFileName();
+};

@@ -1,0 +1,113 @@
+#include "platform/IniFile.h"
+
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Sultrix.ini"));
+};
+
+TEST_F(IniFileTest, AMissingFileReadsAsDefaultsAndIsNotCreated) {
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("URL", "Today", "dflt"), QStringLiteral("dflt"));
+    EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", 9), 9);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(IniFileTest, NamesIgnoreCaseAndAPresentEmptyValueIsNotTheDefault) {
+    WriteBytes(path, "\xEF\xBB\xBF[url]\r\ntoday=\r\nPointName=高松\r\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("URL", "Today", "dflt"), QString());
+    EXPECT_EQ(ini.ReadString("Url", "POINTNAME", "dflt"), QStringLiteral("高松"));
+    EXPECT_EQ(ini.ReadString("URL", "Missing", "dflt"), QStringLiteral("dflt"));
+}
+
+struct IntegerCase {
+    const char* name;
+    const char* text;
+    bool ok;
+    int value;
+};
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.name; }
+
+class IniIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(IniIntegerTest, ReadsDecimalOrHexadecimal) {
+    int value = -999;
+    EXPECT_EQ(IniFile::ParseInteger(QString::fromLatin1(GetParam().text), value), GetParam().ok);
+    if (GetParam().ok) {
+        EXPECT_EQ(value, GetParam().value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, IniIntegerTest,
+                         ::testing::Values(IntegerCase{"decimal", "12", true, 12},
+                                           IntegerCase{"negative", "-3", true, -3},
+                                           IntegerCase{"plus", "+7", true, 7},
+                                           IntegerCase{"hex", "0x0C", true, 12},
+                                           IntegerCase{"hexUpper", "0XfF", true, 255},
+                                           IntegerCase{"bareHexPrefix", "0x", false, 0},
+                                           IntegerCase{"letters", "abc", false, 0},
+                                           IntegerCase{"empty", "", false, 0},
+                                           IntegerCase{"onlySign", "-", false, 0},
+                                           IntegerCase{"decimalPoint", "1.5", false, 0},
+                                           IntegerCase{"tooLarge", "99999999999", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, WritesKeepOtherSectionsKeysOrderAndComments) {
+    WriteBytes(path, "; placement of the main window\n[TFormMain]\nPlaceShowCmd=1\n"
+                     "[URL]\n; the point\nURL=old.html\nAreaNo=9\n");
+    IniFile ini(path);
+    ini.WriteString("url", "URL", "new.html");
+    ini.WriteInteger("URL", "PointNo", 4);
+    const QByteArray text = ReadBytes(path);
+    const QList<QByteArray> inOrder = {"; placement of the main window", "[TFormMain]",
+                                       "PlaceShowCmd=1",  "[URL]", "; the point",
+                                       "URL=new.html",    "AreaNo=9", "PointNo=4"};
+    qsizetype at = 0;
+    for (const QByteArray& piece : inOrder) {
+        const qsizetype found = text.indexOf(piece, at);
+        EXPECT_GE(found, at) << piece.constData() << " in\n" << text.constData();
+        at = std::max(at, found);
+    }
+    EXPECT_FALSE(text.contains("old.html"));
+    // Layout settles after the first write: writing the same value changes no byte.
+    ini.WriteInteger("URL", "PointNo", 4);
+    EXPECT_EQ(ReadBytes(path), text);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(IniFileTest, AFailedWriteRaisesNamingTheFileAndLeavesItWhole) {
+    WriteBytes(path, "[URL]\nURL=old.html\n");
+    const QString blocked = dir.filePath(QStringLiteral("dir.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dir.ini")));
+    IniFile ini(blocked);
+    try {
+        ini.WriteString("URL", "URL", "x");
+        FAIL() << "no failure";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().contains(blocked)) << e.Message().toStdString();
+    }
+    EXPECT_THROW(ini.ReadString("URL", "URL", "d"), EInOutError);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "points/UnitIni.h"
+
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+struct Fields {
+    QString today, yesterday, url, name;
+    int area, pref, point;
+    bool operator==(const Fields&) const = default;
+};
+
+Fields FieldsOf(const TIniFileData& data) {
+    return {data.TodayPrefix, data.YesterdayPrefix, data.PointURL, data.PointName,
+            data.AreaNo,      data.PrefNo,          data.PointNo};
+}
+
+class IniFileDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix"))); }
+    void TearDown() override { SetExecutablePathForTesting(QString()); }
+    QString SettingsPath() const { return dir.filePath(QStringLiteral("Sultrix.ini")); }
+
+    QTemporaryDir dir;
+    RecordingTraceSink trace;
+};
+
+TEST_F(IniFileDataTest, WithoutAFileThePointIsTakamatsu) {
+    const TIniFileData data;
+    EXPECT_EQ(data.PointName, QStringLiteral("高松"));
+    EXPECT_EQ(data.AreaNo, 9);
+    EXPECT_EQ(data.PrefNo, 1);
+    EXPECT_EQ(data.PointNo, 1);
+    EXPECT_EQ(data.GetTodayURL(), TIniFileData::DefaultTodayPrefix.toString() +
+                                      QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
+    EXPECT_TRUE(data.GetTodayURL().endsWith(QStringLiteral("/jp/amedas_h/today-72086.html?groupCode=54&amp;areaCode=000")));
+    EXPECT_TRUE(data.GetYesterdayURL().endsWith(QStringLiteral("/jp/amedas_h/yesterday-72086.html?groupCode=54&amp;areaCode=000")));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+    EXPECT_EQ(trace.lines, QStringList({QStringLiteral("処理開始|TIniFileData.Read"),
+                                        QStringLiteral("処理終了|TIniFileData.Read")}));
+}
+
+TEST_F(IniFileDataTest, TheSettingsFileReplacesTheExtension) {
+    SetExecutablePathForTesting(QStringLiteral("/opt/app/Sultrix.exe"));
+    EXPECT_EQ(TIniFileData::SettingsFileName(), QStringLiteral("/opt/app/Sultrix.ini"));
+    SetExecutablePathForTesting(QStringLiteral("/opt/app/Sultrix"));
+    EXPECT_EQ(TIniFileData::SettingsFileName(), QStringLiteral("/opt/app/Sultrix.ini"));
+}
+
+TEST_F(IniFileDataTest, WriteStoresExactlyTheSevenKeysInOrder) {
+    TIniFileData data;
+    data.Write();
+    EXPECT_EQ(ReadBytes(SettingsPath()),
+              (QStringLiteral("[URL]\nURL=72086.html?groupCode=54&amp;areaCode=000\nAreaNo=9\nPrefNo=1\n"
+                              "PointNo=1\nPointName=高松\nToday=") +
+               TIniFileData::DefaultTodayPrefix.toString() + QStringLiteral("\nYesterday=") +
+               TIniFileData::DefaultYesterdayPrefix.toString() + u'\n')
+                  .toUtf8());
+    EXPECT_TRUE(trace.Errors().isEmpty());
+}
+
+struct HandEditedCase {
+    const char* name;
+    const char* file;
+    Fields expected;
+};
+void PrintTo(const HandEditedCase& c, std::ostream* os) { *os << c.name; }
+
+class HandEditedFileTest : public IniFileDataTest,
+                           public ::testing::WithParamInterface<HandEditedCase> {};
+
+TEST_P(HandEditedFileTest, ReadsWithTheBuiltInDefaults) {
+    WriteBytes(SettingsPath(), GetParam().file);
+    EXPECT_EQ(FieldsOf(TIniFileData()), GetParam().expected);
+    EXPECT_TRUE(trace.Errors().isEmpty());
+}
+
+const QString kToday = TIniFileData::DefaultTodayPrefix.toString();
+const QString kYesterday = TIniFileData::DefaultYesterdayPrefix.toString();
+const QString kPage = QStringLiteral("72086.html?groupCode=54&amp;areaCode=000");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandEditedFileTest,
+    ::testing::Values(
+        HandEditedCase{"lettersInPointNo", "[URL]\nPointNo=abc\n",
+                       {kToday, kYesterday, kPage, "高松", 9, 1, 1}},
+        HandEditedCase{"hexAreaNo", "[URL]\nAreaNo=0x0C\n", {kToday, kYesterday, kPage, "高松", 12, 1, 1}},
+        HandEditedCase{"negativePrefNo", "[URL]\nPrefNo=-3\n",
+                       {kToday, kYesterday, kPage, "高松", 9, -3, 1}},
+        HandEditedCase{"emptyToday", "[URL]\nToday=\n", {"", kYesterday, kPage, "高松", 9, 1, 1}},
+        HandEditedCase{"urlWithoutName", "[URL]\nURL=47401.html?groupCode=10\n",
+                       {kToday, kYesterday, "47401.html?groupCode=10", "高松", 9, 1, 1}},
+        HandEditedCase{"otherSectionOnly", "[TFormMain]\nPointName=x\n",
+                       {kToday, kYesterday, kPage, "高松", 9, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileDataTest, AnEmptyTodayMakesTodaysAddressThePointPageAlone) {
+    WriteBytes(SettingsPath(), "[URL]\nToday=\n");
+    EXPECT_EQ(TIniFileData().GetTodayURL(), kPage);
+}
+
+TEST_F(IniFileDataTest, ResetThenReadEqualsTheConstructor) {
+    WriteBytes(SettingsPath(), "[URL]\nURL=x.html\nAreaNo=3\nPrefNo=2\nPointName=東京\n");
+    TIniFileData data;
+    const Fields constructed = FieldsOf(data);
+    data.AreaNo = 77;
+    data.PointName = QStringLiteral("changed");
+    data.Reset();
+    EXPECT_EQ(data.PointName, QString());
+    EXPECT_EQ(data.AreaNo, 0);
+    data.Read();
+    EXPECT_EQ(FieldsOf(data), constructed);
+}
+
+TEST_F(IniFileDataTest, AnUnreadableFileIsReportedAndTheFieldsStay) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.ini")));
+    TIniFileData data;
+    EXPECT_EQ(data.TodayPrefix, kToday);
+    EXPECT_EQ(data.PointName, QString());
+    ASSERT_EQ(trace.Errors().size(), 1);
+    EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TIniFileData.Read:")));
+    EXPECT_EQ(trace.lines.last(), QStringLiteral("処理終了|TIniFileData.Read"));
+}
+
+// The file grows with every key written; a file-size limit just above its size
+// after the second key makes the third write fail.
+TEST_F(IniFileDataTest, AWriteFailureOnTheThirdKeyKeepsTheFirstTwoAndTheRestOfTheFile) {
+    const QByteArray original =
+        "[TFormMain]\nPlaceShowCmd=3\n\n\n[URL]\nURL=old.html\nAreaNo=1\nPrefNo=1\nPointNo=1\n"
+        "PointName=old\nToday=t\nYesterday=y\n";
+    WriteBytes(SettingsPath(), original);
+    TIniFileData data;
+    data.PointURL = QStringLiteral("new-page.html");
+    data.AreaNo = 10;
+    data.PrefNo = 20;
+    data.PointNo = 30;
+    data.PointName = QStringLiteral("new");
+
+    QByteArray afterTwoKeys = original;
+    afterTwoKeys.replace("URL=old.html", "URL=new-page.html").replace("AreaNo=1", "AreaNo=10");
+    const Fields before = FieldsOf(data);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(afterTwoKeys.size());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    trace.lines.clear();
+    data.Write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(ReadBytes(SettingsPath()), afterTwoKeys);
+    EXPECT_EQ(FieldsOf(data), before);
+    ASSERT_EQ(trace.Errors().size(), 1);
+    EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TIniFileData.Write:")));
+    EXPECT_TRUE(trace.Errors()[0].contains(SettingsPath()));
+    EXPECT_EQ(trace.lines.last(), QStringLiteral("処理終了|TIniFileData.Write"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(IniFileDataTest, WritesLeaveThePlacementSectionUntouched) {
+    WriteBytes(SettingsPath(), "[TFormMain]\nPlaceShowCmd=3\nPlaceNormalPos.Left=-8\n");
+    TIniFileData data;
+    data.PointName = QStringLiteral("多度津");
+    data.Write();
+    data.Write();
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadInteger("TFormMain", "PlaceShowCmd", 0), 3);
+    EXPECT_EQ(ini.ReadInteger("TFormMain", "PlaceNormalPos.Left", 0), -8);
+    EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("多度津"));
+}
+
+} // namespace
