@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+class QWidget;
 
 // Deletes the ordinary files in folder whose names match mask (a wildcard such
 // as "*.log", letter case ignored) and that were last written at or before
@@ -8,3 +11,31 @@
 // with a dot), folders, links and special files are left alone. Returns how
 // many files were deleted; a failed deletion is skipped and not counted.
 int DeleteOldFiles(const QString& folder, const QString& mask, int days);
+
+// A window's position, size and state as the placement file keeps them.
+struct TWindowPlacement {
+    int length = 44;
+    int flags = 0;
+    int showCmd = 1; // 1 normal, 2 minimized, 3 maximized
+    QPoint minPosition{-1, -1};
+    QPoint maxPosition{-1, -1};
+    int normalLeft = 0;
+    int normalTop = 0;
+    int normalRight = 0;
+    int normalBottom = 0;
+};
+
+TWindowPlacement GetWindowPlacement(const QWidget* form);
+// Shows the window in the stored state at the stored normal rectangle; a
+// rectangle entirely off every screen is moved back onto the primary one.
+void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement);
+
+// "Sultrix.INI" beside the executable.
+QString PlacementFileName();
+
+// The section is the form's class name unless one is given. Saving raises
+// EInOutError when the file cannot be written.
+void SaveWindowPlacement(QWidget* form);
+void SaveWindowPlacement(QWidget* form, const QString& section);
+void RestoreWindowPlacement(QWidget* form);
+void RestoreWindowPlacement(QWidget* form, const QString& section);

@@ -1,0 +1,358 @@
+#include "mainwindow/UnitMain.h"
+
+#include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceLines.h"
+#include "mainwindow/FileVersion.h"
+#include "mainwindow/UnComInifile.h"
+#include "observation/UnitDisComfort.h"
+#include "platform/AppPaths.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/MessageBox.h"
+#include "platform/NumberText.h"
+#include "platform/ScopeGuard.h"
+#include "platform/StringGrid.h"
+#include "points/UnitIni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+constexpr quint32 clSilver = 0x00C0C0C0;
+constexpr quint32 clWhite = 0x00FFFFFF;
+
+QColor ColorOf(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// Each channel 255 minus the fill's; only the low three bytes carry colour.
+quint32 ComplementOf(quint32 bgr) { return (0x7FFFFFFFu - bgr) & 0x00FFFFFF; }
+
+// A colour number written as decimal text; white for anything else.
+quint32 ColorFromText(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    return ok && value >= 0 && value <= 0xFFFFFFFFLL ? quint32(value) : clWhite;
+}
+
+// w × index / 100 to the nearest integer, halves to even.
+int BarLength(int width, const QString& indexText) {
+    const ParsedNumber index = TextToNumber(indexText);
+    if (index.status != ParsedNumber::Ok)
+        return 0;
+    return int(std::nearbyint(double(width) * double(float(index.value)) / 100.0));
+}
+
+void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, bool fixed) {
+    canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight),
+                    text);
+}
+
+const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+    FormMain = this;
+    SetTraceSink(this);
+    setObjectName(QStringLiteral("FormSultrixMain"));
+    setWindowTitle(QStringLiteral("FormSultrixMain"));
+    CreateComponents();
+    try {
+        FormCreate();
+    } catch (...) {
+        // The framework's standard report; the window is still made.
+        ShowCurrentException();
+    }
+}
+
+TFormMain::~TFormMain() {
+    if (CurrentTraceSink() == this)
+        SetTraceSink(nullptr);
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::CreateComponents() {
+    // Tahoma where it exists; otherwise a font whose digits are as narrow, so
+    // that an index fits the columns sized by the heading "気温".
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Noto Sans JP")});
+    font.setPixelSize(11);
+    setFont(font);
+    setBackgroundRole(QPalette::Button);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QLabel(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFixedHeight(33);
+    layout->addWidget(Panel1);
+
+    StringGrid1 = new StringGrid(central);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->SetColCount(8);
+    StringGrid1->SetRowCount(25);
+    StringGrid1->SetDefaultColWidth(26);
+    StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect, bool fixed) {
+        StringGrid1DrawCell(canvas, col, row, rect, fixed);
+    };
+    layout->addWidget(StringGrid1, 1);
+    setCentralWidget(central);
+
+    Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
+    Act_Conf = new QAction(QStringLiteral("ポイント設定"), this);
+    ActEnd = new QAction(QStringLiteral("終了"), this);
+    connect(Act_GetURLData, &QAction::triggered, this, [this] { Act_GetURLDataExecute(Act_GetURLData); });
+    connect(Act_Conf, &QAction::triggered, this, [this] { Act_ConfExecute(); });
+    connect(ActEnd, &QAction::triggered, this, [this] { ActEndExecute(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(60'000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    // The main menu has no items; an empty bar would only take room.
+    MainMenu1 = menuBar();
+    MainMenu1->setVisible(false);
+
+    PopupMenu1 = new QMenu(this);
+    N1 = PopupMenu1->addAction(Act_Conf->text());
+    N2 = PopupMenu1->addAction(ActEnd->text());
+    connect(N1, &QAction::triggered, Act_Conf, &QAction::trigger);
+    connect(N2, &QAction::triggered, ActEnd, &QAction::trigger);
+    for (QWidget* target : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(StringGrid1)}) {
+        target->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(target, &QWidget::customContextMenuRequested, this,
+                [this, target](const QPoint& at) { PopupMenu1->popup(target->mapToGlobal(at)); });
+    }
+
+    // As designed: a 733 × 292 client area at 0, 0.
+    resize(733, 292);
+    move(0, 0);
+}
+
+void TFormMain::FormCreate() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScopeGuard restoreCursor([] { QApplication::restoreOverrideCursor(); });
+    IniFileData_ = std::make_unique<TIniFileData>();
+    InitGrid();
+    RestoreWindowPlacement(this, QStringLiteral("TFormMain"));
+    setWindowTitle(GetCaptionText());
+    try {
+        OpenLogFile();
+    } catch (...) {
+        WriteErrorLog(GetEIP(), QString());
+    }
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The first show is the window's activation; closing one of the program's
+    // modal windows is none. Queued, so that the window appears before the
+    // first (blocking) refresh starts.
+    if (!activated_) {
+        activated_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!closed_)
+                FormActivate();
+        });
+    }
+}
+
+void TFormMain::FormActivate() {
+    setWindowTitle(GetCaptionText());
+    Act_GetURLDataExecute(this);
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TFormMain::Timer1Timer() { Act_GetURLDataExecute(this); }
+
+void TFormMain::ActEndExecute() {
+    if (ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("終了しますか？"),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        close();
+}
+
+void TFormMain::Act_ConfExecute() {}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TFormMain::FormClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    // No refresh may touch the settings once they are released.
+    Timer1->stop();
+    try {
+        SaveWindowPlacement(this, QStringLiteral("TFormMain"));
+    } catch (const std::exception& e) {
+        // A placement that cannot be stored must not keep the program open.
+        WriteErrorLog(GetEIP(), QStringLiteral("TFormMain.FormClose:") + ExceptionMessage(e));
+    }
+    IniFileData_.reset();
+    WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
+}
+
+QString TFormMain::GetExePath() { return ExecutableFolder(); }
+
+QString TFormMain::GetCaptionText() {
+    return QStringLiteral("不快指数表示システム Ver.") +
+           GetFileVersionValue(ExecutablePath(), QStringLiteral("FileVersion"));
+}
+
+void TFormMain::InitGrid() {
+    StringGrid1->SetColCount(7);
+    for (int col = 0; col < 7; ++col)
+        for (int row = 0; row < StringGrid1->RowCount(); ++row)
+            StringGrid1->SetCells(col, row, QString());
+    const QStringList headings = {QStringLiteral("時刻"), QStringLiteral("気温"), QStringLiteral("湿度"),
+                                  QStringLiteral("前日"), QStringLiteral("本日"), QString(), QString()};
+    const QFontMetrics metrics(StringGrid1->font());
+    for (int col = 0; col < 7; ++col) {
+        StringGrid1->SetCells(col, 0, headings[col]);
+        // Columns 2 to 6 take the width of column 1's heading, not their own.
+        const QString measured = col == 0 ? headings[0] : StringGrid1->Cells(1, 0);
+        StringGrid1->SetColWidths(col, metrics.horizontalAdvance(measured) + 2);
+    }
+}
+
+void TFormMain::Act_GetURLDataExecute(QObject*) {
+    WriteLog(GetEIP(), kRefresh, llProcStart);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto today = std::make_unique<TDisComfs>();
+    auto yesterday = std::make_unique<TDisComfs>();
+    ScopeGuard cleanUp([&] {
+        today.reset();
+        yesterday.reset();
+        QApplication::restoreOverrideCursor();
+        WriteLog(GetEIP(), kRefresh, llProcEnd);
+    });
+    try {
+        if (!IniFileData_)
+            throw Exception(QStringLiteral("The settings are released"));
+        const QDate now = QDate::currentDate();
+        Panel1->setText(QStringLiteral("%1/%2/%3 ").arg(now.year()).arg(now.month()).arg(now.day()) +
+                        IniFileData_->PointName + QStringLiteral(" 不快指数"));
+
+        today->GetURL(IniFileData_->GetTodayURL());
+        today->GetValue();
+        yesterday->GetURL(IniFileData_->GetYesterdayURL());
+        yesterday->GetValue();
+
+        StringGrid& grid = *StringGrid1;
+        const int lastCol = grid.ColCount() - 1;
+        const QFontMetrics metrics(grid.font());
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            const int i = row - 1;
+            grid.SetCells(0, row, today->Items(i)->GetHourText());
+            grid.SetCells(1, row, today->Items(i)->GetTemperatureText());
+            grid.SetCells(2, row, today->Items(i)->GetHumidityText());
+            grid.SetCells(3, row, yesterday->Items(i)->GetIndexText());
+            grid.SetCells(4, row, today->Items(i)->GetIndexText());
+            grid.SetCells(5, row, today->Items(i)->GetColorText());
+            grid.SetCells(lastCol, row, today->Items(i)->GetFeeling());
+            const int width = metrics.horizontalAdvance(grid.Cells(lastCol, row));
+            if (width > grid.ColWidths(lastCol))
+                grid.SetColWidths(lastCol, width + 4);
+        }
+
+        // The last observed row: the one before the first empty colour cell.
+        int last = grid.RowCount() - 1;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            if (grid.Cells(5, row).isEmpty()) {
+                last = row - 1;
+                break;
+            }
+        grid.SetColWidths(lastCol - 1, 500);
+        const int visible = grid.VisibleRowCount();
+        if (visible < last)
+            grid.SetTopRow(last - visible);
+    } catch (const std::exception& e) {
+        WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+    }
+}
+
+void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, bool fixed) {
+    const StringGrid& grid = *StringGrid1;
+    canvas.fillRect(Rect, grid.palette().color(fixed ? QPalette::Button : QPalette::Base));
+    // 2 pixels in from the top and the right; left and bottom stay.
+    const QRect textRect = Rect.adjusted(0, 2, -2, 0);
+    const QString text = grid.Cells(ACol, ARow);
+    DrawCellText(canvas, textRect, text, fixed);
+    if (fixed)
+        return;
+
+    const auto fillWithText = [&](quint32 fill) {
+        canvas.fillRect(textRect, ColorOf(fill));
+        const QPen pen = canvas.pen();
+        canvas.setPen(ColorOf(ComplementOf(fill)));
+        DrawCellText(canvas, textRect, text, false);
+        canvas.setPen(pen);
+    };
+    if (ACol == 3 && !text.isEmpty()) {
+        fillWithText(clSilver);
+    } else if (ACol == 4 && !text.isEmpty()) {
+        fillWithText(ColorFromText(grid.Cells(5, ARow)));
+    } else if (ACol == 5 && !grid.Cells(4, ARow).isEmpty()) {
+        canvas.fillRect(textRect, grid.palette().color(QPalette::Base));
+        const int width = textRect.width();
+        const int todayBar = BarLength(width, grid.Cells(4, ARow));
+        if (todayBar > 0)
+            canvas.fillRect(QRect(textRect.left(), textRect.top(), todayBar, textRect.height()),
+                            ColorOf(ColorFromText(text)));
+        const QString yesterdayIndex = grid.Cells(3, ARow);
+        if (!yesterdayIndex.isEmpty()) {
+            const int yesterdayBar = BarLength(width, yesterdayIndex);
+            if (yesterdayBar > 0)
+                canvas.fillRect(QRect(textRect.left(), textRect.top(), yesterdayBar, textRect.height() / 2),
+                                ColorOf(clSilver));
+        }
+    }
+}
+
+void TFormMain::OpenLogFile() {
+    const QString folder = GetExePath() + QStringLiteral("Log/");
+    if (!QDir().exists(folder) && !QDir().mkdir(folder)) {
+        const int error = QFileInfo(folder).exists() ? EEXIST : errno;
+        throw EOSError::FromErrno(error ? error : EIO, folder);
+    }
+    LogMain.FileName = folder + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    LogMain.Open();
+    WriteLog(GetEIP(), ExecutablePath(), llStart);
+    WriteLog(GetEIP(), GetCaptionText(), llInfo);
+    DeleteOldFiles(folder, QStringLiteral("*.log"), 49);
+}
+
+void TFormMain::WriteLog(quintptr location, const QString& text, TLogLevel level) {
+    WriteTraceLine(LogMain, location, text, level);
+}
+
+void TFormMain::WriteErrorLog(quintptr location, const QString& text) {
+    LogMain.WriteException(TraceLineText(location, text));
+    WriteDBErrorLog(std::current_exception());
+}
+
+void TFormMain::WriteDBErrorLog(std::exception_ptr failure) { WriteDBErrorLines(LogMain, failure); }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "diagnostics/LogFile.h"
+#include "diagnostics/TraceSink.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class StringGrid;
+class TIniFileData;
+
+// The main window: the header panel, the 24-hour grid, the popup menu, the
+// 60-second refresh and the day's log. It is also the program's trace sink.
+class TFormMain : public QMainWindow, public TTraceSink {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // Components.
+    QLabel* Panel1 = nullptr;
+    StringGrid* StringGrid1 = nullptr;
+    QAction* Act_GetURLData = nullptr;
+    QAction* Act_Conf = nullptr;
+    QAction* ActEnd = nullptr;
+    QTimer* Timer1 = nullptr;
+    TLogFile LogMain;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
+
+    TIniFileData* IniFileData() const { return IniFileData_.get(); }
+
+    // Event handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void Timer1Timer();
+    void ActEndExecute();
+    void Act_ConfExecute();
+    void Act_GetURLDataExecute(QObject* sender);
+    void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, bool fixed);
+
+    static QString GetExePath();
+    static QString GetCaptionText();
+    void InitGrid();
+
+    // The trace sink.
+    void OpenLogFile();
+    void WriteLog(quintptr location, const QString& text, TLogLevel level) override;
+    void WriteErrorLog(quintptr location, const QString& text) override;
+    void WriteDBErrorLog(std::exception_ptr failure);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateComponents();
+
+    std::unique_ptr<TIniFileData> IniFileData_;
+    bool activated_ = false;
+    bool closed_ = false;
+};
+
+// The program's main window, from the moment its construction begins.
+extern TFormMain* FormMain;

@@ -1,0 +1,310 @@
+#include "platform/StringGrid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::StyledPanel);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    SetColCount(5);
+    SetRowCount(5);
+}
+
+void StringGrid::SetColCount(int count) {
+    count = std::max(count, FixedCols + 1);
+    colWidths_.resize(count, defaultColWidth_);
+    for (QStringList& row : cells_)
+        row.resize(count);
+    col_ = std::min(col_, count - 1);
+    anchorCol_ = std::min(anchorCol_, count - 1);
+    leftCol_ = std::clamp(leftCol_, FixedCols, MaxLeftCol());
+    UpdateScrollBars();
+}
+
+void StringGrid::SetRowCount(int count) {
+    count = std::max(count, FixedRows + 1);
+    cells_.resize(count, QStringList(QList<QString>(ColCount())));
+    row_ = std::min(row_, count - 1);
+    anchorRow_ = std::min(anchorRow_, count - 1);
+    topRow_ = std::clamp(topRow_, FixedRows, MaxTopRow());
+    UpdateScrollBars();
+}
+
+QString StringGrid::Cells(int col, int row) const {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return {};
+    return cells_[row][col];
+}
+
+void StringGrid::SetCells(int col, int row, const QString& text) {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount())
+        return;
+    cells_[row][col] = text;
+    const QRect rect = CellRect(col, row);
+    if (!rect.isEmpty())
+        viewport()->update(rect);
+}
+
+void StringGrid::SetColWidths(int col, int width) {
+    if (col < 0 || col >= ColCount())
+        return;
+    colWidths_[col] = std::max(width, 0);
+    leftCol_ = std::clamp(leftCol_, FixedCols, MaxLeftCol());
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::SetDefaultColWidth(int width) {
+    defaultColWidth_ = width;
+    colWidths_.fill(width);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::SetDefaultRowHeight(int height) {
+    rowHeight_ = std::max(height, 1);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+int StringGrid::FixedWidth() const {
+    int width = 0;
+    for (int c = 0; c < FixedCols; ++c)
+        width += colWidths_[c] + GridLineWidth;
+    return width;
+}
+
+int StringGrid::FixedHeight() const { return FixedRows * (rowHeight_ + GridLineWidth); }
+
+int StringGrid::VisibleRowCount() const {
+    const int available = viewport()->height() - FixedHeight();
+    return std::max(0, available / (rowHeight_ + GridLineWidth));
+}
+
+int StringGrid::VisibleColCount() const {
+    int x = FixedWidth();
+    int count = 0;
+    for (int c = leftCol_; c < ColCount(); ++c) {
+        x += colWidths_[c] + GridLineWidth;
+        if (x > viewport()->width())
+            break;
+        ++count;
+    }
+    return count;
+}
+
+int StringGrid::MaxTopRow() const {
+    return std::max(FixedRows, RowCount() - VisibleRowCount());
+}
+
+int StringGrid::MaxLeftCol() const {
+    // The leftmost column from which all remaining columns fit.
+    const int available = viewport()->width() - FixedWidth();
+    int used = 0;
+    int col = ColCount();
+    while (col > FixedCols && used + colWidths_[col - 1] + GridLineWidth <= available) {
+        used += colWidths_[col - 1] + GridLineWidth;
+        --col;
+    }
+    return std::clamp(col, FixedCols, ColCount() - 1);
+}
+
+void StringGrid::SetTopRow(int row) {
+    row = std::clamp(row, FixedRows, MaxTopRow());
+    if (row == topRow_)
+        return;
+    topRow_ = row;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::SetLeftCol(int col) {
+    col = std::clamp(col, FixedCols, MaxLeftCol());
+    if (col == leftCol_)
+        return;
+    leftCol_ = col;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::UpdateScrollBars() {
+    if (updatingScrollBars_)
+        return;
+    updatingScrollBars_ = true;
+    verticalScrollBar()->setRange(FixedRows, MaxTopRow());
+    verticalScrollBar()->setPageStep(std::max(1, VisibleRowCount()));
+    verticalScrollBar()->setValue(topRow_);
+    horizontalScrollBar()->setRange(FixedCols, MaxLeftCol());
+    horizontalScrollBar()->setPageStep(std::max(1, VisibleColCount()));
+    horizontalScrollBar()->setValue(leftCol_);
+    updatingScrollBars_ = false;
+}
+
+void StringGrid::scrollContentsBy(int, int) {
+    if (updatingScrollBars_)
+        return;
+    topRow_ = verticalScrollBar()->value();
+    leftCol_ = horizontalScrollBar()->value();
+    viewport()->update();
+}
+
+void StringGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    topRow_ = std::clamp(topRow_, FixedRows, MaxTopRow());
+    leftCol_ = std::clamp(leftCol_, FixedCols, MaxLeftCol());
+    UpdateScrollBars();
+}
+
+int StringGrid::ColumnLeft(int col) const {
+    if (col < FixedCols) {
+        int x = 0;
+        for (int c = 0; c < col; ++c)
+            x += colWidths_[c] + GridLineWidth;
+        return x;
+    }
+    if (col < leftCol_)
+        return -1;
+    int x = FixedWidth();
+    for (int c = leftCol_; c < col; ++c)
+        x += colWidths_[c] + GridLineWidth;
+    return x;
+}
+
+QRect StringGrid::CellRect(int col, int row) const {
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        return {};
+    const int x = ColumnLeft(col);
+    int y;
+    if (row < FixedRows)
+        y = row * (rowHeight_ + GridLineWidth);
+    else if (row < topRow_)
+        return {};
+    else
+        y = FixedHeight() + (row - topRow_) * (rowHeight_ + GridLineWidth);
+    if (x < 0 || x >= viewport()->width() || y >= viewport()->height())
+        return {};
+    return QRect(x, y, colWidths_[col], rowHeight_);
+}
+
+QPoint StringGrid::CellAt(const QPoint& point) const {
+    for (int row = 0; row < RowCount(); ++row)
+        for (int col = 0; col < ColCount(); ++col) {
+            const QRect rect = CellRect(col, row);
+            if (!rect.isEmpty() && rect.adjusted(0, 0, GridLineWidth, GridLineWidth).contains(point))
+                return {col, row};
+        }
+    return {-1, -1};
+}
+
+QSize StringGrid::sizeHint() const {
+    int width = 2 * frameWidth();
+    for (int w : colWidths_)
+        width += w + GridLineWidth;
+    const int height = 2 * frameWidth() + RowCount() * (rowHeight_ + GridLineWidth);
+    return {width, height};
+}
+
+void StringGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QColor lineColor = palette().color(QPalette::Mid);
+    const QRect dirty = event->rect();
+    for (int row = 0; row < RowCount(); ++row) {
+        if (row >= FixedRows && row < topRow_)
+            continue;
+        for (int col = 0; col < ColCount(); ++col) {
+            const QRect rect = CellRect(col, row);
+            if (rect.isEmpty())
+                continue;
+            const QRect withLines = rect.adjusted(0, 0, GridLineWidth, GridLineWidth);
+            if (!withLines.intersects(dirty))
+                continue;
+            painter.fillRect(QRect(rect.right() + 1, rect.top(), GridLineWidth, rect.height() + GridLineWidth), lineColor);
+            painter.fillRect(QRect(rect.left(), rect.bottom() + 1, rect.width(), GridLineWidth), lineColor);
+            if (!OnDrawCell)
+                continue;
+            painter.save();
+            // A cell paints only itself: a bar longer than its cell stops at the edge.
+            painter.setClipRect(rect);
+            painter.setPen(palette().color(QPalette::Text));
+            painter.setFont(font());
+            OnDrawCell(painter, col, row, rect, col < FixedCols || row < FixedRows);
+            painter.restore();
+        }
+    }
+}
+
+QRect StringGrid::Selection() const {
+    return QRect(QPoint(std::min(col_, anchorCol_), std::min(row_, anchorRow_)),
+                 QPoint(std::max(col_, anchorCol_), std::max(row_, anchorRow_)));
+}
+
+void StringGrid::SetCurrent(int col, int row, bool extend) {
+    col_ = std::clamp(col, FixedCols, ColCount() - 1);
+    row_ = std::clamp(row, FixedRows, RowCount() - 1);
+    if (!extend) {
+        anchorCol_ = col_;
+        anchorRow_ = row_;
+    }
+    ScrollIntoView(col_, row_);
+    viewport()->update();
+}
+
+void StringGrid::ScrollIntoView(int col, int row) {
+    if (row < topRow_)
+        SetTopRow(row);
+    else if (VisibleRowCount() > 0 && row >= topRow_ + VisibleRowCount())
+        SetTopRow(row - VisibleRowCount() + 1);
+    if (col < leftCol_)
+        SetLeftCol(col);
+    else
+        while (leftCol_ < col && col >= leftCol_ + std::max(1, VisibleColCount()))
+            SetLeftCol(leftCol_ + 1);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.x() >= FixedCols && cell.y() >= FixedRows)
+        SetCurrent(cell.x(), cell.y(), event->modifiers() & Qt::ShiftModifier);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.x() >= FixedCols && cell.y() >= FixedRows)
+        SetCurrent(cell.x(), cell.y(), true);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    const int page = std::max(1, VisibleRowCount());
+    switch (event->key()) {
+    case Qt::Key_Left: SetCurrent(col_ - 1, row_, extend); break;
+    case Qt::Key_Right: SetCurrent(col_ + 1, row_, extend); break;
+    case Qt::Key_Up: SetCurrent(col_, row_ - 1, extend); break;
+    case Qt::Key_Down: SetCurrent(col_, row_ + 1, extend); break;
+    case Qt::Key_PageUp: SetCurrent(col_, row_ - page, extend); break;
+    case Qt::Key_PageDown: SetCurrent(col_, row_ + page, extend); break;
+    case Qt::Key_Home:
+        SetCurrent(event->modifiers() & Qt::ControlModifier ? col_ : FixedCols,
+                   event->modifiers() & Qt::ControlModifier ? FixedRows : row_, extend);
+        break;
+    case Qt::Key_End:
+        SetCurrent(event->modifiers() & Qt::ControlModifier ? col_ : ColCount() - 1,
+                   event->modifiers() & Qt::ControlModifier ? RowCount() - 1 : row_, extend);
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    event->accept();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// A grid of text cells with one fixed row and one fixed column that stay in
+// view while the rest scrolls by whole rows and columns. It paints no cell
+// content itself: the draw-cell handler paints every cell completely, the
+// fixed ones and the corner included. Cells are separated by one-pixel grid
+// lines; the user can select a cell or a range with the mouse or the keys but
+// cannot edit cells or resize columns.
+class StringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    using DrawCellHandler =
+        std::function<void(QPainter& canvas, int col, int row, const QRect& rect, bool fixed)>;
+
+    static constexpr int FixedCols = 1;
+    static constexpr int FixedRows = 1;
+    static constexpr int GridLineWidth = 1;
+
+    explicit StringGrid(QWidget* parent = nullptr);
+
+    int ColCount() const { return int(colWidths_.size()); }
+    void SetColCount(int count);
+    int RowCount() const { return int(cells_.size()); }
+    void SetRowCount(int count);
+
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& text);
+
+    int ColWidths(int col) const { return colWidths_.value(col); }
+    void SetColWidths(int col, int width);
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return rowHeight_; }
+    void SetDefaultRowHeight(int height);
+
+    // The first scrollable row and column shown.
+    int TopRow() const { return topRow_; }
+    void SetTopRow(int row);
+    int LeftCol() const { return leftCol_; }
+    void SetLeftCol(int col);
+    // Scrollable rows and columns that fit entirely in the visible area.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+
+    int Col() const { return col_; }
+    int Row() const { return row_; }
+    void SetCurrent(int col, int row, bool extend = false);
+    // The selected range: left, top, right, bottom cells.
+    QRect Selection() const;
+
+    // The cell's rectangle in viewport pixels; empty when it is not shown.
+    QRect CellRect(int col, int row) const;
+    // The cell under a viewport point, or (-1, -1).
+    QPoint CellAt(const QPoint& point) const;
+
+    DrawCellHandler OnDrawCell;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int MaxTopRow() const;
+    int MaxLeftCol() const;
+    int FixedWidth() const;
+    int FixedHeight() const;
+    int ColumnLeft(int col) const; // viewport x of a shown column, or -1
+    void UpdateScrollBars();
+    void ScrollIntoView(int col, int row);
+
+    QList<QStringList> cells_; // rows of columns
+    QList<int> colWidths_;
+    int defaultColWidth_ = 64;
+    int rowHeight_ = 24;
+    int topRow_ = FixedRows;
+    int leftCol_ = FixedCols;
+    int col_ = FixedCols;
+    int row_ = FixedRows;
+    int anchorCol_ = FixedCols;
+    int anchorRow_ = FixedRows;
+    bool updatingScrollBars_ = false;
+};
