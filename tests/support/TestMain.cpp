@@ -1,5 +1,5 @@
 #ifdef SULTRIX_TEST_WIDGETS
-#include <QApplication>
+#include "platform/Application.h"
 #else
 #include <QCoreApplication>
 #endif
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     // Widget tests never need a real display (also when CTest lists the cases).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif

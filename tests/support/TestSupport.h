@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <ostream>
 #include <vector>
 
 inline QByteArray ReadFixture(const QString& name) {
@@ -49,3 +50,6 @@ public:
     QStringList lines;
     std::vector<quintptr> locations;
 };
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -1,0 +1,354 @@
+#include "mainwindow/UnitMain.h"
+
+#include "mainwindow/FileVersion.h"
+#include "mainwindow/UnComInifile.h"
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/StringGrid.h"
+#include "points/UnitIni.h"
+#include "support/TestServer.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// The fixture page cut off inside the row of the given hour, after its temperature cell.
+QByteArray PageEndingInsideHour(const QByteArray& page, int hour) {
+    const QByteArray hourCell = "<td class=\"time left\">" + QByteArray::number(hour) + "</td>";
+    const qsizetype at = page.indexOf(hourCell);
+    const qsizetype temperatureEnd = page.indexOf("</td>", page.indexOf("block middle", at)) + 5;
+    return page.first(temperatureEnd) + "\r\n";
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
+        pages["/jp/amedas_h/today-72086.html"] = ReadFixture(QStringLiteral("today.html"));
+        pages["/jp/amedas_h/yesterday-72086.html"] = ReadFixture(QStringLiteral("yesterday.html"));
+        server.Routes().Get(R"(/jp/amedas_h/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(pagesMutex);
+            const auto page = pages.find(req.path);
+            if (page == pages.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(page->second.constData(), size_t(page->second.size()), "text/html; charset=UTF-8");
+        });
+        server.Start();
+        IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
+        settings.WriteString("URL", "Today", server.Url("/jp/amedas_h/today-"));
+        settings.WriteString("URL", "Yesterday", server.Url("/jp/amedas_h/yesterday-"));
+        SetMessageBoxHookForTesting([this](QMessageBox::Icon, const QString& title, const QString& text) {
+            boxes.append(title + u'|' + text);
+            return boxAnswer;
+        });
+    }
+    void TearDown() override {
+        form.reset();
+        SetMessageBoxHookForTesting(nullptr);
+        SetExecutablePathForTesting(QString());
+    }
+
+    void SetPage(const std::string& path, const QByteArray& page) {
+        std::lock_guard lock(pagesMutex);
+        if (page.isNull())
+            pages.erase(path);
+        else
+            pages[path] = page;
+    }
+
+    // Creates and shows the window; its first activation refreshes the grid.
+    void ShowWindow() {
+        form = std::make_unique<TFormMain>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive(); }, 10000));
+    }
+
+    QStringList GridRow(int row) const {
+        QStringList texts;
+        for (int col = 0; col < form->StringGrid1->ColCount(); ++col)
+            texts.append(form->StringGrid1->Cells(col, row));
+        return texts;
+    }
+    QList<QStringList> AllRows() const {
+        QList<QStringList> rows;
+        for (int row = 0; row < form->StringGrid1->RowCount(); ++row)
+            rows.append(GridRow(row));
+        return rows;
+    }
+    QStringList LogLines() const {
+        const QString path = dir.filePath(QStringLiteral("Log/") +
+                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                          QStringLiteral(".log"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeLast(); // after the last line end
+        return lines;
+    }
+    // The message of each log line (after the time stamp and level).
+    QStringList LogMessages() const {
+        QStringList messages;
+        for (const QString& line : LogLines())
+            messages.append(line.isEmpty() ? QString() : line.section(u'\t', 1));
+        return messages;
+    }
+
+    QTemporaryDir dir;
+    TestServer server;
+    std::mutex pagesMutex;
+    std::map<std::string, QByteArray> pages;
+    QStringList boxes;
+    QMessageBox::StandardButton boxAnswer = QMessageBox::No;
+    std::unique_ptr<TFormMain> form;
+};
+
+TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTowardsTheLastHour) {
+    ShowWindow();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(form->Panel1->text(),
+              QStringLiteral("%1/%2/%3 高松 不快指数").arg(today.year()).arg(today.month()).arg(today.day()));
+    EXPECT_EQ(GridRow(0), QStringList({"時刻", "気温", "湿度", "前日", "本日", "", ""}));
+    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "10217200", "快い"}));
+    EXPECT_EQ(GridRow(15), QStringList({"", "", "", GridRow(15)[3], "", "", ""}));
+    EXPECT_FALSE(GridRow(15)[3].isEmpty());
+    EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
+    const int visible = form->StringGrid1->VisibleRowCount();
+    ASSERT_LT(visible, 14);
+    EXPECT_EQ(form->StringGrid1->TopRow(), 14 - visible);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 60000);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("不快指数表示システム Ver."));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
+    ShowWindow();
+    StringGrid& grid = *form->StringGrid1;
+    const int row = grid.TopRow();
+    ASSERT_EQ(grid.Cells(4, row), QStringLiteral("65.2")); // hour 5 of the fixture
+    const QImage shot = grid.viewport()->grab().toImage();
+
+    const QRect today = grid.CellRect(4, row);
+    const QColor band(240, 230, 155);
+    EXPECT_EQ(shot.pixelColor(today.left() + 1, today.top() + 3), band);
+    EXPECT_EQ(shot.pixelColor(today.right(), today.top()), grid.palette().color(QPalette::Base)); // 2-pixel margin
+    // Some text pixels are drawn in the complement of the band colour.
+    bool complementFound = false;
+    for (int x = today.left(); x < today.right() - 1; ++x)
+        for (int y = today.top() + 2; y <= today.bottom(); ++y)
+            complementFound = complementFound || shot.pixelColor(x, y) == QColor(15, 25, 100);
+    EXPECT_TRUE(complementFound);
+
+    const QRect yesterday = grid.CellRect(3, row);
+    EXPECT_EQ(shot.pixelColor(yesterday.left() + 1, yesterday.top() + 3), QColor(192, 192, 192));
+
+    // Bars: T is 498 wide; today's 65.2 → 325 pixels, yesterday's 63.6 → 317 over the upper half.
+    const QRect bars = grid.CellRect(5, row).adjusted(0, 2, -2, 0);
+    ASSERT_EQ(bars.width(), 498);
+    const int lower = bars.bottom() - 1;
+    const int upper = bars.top() + 1;
+    EXPECT_EQ(shot.pixelColor(bars.left() + 324, lower), band);
+    EXPECT_NE(shot.pixelColor(bars.left() + 325, lower), band);
+    EXPECT_EQ(shot.pixelColor(bars.left() + 316, upper), QColor(192, 192, 192));
+    EXPECT_EQ(shot.pixelColor(bars.left() + 320, upper), band);
+
+    // The heading row and hour column are painted in the face colour.
+    EXPECT_EQ(shot.pixelColor(grid.CellRect(0, 0).topLeft() + QPoint(1, 1)), grid.palette().color(QPalette::Button));
+    // A selected cell looks like any other.
+    grid.SetCurrent(4, row);
+    EXPECT_EQ(grid.viewport()->grab().toImage(), shot);
+}
+
+TEST_F(MainWindowTest, AMissingTodayPageChangesNoCellOnlyTheHeader) {
+    SetPage("/jp/amedas_h/today-72086.html", QByteArray());
+    ShowWindow();
+    for (int row = 1; row < 25; ++row)
+        EXPECT_EQ(GridRow(row), QStringList(7, QString())) << row;
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数")));
+    EXPECT_NE(form->StringGrid1->ColWidths(5), 500);
+    EXPECT_EQ(form->StringGrid1->TopRow(), 1);
+}
+
+TEST_F(MainWindowTest, AMissingYesterdayPageChangesOnlyTheFirstThreeCellsOfRowOne) {
+    ShowWindow();
+    const QList<QStringList> before = AllRows();
+    SetPage("/jp/amedas_h/yesterday-72086.html", QByteArray());
+    SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
+    form->Timer1Timer();
+    QList<QStringList> expected = before;
+    const QStringList newRow1 = GridRow(1);
+    expected[1][0] = newRow1[0];
+    expected[1][1] = newRow1[1];
+    expected[1][2] = newRow1[2];
+    EXPECT_EQ(AllRows(), expected);
+    EXPECT_EQ(newRow1[1], QStringLiteral("17.8")); // yesterday's fixture served as today
+}
+
+TEST_F(MainWindowTest, ATableEndingEarlyFillsTheRowsBeforeItAndStopsThere) {
+    ShowWindow();
+    const QList<QStringList> before = AllRows();
+    const int topRow = form->StringGrid1->TopRow();
+    form->StringGrid1->SetColWidths(5, 77);
+    // Today now has all 24 hours; yesterday's table ends inside hour 20.
+    SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
+    SetPage("/jp/amedas_h/yesterday-72086.html",
+            PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
+    form->Timer1Timer();
+    for (int row = 1; row <= 20; ++row)
+        EXPECT_FALSE(GridRow(row).contains(QString())) << row;
+    // Row 21 gets today's first three texts; the rest keeps the previous run's.
+    EXPECT_EQ(GridRow(21).first(3), QStringList({"21", "23.0", "70"}));
+    EXPECT_EQ(GridRow(21).sliced(3), before[21].sliced(3));
+    EXPECT_EQ(AllRows().sliced(22), before.sliced(22));
+    EXPECT_EQ(form->StringGrid1->ColWidths(5), 77);
+    EXPECT_EQ(form->StringGrid1->TopRow(), topRow);
+    EXPECT_EQ(LogMessages()
+                  .filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:リストのインデックスが範囲を超えています (20)"))
+                  .size(),
+              1);
+}
+
+TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {
+    ShowWindow();
+    form->close();
+    const QStringList messages = LogMessages();
+    ASSERT_GE(messages.size(), 4);
+    EXPECT_EQ(messages[0], QString());
+    const QRegularExpression eip(QStringLiteral("^EIP=[0-9A-F]{8}："));
+    for (const QString& message : messages.sliced(1))
+        EXPECT_TRUE(message.section(u'\t', 1).contains(eip)) << message.toStdString();
+    const QStringList expected = {
+        "起動　　\t" + dir.filePath("Sultrix"),
+        "情報　　\t不快指数表示システム Ver.",
+        "処理開始\tTFormMain.Act_GetURLDataExecute",
+        "処理開始\tTDisComfs.GetURL",
+        "処理開始\tTDisComfs.SetLines",
+        "処理終了\tTDisComfs.SetLines",
+        "処理終了\tTDisComfs.GetURL",
+        "処理開始\tTDisComfs.GetValue",
+        "処理終了\tTDisComfs.GetValue",
+    };
+    QStringList stripped;
+    for (const QString& message : messages.sliced(1))
+        stripped.append(message.section(u'\t', 0, 0) + u'\t' + message.section(u'\t', 1).section(QStringLiteral("："), 1));
+    EXPECT_EQ(stripped.first(expected.size()), expected);
+    EXPECT_EQ(stripped[stripped.size() - 2], QStringLiteral("処理終了\tTFormMain.Act_GetURLDataExecute"));
+    EXPECT_TRUE(stripped.last().startsWith(QStringLiteral("終了　　\t")));
+}
+
+TEST_F(MainWindowTest, AnsweringNoToTheQuitQuestionLeavesEverythingAsItWas) {
+    ShowWindow();
+    const QList<QStringList> rows = AllRows();
+    boxAnswer = QMessageBox::No;
+    form->ActEnd->trigger();
+    EXPECT_EQ(boxes, QStringList({"警告|終了しますか？"}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(AllRows(), rows);
+    EXPECT_FALSE(QFile::exists(PlacementFileName()));
+
+    boxAnswer = QMessageBox::Yes;
+    form->ActEnd->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->IniFileData(), nullptr);
+    EXPECT_TRUE(QFile::exists(PlacementFileName()));
+}
+
+TEST_F(MainWindowTest, TheCloseButtonAsksNothingButSavesThePlacementAndWritesTheEndLine) {
+    ShowWindow();
+    form->setGeometry(40, 60, 640, 300);
+    form->close();
+    EXPECT_TRUE(boxes.isEmpty());
+    QFile file(PlacementFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceMinPos.X=-1\nPlaceMinPos.Y=-1\n"
+                             "PlaceMaxPos.X=-1\nPlaceMaxPos.Y=-1\nPlaceNormalPos.Left=40\n"
+                             "PlaceNormalPos.Top=60\nPlaceNormalPos.Right=680\nPlaceNormalPos.Bottom=360\n"));
+    EXPECT_TRUE(LogMessages().last().startsWith(QStringLiteral("終了　　\tEIP=")));
+}
+
+TEST_F(MainWindowTest, APlacementFileThatCannotBeWrittenStillLetsTheWindowClose) {
+    ShowWindow();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.INI")));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(LogMessages().last().startsWith(QStringLiteral("終了　　\tEIP=")));
+}
+
+TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QRect geometry;
+        bool maximized;
+    };
+    const Case cases[] = {
+        // Right and bottom keep the designed 733 × 292 at 0, 0, as a RECT does.
+        {"handEditedSomeKeys", "[TFormMain]\nPlaceNormalPos.Left=100\nPlaceNormalPos.Top=50\n",
+         QRect(QPoint(100, 50), QPoint(732, 291)), false},
+        {"full", "[TFormMain]\nPlaceShowCmd=1\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
+                 "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
+         QRect(10, 20, 600, 400), false},
+        {"offEveryScreen", "[TFormMain]\nPlaceNormalPos.Left=-9000\nPlaceNormalPos.Top=-9000\n"
+                           "PlaceNormalPos.Right=-8400\nPlaceNormalPos.Bottom=-8700\n",
+         QRect(0, 0, 600, 300), false},
+        {"maximized", "[TFormMain]\nPlaceShowCmd=3\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
+                      "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
+         QRect(10, 20, 600, 400), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(PlacementFileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file);
+        file.close();
+        form = std::make_unique<TFormMain>();
+        EXPECT_EQ(form->isMaximized(), c.maximized);
+        EXPECT_EQ(c.maximized ? form->normalGeometry() : form->geometry(), c.geometry);
+        // Saving again keeps the normal rectangle, also while maximized.
+        const TWindowPlacement placement = GetWindowPlacement(form.get());
+        EXPECT_EQ(placement.showCmd, c.maximized ? 3 : 1);
+        EXPECT_EQ(QRect(QPoint(placement.normalLeft, placement.normalTop),
+                        QPoint(placement.normalRight - 1, placement.normalBottom - 1)),
+                  c.geometry);
+        form.reset();
+    }
+}
+
+TEST_F(MainWindowTest, WithoutALogFolderTheRunGoesOnWithoutALog) {
+    QFile blocker(dir.filePath(QStringLiteral("Log")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ShowWindow();
+    EXPECT_FALSE(form->LogMain.Opened());
+    EXPECT_EQ(GridRow(1)[0], QStringLiteral("1"));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {
+    EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_EXECUTABLE), QStringLiteral("FileVersion")),
+              QStringLiteral(SULTRIX_PROJECT_VERSION));
+    EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_EXECUTABLE), QStringLiteral("Missing")), QString());
+    EXPECT_EQ(GetFileVersionValue(QCoreApplication::applicationFilePath(), QStringLiteral("FileVersion")),
+              QString());
+    EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_FIXTURES_DIR "/today.html"), QStringLiteral("FileVersion")),
+              QString());
+    EXPECT_EQ(GetFileVersionValue(QStringLiteral("/nonexistent/file"), QStringLiteral("FileVersion")), QString());
+}
+
+} // namespace

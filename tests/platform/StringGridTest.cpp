@@ -1,0 +1,103 @@
+#include "platform/StringGrid.h"
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each cell filled with a colour made from its column and row.
+QColor CellColor(int col, int row) { return QColor(40 * col, 10 * row, 200); }
+
+class StringGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.SetColCount(4);
+        grid.SetRowCount(25);
+        grid.SetDefaultColWidth(30);
+        grid.setFrameShape(QFrame::NoFrame);
+        grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid.resize(200, 24 + 1 + 5 * 25 + 10); // heading, 5 whole rows and a part of one
+        grid.OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect, bool fixed) {
+            canvas.fillRect(rect.adjusted(-5, -5, 5, 5), CellColor(col, row)); // clipped to the cell
+            calls.push_back({col, row, fixed});
+        };
+        grid.show();
+        QCoreApplication::processEvents();
+    }
+
+    QImage Shot() {
+        calls.clear();
+        return grid.viewport()->grab().toImage();
+    }
+
+    struct Call {
+        int col, row;
+        bool fixed;
+    };
+    StringGrid grid;
+    std::vector<Call> calls;
+};
+
+TEST_F(StringGridTest, PaintsEveryCellThroughTheHandlerBetweenOnePixelLines) {
+    const QImage shot = Shot();
+    // Column 0 spans x 0..29, its grid line is x 30, column 1 starts at x 31.
+    EXPECT_EQ(shot.pixelColor(0, 0), CellColor(0, 0));
+    EXPECT_EQ(shot.pixelColor(29, 23), CellColor(0, 0));
+    EXPECT_NE(shot.pixelColor(30, 10), CellColor(0, 0));
+    EXPECT_NE(shot.pixelColor(30, 10), CellColor(1, 0));
+    EXPECT_EQ(shot.pixelColor(31, 10), CellColor(1, 0));
+    EXPECT_NE(shot.pixelColor(10, 24), CellColor(0, 0)); // the line under the heading
+    EXPECT_EQ(shot.pixelColor(10, 25), CellColor(0, 1));
+    const auto fixedCall = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.col == 0 && c.row == 3; });
+    ASSERT_NE(fixedCall, calls.end());
+    EXPECT_TRUE(fixedCall->fixed);
+    const auto plainCall = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.col == 2 && c.row == 3; });
+    ASSERT_NE(plainCall, calls.end());
+    EXPECT_FALSE(plainCall->fixed);
+}
+
+TEST_F(StringGridTest, TheFixedRowAndColumnStayWhileTheRestScrolls) {
+    EXPECT_EQ(grid.VisibleRowCount(), 5);
+    grid.SetTopRow(10);
+    EXPECT_EQ(grid.TopRow(), 10);
+    const QImage shot = Shot();
+    EXPECT_EQ(shot.pixelColor(10, 10), CellColor(0, 0));  // heading row stays
+    EXPECT_EQ(shot.pixelColor(10, 30), CellColor(0, 10)); // fixed column shows row 10
+    EXPECT_EQ(shot.pixelColor(40, 30), CellColor(1, 10));
+}
+
+TEST_F(StringGridTest, TheTopRowStaysWithinTheRows) {
+    grid.SetTopRow(100);
+    EXPECT_EQ(grid.TopRow(), 25 - 5);
+    grid.SetTopRow(-3);
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
+TEST_F(StringGridTest, KeysAndMouseSelectARangeButPaintingStaysTheSame) {
+    const QImage before = Shot();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 1).center());
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(1, 1), QPoint(2, 2)));
+    EXPECT_EQ(Shot(), before);
+    // Moving below the visible rows scrolls them.
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 8);
+    EXPECT_EQ(grid.TopRow(), 4);
+}
+
+TEST_F(StringGridTest, CellsHoldText) {
+    grid.SetCells(2, 3, QStringLiteral("快い"));
+    EXPECT_EQ(grid.Cells(2, 3), QStringLiteral("快い"));
+    EXPECT_EQ(grid.Cells(9, 3), QString());
+    grid.SetColCount(3);
+    grid.SetColCount(4);
+    EXPECT_EQ(grid.Cells(3, 3), QString());
+}
+
+} // namespace
