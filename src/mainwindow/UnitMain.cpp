@@ -13,6 +13,7 @@
 #include "platform/ScopeGuard.h"
 #include "platform/StringGrid.h"
 #include "points/UnitIni.h"
+#include "points/UnitSelectPoint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,6 +62,7 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
 }
 
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
+
 
 } // namespace
 
@@ -122,13 +124,14 @@ void TFormMain::CreateComponents() {
     Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
     Act_Conf = new QAction(QStringLiteral("ポイント設定"), this);
     ActEnd = new QAction(QStringLiteral("終了"), this);
-    connect(Act_GetURLData, &QAction::triggered, this, [this] { Act_GetURLDataExecute(Act_GetURLData); });
-    connect(Act_Conf, &QAction::triggered, this, [this] { Act_ConfExecute(); });
-    connect(ActEnd, &QAction::triggered, this, [this] { ActEndExecute(); });
+    connect(Act_GetURLData, &QAction::triggered, this,
+            [this] { Guarded([this] { Act_GetURLDataExecute(Act_GetURLData); }); });
+    connect(Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
+    connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(60'000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 
     // The main menu has no items; an empty bar would only take room.
     MainMenu1 = menuBar();
@@ -173,7 +176,7 @@ void TFormMain::showEvent(QShowEvent* event) {
         activated_ = true;
         QTimer::singleShot(0, this, [this] {
             if (!closed_)
-                FormActivate();
+                Guarded([this] { FormActivate(); });
         });
     }
 }
@@ -193,7 +196,19 @@ void TFormMain::ActEndExecute() {
         close();
 }
 
-void TFormMain::Act_ConfExecute() {}
+void TFormMain::Act_ConfExecute() {
+    if (!DlgSelectPoint || !IniFileData_)
+        return;
+    const int result = DlgSelectPoint->exec();
+    // A negative PointNo means no point was chosen: that counts as Cancel.
+    if (result == QDialog::Accepted && IniFileData_->PointNo >= 0) {
+        IniFileData_->Write();
+        Act_GetURLDataExecute(Act_Conf);
+    } else {
+        IniFileData_->Reset();
+        IniFileData_->Read();
+    }
+}
 
 void TFormMain::closeEvent(QCloseEvent* event) {
     FormClose();

@@ -12,3 +12,13 @@ public:
 
 // Shows the failure being handled (call inside a catch block).
 void ShowCurrentException();
+
+// Runs a handler that Qt calls (a signal, a timer); a failure is shown in the
+// standard error box and never reaches Qt.
+template <typename F> void Guarded(F handler) {
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}

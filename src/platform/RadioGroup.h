@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QList>
+#include <functional>
+
+class QButtonGroup;
+class QScrollArea;
+class QVBoxLayout;
+
+// A framed, captioned group of radio items in one column; each item carries a
+// text and a number. At most one item is selected, and none may be. Items
+// that do not fit the group's height scroll inside the frame.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TRadioGroup(const QString& caption, QWidget* parent = nullptr);
+
+    void Clear();
+    void AddItem(const QString& text, int number);
+    int Count() const { return int(numbers_.size()); }
+    QString ItemText(int index) const;
+    int ItemNumber(int index) const { return numbers_.value(index); }
+    // -1 when none is selected.
+    int ItemIndex() const;
+    // Selecting an item, by the user or here, runs OnClick (once per change).
+    void SetItemIndex(int index);
+
+    std::function<void()> OnClick;
+
+private:
+    QScrollArea* scroll_;
+    QWidget* items_;
+    QVBoxLayout* itemsLayout_;
+    QButtonGroup* buttons_;
+    QList<int> numbers_;
+};

@@ -1,0 +1,32 @@
+#include "points/UnitDmSultrix.h"
+
+#include "platform/AppPaths.h"
+
+TDM1* DM1 = nullptr;
+
+TDM1::TDM1() {
+    CDSArea.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
+    CDSArea.DeclareField(QStringLiteral("AreaName"), ClientDataSet::ftString, 20);
+    CDSArea.SetIndexFieldNames(QStringLiteral("AreaNo"));
+
+    CDSPref.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
+    CDSPref.DeclareField(QStringLiteral("PrefNo"), ClientDataSet::ftSmallint);
+    CDSPref.DeclareField(QStringLiteral("PrefName"), ClientDataSet::ftString, 32);
+    CDSPref.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo"));
+    CDSPref.SetMasterSource(DSArea.DataSet, QStringLiteral("AreaNo"));
+
+    CDSPoint.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
+    CDSPoint.DeclareField(QStringLiteral("PrefNo"), ClientDataSet::ftSmallint);
+    CDSPoint.DeclareField(QStringLiteral("PointNo"), ClientDataSet::ftSmallint);
+    CDSPoint.DeclareField(QStringLiteral("PointName"), ClientDataSet::ftString, 20);
+    CDSPoint.DeclareField(QStringLiteral("PointURL"), ClientDataSet::ftString, 200);
+    CDSPoint.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo;PointNo"));
+    CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
+}
+
+void TDM1::DataModuleCreate() {
+    const QString folder = ExecutableFolder();
+    CDSArea.LoadFromFile(folder + QStringLiteral("tblAreaMst.xml"));
+    CDSPref.LoadFromFile(folder + QStringLiteral("tblPrefMst.xml"));
+    CDSPoint.LoadFromFile(folder + QStringLiteral("tblPointMst.xml"));
+}

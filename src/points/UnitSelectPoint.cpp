@@ -1,0 +1,177 @@
+#include "points/UnitSelectPoint.h"
+
+#include "mainwindow/UnitMain.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "platform/RadioGroup.h"
+#include "points/UnitDmSultrix.h"
+#include "points/UnitIni.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+TDlgSelectPoint* DlgSelectPoint = nullptr;
+
+namespace {
+
+
+ClientDataSet& Table(ClientDataSet TDM1::*table) {
+    if (!DM1)
+        throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
+    return DM1->*table;
+}
+
+} // namespace
+
+TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("地点選択"));
+    setFixedSize(661, 191);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setGeometry(569, 9, 81, 27);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
+    CancelBtn->setGeometry(569, 41, 81, 27);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    RadioGroupArea = new TRadioGroup(QStringLiteral("地域"), this);
+    RadioGroupArea->setGeometry(32, 8, 121, 169);
+    RadioGroupPref = new TRadioGroup(QStringLiteral("行政区"), this);
+    RadioGroupPref->setGeometry(168, 8, 185, 169);
+    RadioGroupPoint = new TRadioGroup(QStringLiteral("ポイント"), this);
+    RadioGroupPoint->setGeometry(368, 8, 185, 169);
+    RadioGroupArea->OnClick = [this] { Guarded([this] { RadioGroupAreaClick(); }); };
+    RadioGroupPref->OnClick = [this] { Guarded([this] { RadioGroupPrefClick(); }); };
+    RadioGroupPoint->OnClick = [this] { Guarded([this] { RadioGroupPointClick(); }); };
+
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, RadioGroupArea);
+    setTabOrder(RadioGroupArea, RadioGroupPref);
+    setTabOrder(RadioGroupPref, RadioGroupPoint);
+}
+
+TIniFileData& TDlgSelectPoint::Settings() {
+    if (!FormMain || !FormMain->IniFileData())
+        throw Exception(QStringLiteral("The settings are not available"));
+    return *FormMain->IniFileData();
+}
+
+void TDlgSelectPoint::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+    Guarded([this] { FormActivate(); });
+}
+
+void TDlgSelectPoint::FormActivate() {
+    SetAreaItems();
+    SetPrefItems();
+    SetPointItems();
+}
+
+void TDlgSelectPoint::SetAreaItems() {
+    TIniFileData& settings = Settings();
+    RadioGroupArea->Clear();
+    ClientDataSet& area = Table(&TDM1::CDSArea);
+    for (area.First(); !area.Eof(); area.Next()) {
+        const int number = area.FieldAsInteger(QStringLiteral("AreaNo"));
+        RadioGroupArea->AddItem(area.FieldAsString(QStringLiteral("AreaName")), number);
+        if (number == settings.AreaNo)
+            RadioGroupArea->SetItemIndex(RadioGroupArea->Count() - 1);
+    }
+    // Leaves the prefecture table holding that area's prefectures.
+    if (RadioGroupArea->ItemIndex() >= 0)
+        LocateArea();
+}
+
+void TDlgSelectPoint::SetPrefItems() {
+    TIniFileData& settings = Settings();
+    RadioGroupPref->Clear();
+    ClientDataSet& pref = Table(&TDM1::CDSPref);
+    pref.First();
+    if (pref.Locate({QStringLiteral("AreaNo")}, {settings.AreaNo})) {
+        for (; !pref.Eof() && pref.FieldAsInteger(QStringLiteral("AreaNo")) == settings.AreaNo; pref.Next()) {
+            const int number = pref.FieldAsInteger(QStringLiteral("PrefNo"));
+            RadioGroupPref->AddItem(pref.FieldAsString(QStringLiteral("PrefName")), number);
+            if (number == settings.PrefNo)
+                RadioGroupPref->SetItemIndex(RadioGroupPref->Count() - 1);
+        }
+    }
+    if (RadioGroupPref->ItemIndex() >= 0)
+        LocatePref();
+}
+
+void TDlgSelectPoint::SetPointItems() {
+    TIniFileData& settings = Settings();
+    RadioGroupPoint->Clear();
+    ClientDataSet& point = Table(&TDM1::CDSPoint);
+    point.First();
+    if (!point.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo")}, {settings.AreaNo, settings.PrefNo}))
+        return;
+    for (; !point.Eof() && point.FieldAsInteger(QStringLiteral("AreaNo")) == settings.AreaNo &&
+           point.FieldAsInteger(QStringLiteral("PrefNo")) == settings.PrefNo;
+         point.Next()) {
+        const int number = point.FieldAsInteger(QStringLiteral("PointNo"));
+        RadioGroupPoint->AddItem(point.FieldAsString(QStringLiteral("PointName")), number);
+        if (number == settings.PointNo)
+            RadioGroupPoint->SetItemIndex(RadioGroupPoint->Count() - 1);
+    }
+}
+
+void TDlgSelectPoint::LocateArea() {
+    ClientDataSet& area = Table(&TDM1::CDSArea);
+    area.First();
+    area.Locate({QStringLiteral("AreaNo")}, {Settings().AreaNo});
+}
+
+void TDlgSelectPoint::LocatePref() {
+    ClientDataSet& pref = Table(&TDM1::CDSPref);
+    pref.First();
+    pref.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo")}, {Settings().AreaNo, Settings().PrefNo});
+}
+
+void TDlgSelectPoint::ApplyPoint() {
+    TIniFileData& settings = Settings();
+    ClientDataSet& point = Table(&TDM1::CDSPoint);
+    point.First();
+    if (point.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo"), QStringLiteral("PointNo")},
+                     {settings.AreaNo, settings.PrefNo, settings.PointNo})) {
+        settings.PointName = point.FieldAsString(QStringLiteral("PointName"));
+        settings.PointURL = point.FieldAsString(QStringLiteral("PointURL"));
+    }
+}
+
+void TDlgSelectPoint::RadioGroupAreaClick() {
+    TIniFileData& settings = Settings();
+    const int number = RadioGroupArea->ItemNumber(RadioGroupArea->ItemIndex());
+    if (number == settings.AreaNo)
+        return;
+    settings.AreaNo = number;
+    settings.PrefNo = 0;
+    settings.PointNo = 0;
+    LocateArea();
+    SetPrefItems();
+    SetPointItems();
+}
+
+void TDlgSelectPoint::RadioGroupPrefClick() {
+    TIniFileData& settings = Settings();
+    const int number = RadioGroupPref->ItemNumber(RadioGroupPref->ItemIndex());
+    if (number == settings.PrefNo)
+        return;
+    settings.PrefNo = number;
+    settings.PointNo = -1;
+    LocatePref();
+    SetPointItems();
+}
+
+void TDlgSelectPoint::RadioGroupPointClick() {
+    TIniFileData& settings = Settings();
+    const int number = RadioGroupPoint->ItemNumber(RadioGroupPoint->ItemIndex());
+    if (number == settings.PointNo)
+        return;
+    settings.PointNo = number;
+    ApplyPoint();
+}

@@ -1,0 +1,277 @@
+#include "points/UnitSelectPoint.h"
+
+#include "mainwindow/UnitMain.h"
+#include "platform/AppPaths.h"
+#include "platform/Application.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/RadioGroup.h"
+#include "platform/StringGrid.h"
+#include "points/UnitDmSultrix.h"
+#include "points/UnitIni.h"
+#include "support/TestServer.h"
+#include "support/TestSupport.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Items(const TRadioGroup* group) {
+    QStringList texts;
+    for (int i = 0; i < group->Count(); ++i)
+        texts.append(group->ItemText(i));
+    return texts;
+}
+
+QString Selected(const TRadioGroup* group) {
+    return group->ItemIndex() < 0 ? QString() : group->ItemText(group->ItemIndex());
+}
+
+// Clicks an item the way a user does.
+void Click(TRadioGroup* group, const QString& text) {
+    for (QRadioButton* button : group->findChildren<QRadioButton*>())
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+            return;
+        }
+    ADD_FAILURE() << "no item " << text.toStdString();
+}
+
+class SelectPointTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
+        for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
+            QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
+        server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
+            const QString fixture = req.matches[1] == "today" ? "today.html" : "yesterday.html";
+            const QByteArray page = ReadFixture(fixture);
+            res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
+        });
+        server.Start();
+        IniFile settings(SettingsPath());
+        settings.WriteString("URL", "Today", server.Url("/today-"));
+        settings.WriteString("URL", "Yesterday", server.Url("/yesterday-"));
+        SetMessageBoxHookForTesting([this](QMessageBox::Icon, const QString&, const QString& text) {
+            boxes.append(text);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override {
+        DM1 = nullptr;
+        DlgSelectPoint = nullptr;
+        dm1.reset();
+        dialog.reset();
+        form.reset();
+        SetMessageBoxHookForTesting(nullptr);
+        SetExecutablePathForTesting(QString());
+    }
+
+    QString SettingsPath() const { return dir.filePath(QStringLiteral("Sultrix.ini")); }
+    QByteArray SettingsBytes() const {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Starts the program's three objects in their order, as the main block does.
+    void Start() {
+        form = std::make_unique<TFormMain>();
+        dialog = std::make_unique<TDlgSelectPoint>(form.get());
+        DlgSelectPoint = dialog.get();
+        dm1 = std::make_unique<TDM1>();
+        DM1 = dm1.get();
+        try {
+            DM1->DataModuleCreate();
+        } catch (...) {
+            ShowCurrentException();
+        }
+        form->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive(); }, 10000));
+    }
+
+    size_t RequestsFor(const std::string& page) {
+        size_t count = 0;
+        for (const std::string& target : server.Requests())
+            count += target.find(page) != std::string::npos;
+        return count;
+    }
+
+    // Runs the point command; choose acts inside the modal dialog, then closes it.
+    void RunPointCommand(const std::function<void()>& choose, const std::function<void()>& close) {
+        QTimer::singleShot(0, [&] {
+            choose();
+            close();
+        });
+        form->Act_ConfExecute();
+    }
+
+    TIniFileData& Settings() { return *form->IniFileData(); }
+
+    QTemporaryDir dir;
+    TestServer server;
+    QStringList boxes;
+    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<TDlgSelectPoint> dialog;
+    std::unique_ptr<TDM1> dm1;
+};
+
+TEST_F(SelectPointTest, TheDialogIsLaidOutAsDesigned) {
+    Start();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("地点選択"));
+    EXPECT_EQ(dialog->size(), QSize(661, 191));
+    EXPECT_EQ(dialog->RadioGroupArea->geometry(), QRect(32, 8, 121, 169));
+    EXPECT_EQ(dialog->RadioGroupPref->geometry(), QRect(168, 8, 185, 169));
+    EXPECT_EQ(dialog->RadioGroupPoint->geometry(), QRect(368, 8, 185, 169));
+    EXPECT_EQ(dialog->OKBtn->geometry(), QRect(569, 9, 81, 27));
+    EXPECT_EQ(dialog->CancelBtn->text(), QStringLiteral("キャンセル"));
+    EXPECT_TRUE(dialog->OKBtn->isDefault());
+}
+
+TEST_F(SelectPointTest, TheStoredPointIsPreselected) {
+    Start();
+    dialog->show();
+    EXPECT_EQ(Items(dialog->RadioGroupArea).size(), 11);
+    EXPECT_EQ(Selected(dialog->RadioGroupArea), QStringLiteral("四国"));
+    EXPECT_EQ(Items(dialog->RadioGroupPref), QStringList({"香川", "徳島", "愛媛", "高知"}));
+    EXPECT_EQ(Selected(dialog->RadioGroupPref), QStringLiteral("香川"));
+    EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津"}));
+    EXPECT_EQ(Selected(dialog->RadioGroupPoint), QStringLiteral("高松"));
+    EXPECT_EQ(dialog->RadioGroupPoint->ItemNumber(1), 2);
+    dialog->hide();
+}
+
+TEST_F(SelectPointTest, AnAreaNotInTheCatalogueSelectsNothing) {
+    IniFile(SettingsPath()).WriteInteger("URL", "AreaNo", 99);
+    Start();
+    dialog->show();
+    EXPECT_EQ(Items(dialog->RadioGroupArea).size(), 11);
+    EXPECT_EQ(dialog->RadioGroupArea->ItemIndex(), -1);
+    EXPECT_TRUE(Items(dialog->RadioGroupPref).isEmpty());
+    EXPECT_TRUE(Items(dialog->RadioGroupPoint).isEmpty());
+    dialog->hide();
+}
+
+TEST_F(SelectPointTest, ClickingTheSelectedItemChangesNothing) {
+    Start();
+    dialog->show();
+    for (TRadioGroup* group : {dialog->RadioGroupArea, dialog->RadioGroupPref, dialog->RadioGroupPoint})
+        Click(group, Selected(group));
+    EXPECT_EQ(Settings().AreaNo, 9);
+    EXPECT_EQ(Settings().PrefNo, 1);
+    EXPECT_EQ(Settings().PointNo, 1);
+    EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津"}));
+    dialog->hide();
+}
+
+TEST_F(SelectPointTest, ANewAreaThenOkStoresNoPrefectureOrPointAndRefreshesTheOldPage) {
+    Start();
+    const size_t before = RequestsFor("today-72086");
+    RunPointCommand([&] { Click(dialog->RadioGroupArea, QStringLiteral("北海道")); },
+                    [&] { dialog->OKBtn->click(); });
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", -9), 1);
+    EXPECT_EQ(ini.ReadInteger("URL", "PrefNo", -9), 0);
+    EXPECT_EQ(ini.ReadInteger("URL", "PointNo", -9), 0);
+    EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("高松"));
+    EXPECT_EQ(ini.ReadString("URL", "URL", ""), QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
+    EXPECT_EQ(RequestsFor("today-72086"), before + 1);
+
+    // The next showing selects the new area and no prefecture.
+    dialog->show();
+    EXPECT_EQ(Selected(dialog->RadioGroupArea), QStringLiteral("北海道"));
+    EXPECT_EQ(dialog->RadioGroupPref->ItemIndex(), -1);
+    EXPECT_FALSE(Items(dialog->RadioGroupPref).isEmpty());
+    EXPECT_TRUE(Items(dialog->RadioGroupPoint).isEmpty());
+    dialog->hide();
+}
+
+TEST_F(SelectPointTest, ANewPrefectureThenOkWithoutAPointStoresAndRefreshesNothing) {
+    Start();
+    const QByteArray file = SettingsBytes();
+    const size_t requests = server.Requests().size();
+    RunPointCommand([&] { Click(dialog->RadioGroupPref, QStringLiteral("愛媛")); },
+                    [&] { dialog->OKBtn->click(); });
+    EXPECT_EQ(SettingsBytes(), file);
+    EXPECT_EQ(server.Requests().size(), requests);
+    EXPECT_EQ(Settings().PrefNo, 1);
+    EXPECT_EQ(Settings().PointNo, 1);
+}
+
+TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
+    Start();
+    RunPointCommand(
+        [&] {
+            Click(dialog->RadioGroupPref, QStringLiteral("愛媛"));
+            Click(dialog->RadioGroupPoint, QStringLiteral("宇和島"));
+        },
+        [&] { dialog->OKBtn->click(); });
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", -9), 9);
+    EXPECT_EQ(ini.ReadInteger("URL", "PrefNo", -9), 3);
+    EXPECT_EQ(ini.ReadInteger("URL", "PointNo", -9), 2);
+    EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("宇和島"));
+    EXPECT_EQ(ini.ReadString("URL", "URL", ""), QStringLiteral("73442.html?groupCode=55&amp;areaCode=000"));
+    EXPECT_EQ(ini.ReadString("URL", "Today", ""), server.Url("/today-"));
+    EXPECT_EQ(RequestsFor("today-73442.html?groupCode=55&amp;areaCode=000"), 1u);
+    EXPECT_EQ(RequestsFor("yesterday-73442"), 1u);
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 宇和島 不快指数")));
+}
+
+TEST_F(SelectPointTest, CancelAndTheFrameCloseLeaveTheFileAndRestoreTheSettings) {
+    Start();
+    const QByteArray file = SettingsBytes();
+    const std::function<void()> closings[] = {
+        [&] { dialog->CancelBtn->click(); },
+        [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); },
+        [&] { dialog->close(); },
+    };
+    for (const auto& closing : closings) {
+        RunPointCommand([&] { Click(dialog->RadioGroupPoint, QStringLiteral("多度津")); }, closing);
+        EXPECT_EQ(SettingsBytes(), file);
+        EXPECT_EQ(Settings().PointName, QStringLiteral("高松"));
+        EXPECT_EQ(Settings().PointNo, 1);
+    }
+}
+
+TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogUsesTheChoiceSoFar) {
+    Start();
+    RunPointCommand(
+        [&] {
+            Click(dialog->RadioGroupPoint, QStringLiteral("多度津"));
+            form->Timer1Timer();
+        },
+        [&] { dialog->CancelBtn->click(); });
+    EXPECT_EQ(RequestsFor("today-72111"), 1u);
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 多度津 不快指数")));
+    EXPECT_EQ(Settings().PointName, QStringLiteral("高松"));
+}
+
+TEST_F(SelectPointTest, AMissingPrefectureFileIsReportedOnceAndTheRestStaysUsable) {
+    QFile::remove(dir.filePath(QStringLiteral("tblPrefMst.xml")));
+    Start();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("tblPrefMst.xml"))) << boxes[0].toStdString();
+    EXPECT_TRUE(DM1->CDSArea.Active());
+    EXPECT_FALSE(DM1->CDSPref.Active());
+    EXPECT_FALSE(DM1->CDSPoint.Active());
+    EXPECT_EQ(form->StringGrid1->Cells(0, 1), QStringLiteral("1"));
+
+    // Filling the prefecture list fails and is shown; the areas are there.
+    boxes.clear();
+    RunPointCommand([] {}, [&] { dialog->OKBtn->click(); });
+    EXPECT_EQ(Items(dialog->RadioGroupArea).size(), 11);
+    EXPECT_TRUE(Items(dialog->RadioGroupPref).isEmpty());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("閉じているデータセット")));
+    // OK with the untouched choice writes the unchanged settings.
+    EXPECT_EQ(IniFile(SettingsPath()).ReadString("URL", "PointName", ""), QStringLiteral("高松"));
+}
+
+} // namespace
