@@ -1,8 +1,10 @@
 #include "platform/RadioGroup.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
@@ -10,7 +12,9 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(ca
     frameLayout->setContentsMargins(2, 2, 2, 2);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
+    // The items are sized here (FitItems), so that their height is known at
+    // once and a selected item can be scrolled into view right away.
+    scroll_->setWidgetResizable(false);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     items_ = new QWidget(scroll_);
     itemsLayout_ = new QVBoxLayout(items_);
@@ -18,6 +22,7 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(ca
     itemsLayout_->setSpacing(2);
     itemsLayout_->addStretch(1);
     scroll_->setWidget(items_);
+    scroll_->viewport()->installEventFilter(this);
     frameLayout->addWidget(scroll_);
     buttons_ = new QButtonGroup(this);
     buttons_->setExclusive(true);
@@ -33,6 +38,7 @@ void TRadioGroup::Clear() {
         delete button;
     }
     numbers_.clear();
+    FitItems();
 }
 
 void TRadioGroup::AddItem(const QString& text, int number) {
@@ -41,6 +47,7 @@ void TRadioGroup::AddItem(const QString& text, int number) {
     buttons_->addButton(button, int(numbers_.size()));
     itemsLayout_->insertWidget(itemsLayout_->count() - 1, button);
     numbers_.append(number);
+    FitItems();
 }
 
 QString TRadioGroup::ItemText(int index) const {
@@ -53,6 +60,32 @@ int TRadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 void TRadioGroup::SetItemIndex(int index) {
     if (QAbstractButton* button = buttons_->button(index)) {
         button->setChecked(true);
-        scroll_->ensureWidgetVisible(button);
+        // Once laid out, scroll the selected item into view.
+        QTimer::singleShot(0, this, [this] { ShowSelected(); });
     }
+}
+
+void TRadioGroup::ShowSelected() {
+    QAbstractButton* checked = buttons_->checkedButton();
+    if (!checked || !isVisible())
+        return;
+    FitItems();
+    scroll_->ensureWidgetVisible(checked, 0, 4);
+}
+
+void TRadioGroup::showEvent(QShowEvent* event) {
+    QGroupBox::showEvent(event);
+    QTimer::singleShot(0, this, [this] { ShowSelected(); });
+}
+
+void TRadioGroup::FitItems() {
+    itemsLayout_->activate();
+    const QSize viewport = scroll_->viewport()->size();
+    items_->resize(viewport.width(), std::max(items_->sizeHint().height(), viewport.height()));
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+        FitItems();
+    return QGroupBox::eventFilter(watched, event);
 }

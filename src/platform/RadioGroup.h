@@ -28,7 +28,14 @@ public:
 
     std::function<void()> OnClick;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowSelected();
+    void FitItems();
+
     QScrollArea* scroll_;
     QWidget* items_;
     QVBoxLayout* itemsLayout_;

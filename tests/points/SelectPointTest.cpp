@@ -144,6 +144,13 @@ TEST_F(SelectPointTest, TheStoredPointIsPreselected) {
     EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津"}));
     EXPECT_EQ(Selected(dialog->RadioGroupPoint), QStringLiteral("高松"));
     EXPECT_EQ(dialog->RadioGroupPoint->ItemNumber(1), 2);
+    // The selected area scrolls into the group's view.
+    QRadioButton* shikoku = nullptr;
+    for (QRadioButton* button : dialog->RadioGroupArea->findChildren<QRadioButton*>())
+        if (button->text() == QStringLiteral("四国"))
+            shikoku = button;
+    ASSERT_NE(shikoku, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shikoku->visibleRegion().isEmpty(); }, 2000));
     dialog->hide();
 }
 
