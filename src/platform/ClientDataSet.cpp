@@ -46,8 +46,12 @@ void ClientDataSet::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw LoadError(fileName, QStringLiteral("cannot open the file (%1)").arg(file.errorString()));
+    LoadFromDevice(file, fileName);
+}
 
-    QXmlStreamReader xml(&file);
+void ClientDataSet::LoadFromDevice(QIODevice& device, const QString& fileName) {
+    Close();
+    QXmlStreamReader xml(&device);
     std::vector<std::vector<QVariant>> rows;
     QStringList packetFields;
     bool sawPacket = false;

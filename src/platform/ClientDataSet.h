@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class QIODevice;
 #include <vector>
 
 // An in-memory table loaded from an XML data packet (DATAPACKET, METADATA with
@@ -30,6 +32,8 @@ public:
     // Replaces the rows with the file's and opens the table. Raises
     // EDatabaseError naming the file and the fault; the table is then closed.
     void LoadFromFile(const QString& fileName);
+    // The same from an open device; name stands for the file in messages.
+    void LoadFromDevice(QIODevice& device, const QString& name);
     void Close();
 
     const QString& Name() const { return name_; }

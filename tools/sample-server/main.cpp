@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <httplib.h>
 #include <pthread.h>
 #include <string>
@@ -19,9 +20,11 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT]\n"
-                         "  --bind  address to listen on (default 127.0.0.1)\n"
-                         "  --port  port to listen on; 0 picks a free one (default 8080)\n");
+    std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
+                         "  --bind            address to listen on (default 127.0.0.1)\n"
+                         "  --port            port to listen on; 0 picks a free one (default 8080)\n"
+                         "  --observed-hours  hours of today already observed, 0 to 24\n"
+                         "                    (default: up to the current hour)\n");
 }
 
 } // namespace
@@ -29,11 +32,14 @@ void Usage() {
 int main(int argc, char** argv) {
     std::string bind = "127.0.0.1";
     int port = 8080;
+    int observedHours = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bind") == 0 && i + 1 < argc) {
             bind = argv[++i];
         } else if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--observed-hours") == 0 && i + 1 < argc) {
+            observedHours = std::clamp(std::atoi(argv[++i]), 0, 24);
         } else {
             Usage();
             return 2;
@@ -62,7 +68,7 @@ int main(int argc, char** argv) {
         const QDateTime now = QDateTime::currentDateTime();
         const bool today = match.captured(1) == QLatin1String("today");
         const QDate date = today ? now.date() : now.date().addDays(-1);
-        const int observedUpTo = today ? now.time().hour() : 24;
+        const int observedUpTo = !today ? 24 : observedHours >= 0 ? observedHours : now.time().hour();
         const QByteArray page = SamplePage(match.captured(2), date, observedUpTo);
         response.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
     });

@@ -1,0 +1,5 @@
+#pragma once
+
+// Asks every shown top-level window of the process to close, as a window
+// manager's close button does (WM_DELETE_WINDOW). Returns how many were asked.
+int CloseWindowsOf(const char* display, long long pid);

@@ -1,0 +1,150 @@
+// Starts the built program in a real X server against the sample server,
+// waits for its first refresh, looks at a screenshot and closes the window
+// through the window system.
+
+#include "e2e/CloseWindow.h"
+#include "observation/UnitDisComfort.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+QColor ColorOf(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (QProcess* process : {&program, &server, &xvfb}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(3000))
+                    process->kill();
+                process->waitForFinished(1000);
+            }
+        }
+    }
+
+    // Starts Xvfb on a free display; empty when it cannot run here.
+    QByteArray StartXvfb() {
+        const QString binary = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (binary.isEmpty())
+            return {};
+        xvfb.start(binary, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(5000))
+            return {};
+        QByteArray number;
+        const bool answered = QTest::qWaitFor([&] {
+            number += xvfb.readAllStandardOutput();
+            return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
+        }, 10000);
+        if (!answered)
+            return {};
+        number = number.trimmed();
+        return number.isEmpty() ? QByteArray() : ":" + number;
+    }
+
+    QString StartSampleServer() {
+        server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER),
+                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--observed-hours"),
+                      QStringLiteral("24")});
+        if (!server.waitForStarted(5000) || !server.waitForReadyRead(5000))
+            return {};
+        const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"))
+                                                 .match(QString::fromUtf8(server.readAllStandardOutput()));
+        return port.hasMatch() ? QStringLiteral("http://127.0.0.1:%1/jp/amedas_h/").arg(port.captured(1)) : QString();
+    }
+
+    QString LogText() const {
+        QFile file(folder.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                   QStringLiteral(".log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir folder;
+    QProcess xvfb, server, program;
+};
+
+TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    const QString prefix = StartSampleServer();
+    ASSERT_FALSE(prefix.isEmpty());
+
+    // The program's folder: executable, catalogue and settings pointing at the server.
+    const QString executable = folder.filePath(QStringLiteral("Sultrix"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_EXECUTABLE), executable));
+    QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
+    for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table)));
+    QFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix).toUtf8());
+    settings.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(executable, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+
+    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000)) << LogText().toStdString();
+    QTest::qWait(500); // the repaint after the refresh
+
+    const QString shotPath = QStringLiteral(SULTRIX_E2E_SHOT);
+    QFile::remove(shotPath);
+    QProcess import;
+    QProcessEnvironment importEnvironment = environment;
+    import.setProcessEnvironment(importEnvironment);
+    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shotPath});
+    ASSERT_TRUE(import.waitForFinished(15000));
+    const QImage shot(shotPath);
+    ASSERT_FALSE(shot.isNull()) << "no screenshot at " << shotPath.toStdString();
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            colours.insert(shot.pixel(x, y) & 0xFFFFFF);
+
+    // The hours on screen: the grid scrolled to the last hour, 24.
+    TDisComfs today;
+    today.GetURL(prefix + QStringLiteral("today-72086.html?groupCode=54&amp;areaCode=000"));
+    today.GetValue();
+    ASSERT_EQ(today.Count(), 24);
+    for (int hour = 20; hour <= 23; ++hour) {
+        const QColor band = ColorOf(today.Items(hour - 1)->GetColor());
+        EXPECT_TRUE(colours.count(band.rgb() & 0xFFFFFF)) << "band colour of hour " << hour << " missing";
+    }
+    EXPECT_TRUE(colours.count(qRgb(192, 192, 192) & 0xFFFFFF)) << "no silver bar";
+
+    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const QStringList lines = LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("\t終了　　\tEIP="))) << lines.last().toStdString();
+    QFile placement(folder.filePath(QStringLiteral("Sultrix.INI")));
+    ASSERT_TRUE(placement.open(QIODevice::ReadOnly));
+    const QString placementText = QString::fromUtf8(placement.readAll());
+    EXPECT_TRUE(placementText.startsWith(QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\n")))
+        << placementText.toStdString();
+    EXPECT_EQ(placementText.count(QStringLiteral("=")), 10);
+}
+
+} // namespace
