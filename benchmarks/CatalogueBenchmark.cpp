@@ -1,4 +1,4 @@
-#include "platform/ClientDataSet.h"
+#include "points/UnitDmSultrix.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -28,26 +28,11 @@ BENCHMARK(ParseOnly);
 
 void LoadAndWalk(benchmark::State& state) {
     for (auto _ : state) {
-        ClientDataSet area(QStringLiteral("CDSArea")), pref(QStringLiteral("CDSPref")),
-            point(QStringLiteral("CDSPoint"));
-        area.DeclareField("AreaNo", ClientDataSet::ftSmallint);
-        area.DeclareField("AreaName", ClientDataSet::ftString, 20);
-        area.SetIndexFieldNames("AreaNo");
-        pref.DeclareField("AreaNo", ClientDataSet::ftSmallint);
-        pref.DeclareField("PrefNo", ClientDataSet::ftSmallint);
-        pref.DeclareField("PrefName", ClientDataSet::ftString, 32);
-        pref.SetIndexFieldNames("AreaNo;PrefNo");
-        pref.SetMasterSource(&area, "AreaNo");
-        point.DeclareField("AreaNo", ClientDataSet::ftSmallint);
-        point.DeclareField("PrefNo", ClientDataSet::ftSmallint);
-        point.DeclareField("PointNo", ClientDataSet::ftSmallint);
-        point.DeclareField("PointName", ClientDataSet::ftString, 20);
-        point.DeclareField("PointURL", ClientDataSet::ftString, 200);
-        point.SetIndexFieldNames("AreaNo;PrefNo;PointNo");
-        point.SetMasterSource(&pref, "AreaNo;PrefNo");
-        area.LoadFromFile(kFolder + "tblAreaMst.xml");
-        pref.LoadFromFile(kFolder + "tblPrefMst.xml");
-        point.LoadFromFile(kFolder + "tblPointMst.xml");
+        TDM1 catalogue;
+        catalogue.LoadFrom(kFolder);
+        ClientDataSet& area = catalogue.CDSArea;
+        ClientDataSet& pref = catalogue.CDSPref;
+        ClientDataSet& point = catalogue.CDSPoint;
         qsizetype names = 0;
         for (area.First(); !area.Eof(); area.Next())
             for (pref.First(); !pref.Eof(); pref.Next())

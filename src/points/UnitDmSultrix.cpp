@@ -24,8 +24,9 @@ TDM1::TDM1() {
     CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
 }
 
-void TDM1::DataModuleCreate() {
-    const QString folder = ExecutableFolder();
+void TDM1::DataModuleCreate() { LoadFrom(ExecutableFolder()); }
+
+void TDM1::LoadFrom(const QString& folder) {
     CDSArea.LoadFromFile(folder + QStringLiteral("tblAreaMst.xml"));
     CDSPref.LoadFromFile(folder + QStringLiteral("tblPrefMst.xml"));
     CDSPoint.LoadFromFile(folder + QStringLiteral("tblPointMst.xml"));

@@ -23,6 +23,8 @@ public:
     // the loading at its file and passes on (EDatabaseError naming the file);
     // the tables from that one on stay closed.
     void DataModuleCreate();
+    // The same from another folder (ending in "/").
+    void LoadFrom(const QString& folder);
 };
 
 // The program's catalogue module.

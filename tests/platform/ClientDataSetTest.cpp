@@ -1,6 +1,7 @@
 #include "platform/ClientDataSet.h"
 
 #include "platform/Exception.h"
+#include "points/UnitDmSultrix.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,34 +9,11 @@
 
 namespace {
 
-// The three linked catalogue tables, declared as the program declares them.
-struct Catalogue {
-    ClientDataSet area{QStringLiteral("CDSArea")};
-    ClientDataSet pref{QStringLiteral("CDSPref")};
-    ClientDataSet point{QStringLiteral("CDSPoint")};
-
-    Catalogue() {
-        area.DeclareField("AreaNo", ClientDataSet::ftSmallint);
-        area.DeclareField("AreaName", ClientDataSet::ftString, 20);
-        area.SetIndexFieldNames("AreaNo");
-        pref.DeclareField("AreaNo", ClientDataSet::ftSmallint);
-        pref.DeclareField("PrefNo", ClientDataSet::ftSmallint);
-        pref.DeclareField("PrefName", ClientDataSet::ftString, 32);
-        pref.SetIndexFieldNames("AreaNo;PrefNo");
-        pref.SetMasterSource(&area, "AreaNo");
-        point.DeclareField("AreaNo", ClientDataSet::ftSmallint);
-        point.DeclareField("PrefNo", ClientDataSet::ftSmallint);
-        point.DeclareField("PointNo", ClientDataSet::ftSmallint);
-        point.DeclareField("PointName", ClientDataSet::ftString, 20);
-        point.DeclareField("PointURL", ClientDataSet::ftString, 200);
-        point.SetIndexFieldNames("AreaNo;PrefNo;PointNo");
-        point.SetMasterSource(&pref, "AreaNo;PrefNo");
-    }
-    void LoadFrom(const QString& folder) {
-        area.LoadFromFile(folder + "/tblAreaMst.xml");
-        pref.LoadFromFile(folder + "/tblPrefMst.xml");
-        point.LoadFromFile(folder + "/tblPointMst.xml");
-    }
+// The three linked catalogue tables as the program declares them.
+struct Catalogue : TDM1 {
+    ClientDataSet& area = CDSArea;
+    ClientDataSet& pref = CDSPref;
+    ClientDataSet& point = CDSPoint;
 };
 
 QStringList Column(ClientDataSet& table, const QString& field) {
@@ -69,7 +47,7 @@ protected:
 
 TEST(RealCatalogue, LoadsAndFollowsTheLinks) {
     Catalogue tables;
-    tables.LoadFrom(QStringLiteral(SULTRIX_DATA_DIR));
+    tables.LoadFrom(QStringLiteral(SULTRIX_DATA_DIR "/"));
     EXPECT_EQ(tables.area.RecordCount(), 11);
     EXPECT_EQ(Column(tables.area, "AreaName").first(), QStringLiteral("北海道"));
 

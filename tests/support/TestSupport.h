@@ -7,9 +7,22 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <exception>
 #include <ostream>
 #include <vector>
+
+inline QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a whole file, replacing it; fails the test when it cannot.
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
 
 inline QByteArray ReadFixture(const QString& name) {
     QFile file(QStringLiteral(SULTRIX_FIXTURES_DIR "/") + name);
