@@ -19,6 +19,17 @@ printf '[URL]\nToday=http://127.0.0.1:%s/jp/amedas_h/today-\nYesterday=http://12
   "$port" "$port" >"$work/Sultrix.ini"
 
 now() { date +%s%N; }
+mkfifo "$work/never"
+exec 9<>"$work/never" # an fd that never has data: read -t on it is a builtin sleep
+log="$work/Log/$(date +%Y%m%d).log"
+# The refresh's start and end lines both name it; read with builtins only, so
+# that waiting spawns no process that would compete with the one measured.
+refreshed() {
+  local text=""
+  [ -f "$log" ] || return 1
+  read -r -d '' text <"$log" || true
+  [[ "$text" == *Act_GetURLDataExecute*Act_GetURLDataExecute* ]]
+}
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 for _ in $(seq "$runs"); do
@@ -26,8 +37,7 @@ for _ in $(seq "$runs"); do
   start=$(now)
   "$work/Sultrix" 2>/dev/null &
   pid=$!
-  until grep -qs 'Act_GetURLDataExecute$' "$work"/Log/*.log 2>/dev/null \
-        && [ "$(grep -c 'Act_GetURLDataExecute' "$work"/Log/*.log)" -ge 2 ]; do sleep 0.002; done
+  until refreshed; do read -r -t 0.002 -u 9 || true; done
   end=$(now)
   echo $(( (end - start) / 1000000 )) >>"$work/sultrix.ms"
   grep VmHWM /proc/$pid/status | awk '{print $2}' >>"$work/sultrix.kb"

@@ -19,7 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <sys/stat.h>
 
 TFormMain* FormMain = nullptr;
 
@@ -350,10 +352,9 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
 
 void TFormMain::OpenLogFile() {
     const QString folder = GetExePath() + QStringLiteral("Log/");
-    if (!QDir().exists(folder) && !QDir().mkdir(folder)) {
-        const int error = QFileInfo(folder).exists() ? EEXIST : errno;
-        throw EOSError::FromErrno(error ? error : EIO, folder);
-    }
+    // One level only: the executable's folder exists.
+    if (!QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
+        throw EOSError::FromErrno(errno, folder);
     LogMain.FileName = folder + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
     LogMain.Open();
     WriteLog(GetEIP(), ExecutablePath(), llStart);
