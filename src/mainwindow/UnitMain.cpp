@@ -281,7 +281,6 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
 
         StringGrid& grid = *StringGrid1;
         const int lastCol = grid.ColCount() - 1;
-        const QFontMetrics metrics(grid.font());
         for (int row = 1; row < grid.RowCount(); ++row) {
             const int i = row - 1;
             grid.SetCells(0, row, today->Items(i)->GetHourText());
@@ -291,7 +290,7 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
             grid.SetCells(4, row, today->Items(i)->GetIndexText());
             grid.SetCells(5, row, today->Items(i)->GetColorText());
             grid.SetCells(lastCol, row, today->Items(i)->GetFeeling());
-            const int width = metrics.horizontalAdvance(grid.Cells(lastCol, row));
+            const int width = TextWidth(grid.Cells(lastCol, row));
             if (width > grid.ColWidths(lastCol))
                 grid.SetColWidths(lastCol, width + 4);
         }
@@ -310,6 +309,18 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
     }
+}
+
+int TFormMain::TextWidth(const QString& text) {
+    // Only eight feeling words ever come here: shaping each once is enough.
+    if (textWidthFont_ != StringGrid1->font()) {
+        textWidthFont_ = StringGrid1->font();
+        textWidths_.clear();
+    }
+    auto known = textWidths_.constFind(text);
+    if (known == textWidths_.cend())
+        known = textWidths_.insert(text, QFontMetrics(textWidthFont_).horizontalAdvance(text));
+    return *known;
 }
 
 void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, bool fixed) {

@@ -3,6 +3,8 @@
 #include "diagnostics/LogFile.h"
 #include "diagnostics/TraceSink.h"
 
+#include <QFont>
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
@@ -64,10 +66,14 @@ protected:
 
 private:
     void CreateComponents();
+    // The width of a text in the grid's font, in pixels.
+    int TextWidth(const QString& text);
 
     std::unique_ptr<TIniFileData> IniFileData_;
     bool activated_ = false;
     bool closed_ = false;
+    QFont textWidthFont_;
+    QHash<QString, int> textWidths_;
 };
 
 // The program's main window, from the moment its construction begins.
