@@ -22,6 +22,25 @@ ClientDataSet& Table(ClientDataSet TDM1::*table) {
     return DM1->*table;
 }
 
+// From the table's current row on, as long as the row's key fields hold the
+// key values: one item per row, the row whose number is selected selected.
+void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFields,
+              const QList<int>& keyValues, const QString& numberField, const QString& nameField,
+              int selected) {
+    const auto belongs = [&] {
+        for (qsizetype k = 0; k < keyFields.size(); ++k)
+            if (table.FieldAsInteger(keyFields[k]) != keyValues[k])
+                return false;
+        return true;
+    };
+    for (; !table.Eof() && belongs(); table.Next()) {
+        const int number = table.FieldAsInteger(numberField);
+        group->AddItem(table.FieldAsString(nameField), number);
+        if (number == selected)
+            group->SetItemIndex(group->Count() - 1);
+    }
+}
+
 } // namespace
 
 TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
@@ -75,12 +94,8 @@ void TDlgSelectPoint::SetAreaItems() {
     TIniFileData& settings = Settings();
     RadioGroupArea->Clear();
     ClientDataSet& area = Table(&TDM1::CDSArea);
-    for (area.First(); !area.Eof(); area.Next()) {
-        const int number = area.FieldAsInteger(QStringLiteral("AreaNo"));
-        RadioGroupArea->AddItem(area.FieldAsString(QStringLiteral("AreaName")), number);
-        if (number == settings.AreaNo)
-            RadioGroupArea->SetItemIndex(RadioGroupArea->Count() - 1);
-    }
+    area.First();
+    AddItems(area, RadioGroupArea, {}, {}, QStringLiteral("AreaNo"), QStringLiteral("AreaName"), settings.AreaNo);
     // Leaves the prefecture table holding that area's prefectures.
     if (RadioGroupArea->ItemIndex() >= 0)
         LocateArea();
@@ -91,14 +106,10 @@ void TDlgSelectPoint::SetPrefItems() {
     RadioGroupPref->Clear();
     ClientDataSet& pref = Table(&TDM1::CDSPref);
     pref.First();
-    if (pref.Locate({QStringLiteral("AreaNo")}, {settings.AreaNo})) {
-        for (; !pref.Eof() && pref.FieldAsInteger(QStringLiteral("AreaNo")) == settings.AreaNo; pref.Next()) {
-            const int number = pref.FieldAsInteger(QStringLiteral("PrefNo"));
-            RadioGroupPref->AddItem(pref.FieldAsString(QStringLiteral("PrefName")), number);
-            if (number == settings.PrefNo)
-                RadioGroupPref->SetItemIndex(RadioGroupPref->Count() - 1);
-        }
-    }
+    const QStringList key = {QStringLiteral("AreaNo")};
+    if (pref.Locate(key, {settings.AreaNo}))
+        AddItems(pref, RadioGroupPref, key, {settings.AreaNo}, QStringLiteral("PrefNo"), QStringLiteral("PrefName"),
+                 settings.PrefNo);
     if (RadioGroupPref->ItemIndex() >= 0)
         LocatePref();
 }
@@ -108,16 +119,10 @@ void TDlgSelectPoint::SetPointItems() {
     RadioGroupPoint->Clear();
     ClientDataSet& point = Table(&TDM1::CDSPoint);
     point.First();
-    if (!point.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo")}, {settings.AreaNo, settings.PrefNo}))
-        return;
-    for (; !point.Eof() && point.FieldAsInteger(QStringLiteral("AreaNo")) == settings.AreaNo &&
-           point.FieldAsInteger(QStringLiteral("PrefNo")) == settings.PrefNo;
-         point.Next()) {
-        const int number = point.FieldAsInteger(QStringLiteral("PointNo"));
-        RadioGroupPoint->AddItem(point.FieldAsString(QStringLiteral("PointName")), number);
-        if (number == settings.PointNo)
-            RadioGroupPoint->SetItemIndex(RadioGroupPoint->Count() - 1);
-    }
+    const QStringList key = {QStringLiteral("AreaNo"), QStringLiteral("PrefNo")};
+    if (point.Locate(key, {settings.AreaNo, settings.PrefNo}))
+        AddItems(point, RadioGroupPoint, key, {settings.AreaNo, settings.PrefNo}, QStringLiteral("PointNo"),
+                 QStringLiteral("PointName"), settings.PointNo);
 }
 
 void TDlgSelectPoint::LocateArea() {

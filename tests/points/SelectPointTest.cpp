@@ -1,5 +1,6 @@
 #include "points/UnitSelectPoint.h"
 
+#include "mainwindow/Program.h"
 #include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
@@ -65,11 +66,7 @@ protected:
         });
     }
     void TearDown() override {
-        DM1 = nullptr;
-        DlgSelectPoint = nullptr;
-        dm1.reset();
-        dialog.reset();
-        form.reset();
+        program.reset();
         SetMessageBoxHookForTesting(nullptr);
         SetExecutablePathForTesting(QString());
     }
@@ -80,18 +77,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Starts the program's three objects in their order, as the main block does.
+    // Starts the program's three objects as the main block does.
     void Start() {
-        form = std::make_unique<TFormMain>();
-        dialog = std::make_unique<TDlgSelectPoint>(form.get());
-        DlgSelectPoint = dialog.get();
-        dm1 = std::make_unique<TDM1>();
-        DM1 = dm1.get();
-        try {
-            DM1->DataModuleCreate();
-        } catch (...) {
-            ShowCurrentException();
-        }
+        program = std::make_unique<TProgram>();
+        form = FormMain;
+        dialog = DlgSelectPoint;
         form->show();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive(); }, 10000));
     }
@@ -117,9 +107,9 @@ protected:
     QTemporaryDir dir;
     TestServer server;
     QStringList boxes;
-    std::unique_ptr<TFormMain> form;
-    std::unique_ptr<TDlgSelectPoint> dialog;
-    std::unique_ptr<TDM1> dm1;
+    std::unique_ptr<TProgram> program;
+    TFormMain* form = nullptr;
+    TDlgSelectPoint* dialog = nullptr;
 };
 
 TEST_F(SelectPointTest, TheDialogIsLaidOutAsDesigned) {
@@ -236,7 +226,7 @@ TEST_F(SelectPointTest, CancelAndTheFrameCloseLeaveTheFileAndRestoreTheSettings)
     const QByteArray file = SettingsBytes();
     const std::function<void()> closings[] = {
         [&] { dialog->CancelBtn->click(); },
-        [&] { QTest::keyClick(dialog.get(), Qt::Key_Escape); },
+        [&] { QTest::keyClick(dialog, Qt::Key_Escape); },
         [&] { dialog->close(); },
     };
     for (const auto& closing : closings) {

@@ -1,0 +1,28 @@
+#include "mainwindow/Program.h"
+
+#include "mainwindow/UnitMain.h"
+#include "platform/Application.h"
+#include "points/UnitDmSultrix.h"
+#include "points/UnitSelectPoint.h"
+
+TProgram::TProgram() {
+    // FormMain refers to the window from inside its own construction.
+    formMain_ = std::make_unique<TFormMain>();
+    dlgSelectPoint_ = std::make_unique<TDlgSelectPoint>(formMain_.get());
+    DlgSelectPoint = dlgSelectPoint_.get();
+    dm1_ = std::make_unique<TDM1>();
+    DM1 = dm1_.get();
+    try {
+        DM1->DataModuleCreate();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+TProgram::~TProgram() {
+    DM1 = nullptr;
+    dm1_.reset();
+    DlgSelectPoint = nullptr;
+    dlgSelectPoint_.reset();
+    formMain_.reset();
+}

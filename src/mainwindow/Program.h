@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+class TFormMain;
+class TDlgSelectPoint;
+class TDM1;
+
+// The program's three program-wide objects, made in this order: FormMain,
+// DlgSelectPoint, DM1 (which loads the catalogue; a file that cannot be
+// loaded is shown in the standard error box and start-up goes on). While the
+// object lives they are reached through FormMain, DlgSelectPoint and DM1.
+class TProgram {
+public:
+    TProgram();
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+private:
+    std::unique_ptr<TFormMain> formMain_;
+    std::unique_ptr<TDlgSelectPoint> dlgSelectPoint_;
+    std::unique_ptr<TDM1> dm1_;
+};
