@@ -164,6 +164,10 @@ TEST_F(SelectPointTest, ClickingTheSelectedItemChangesNothing) {
     EXPECT_EQ(Settings().PrefNo, 1);
     EXPECT_EQ(Settings().PointNo, 1);
     EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津"}));
+    // The same click on another item does act.
+    Click(dialog->RadioGroupPref, QStringLiteral("愛媛"));
+    EXPECT_EQ(Settings().PrefNo, 3);
+    EXPECT_EQ(Settings().PointNo, -1);
     dialog->hide();
 }
 
