@@ -1,9 +1,15 @@
 #include "mainwindow/UnComInifile.h"
 
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
@@ -47,13 +53,6 @@ int DeleteOldFiles(const QString& folder, const QString& mask, int days) {
 // - PlaceNormalPos: the window's normal (restored) geometry, the client area
 //   in desktop coordinates, as left, top, right and bottom (right and bottom
 //   exclusive, as in a Windows RECT).
-
-#include "platform/AppPaths.h"
-#include "platform/IniFile.h"
-
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
 
 namespace {
 

@@ -378,8 +378,8 @@ void TFormMain::WriteLog(quintptr location, const QString& text, TLogLevel level
 }
 
 void TFormMain::WriteErrorLog(quintptr location, const QString& text) {
-    LogMain.WriteException(TraceLineText(location, text));
-    WriteDBErrorLog(std::current_exception());
+    // The failure's description, then one line per database-engine error it carries.
+    WriteTraceError(LogMain, location, text);
 }
 
 void TFormMain::WriteDBErrorLog(std::exception_ptr failure) { WriteDBErrorLines(LogMain, failure); }

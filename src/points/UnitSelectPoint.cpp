@@ -15,7 +15,6 @@ TDlgSelectPoint* DlgSelectPoint = nullptr;
 
 namespace {
 
-
 ClientDataSet& Table(ClientDataSet TDM1::*table) {
     if (!DM1)
         throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
