@@ -1,16 +1,32 @@
-// The yardstick for start-up: a bare Qt window with one label that quits once shown and painted.
+// The yardstick for start-up: a bare Qt window showing one label with Japanese
+// text in the program's font, which quits right after its first real paint.
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+
+class FirstPaintLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QTimer::singleShot(0, qApp, &QApplication::quit);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("不快指数"));
+    FirstPaintLabel label(QStringLiteral("2026/12/16 高松 不快指数"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(11);
+    label.setFont(font);
     label.resize(733, 325);
     label.show();
-    QTimer::singleShot(0, &app, [&] {
-        label.repaint();
-        app.quit();
-    });
     return app.exec();
 }

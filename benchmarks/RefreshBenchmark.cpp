@@ -1,70 +1,76 @@
-// The refresh inside the real main window (two pages read, the grid filled),
-// offscreen against a local server, beside two bare libcurl GETs of the same pages.
+// The refresh inside the real main window (two pages fetched together and
+// read, the grid filled and repainted, the log written), offscreen against a
+// local server, beside two bare QNetworkAccessManager GETs of the same pages
+// made together.
 #include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
-#include "platform/HttpClient.h"
 #include "platform/IniFile.h"
+#include "platform/StringGrid.h"
+#include "support/TestServer.h"
+#include "support/TestSupport.h"
 
-#include <QFile>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <httplib.h>
-#include <thread>
 
 namespace {
 
-QByteArray Fixture(const char* name) {
-    QFile file(QStringLiteral(SULTRIX_FIXTURES_DIR "/") + QLatin1String(name));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
+struct PageServer {
+    QByteArray today = ReadFixture(QStringLiteral("today.html"));
+    QByteArray yesterday = ReadFixture(QStringLiteral("yesterday.html"));
+    TestServer server;
 
-struct LocalServer {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    QByteArray today = Fixture("today.html"), yesterday = Fixture("yesterday.html");
-
-    LocalServer() {
-        server.Get(R"(/(today|yesterday)-.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    PageServer() {
+        server.Routes().Get(R"(/(today|yesterday)-.*)", [this](const httplib::Request& req, httplib::Response& res) {
             const QByteArray& page = req.matches[1] == "today" ? today : yesterday;
             res.set_content(page.constData(), size_t(page.size()), "text/html");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.Start();
     }
-    ~LocalServer() {
-        server.stop();
-        thread.join();
-    }
-    QString Prefix() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port); }
+    QString Prefix() const { return server.Url(QStringLiteral("/")); }
 };
 
 void TwoBareGets(benchmark::State& state) {
-    LocalServer server;
-    const QString today = server.Prefix() + QStringLiteral("today-72086.html");
-    const QString yesterday = server.Prefix() + QStringLiteral("yesterday-72086.html");
+    PageServer pages;
+    QNetworkAccessManager manager;
+    const QUrl today(pages.Prefix() + QStringLiteral("today-72086.html"));
+    const QUrl yesterday(pages.Prefix() + QStringLiteral("yesterday-72086.html"));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HttpClient().Get(today));
-        benchmark::DoNotOptimize(HttpClient().Get(yesterday));
+        QEventLoop loop;
+        int open = 2;
+        for (const QUrl& url : {today, yesterday}) {
+            QNetworkReply* reply = manager.get(QNetworkRequest(url));
+            QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+                benchmark::DoNotOptimize(reply->readAll());
+                reply->deleteLater();
+                if (--open == 0)
+                    loop.quit();
+            });
+        }
+        loop.exec();
     }
 }
 BENCHMARK(TwoBareGets)->Unit(benchmark::kMicrosecond);
 
 void Refresh(benchmark::State& state) {
-    LocalServer server;
+    PageServer pages;
     QTemporaryDir dir;
     SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
     IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
-    settings.WriteString("URL", "Today", server.Prefix() + QStringLiteral("today-"));
-    settings.WriteString("URL", "Yesterday", server.Prefix() + QStringLiteral("yesterday-"));
+    settings.WriteString("URL", "Today", pages.Prefix() + QStringLiteral("today-"));
+    settings.WriteString("URL", "Yesterday", pages.Prefix() + QStringLiteral("yesterday-"));
     TFormMain form;
-    form.LogMain.Close(); // the log's own cost is measured elsewhere
-    for (auto _ : state)
+    form.show();
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(&form, &TFormMain::RefreshFinished, &loop, &QEventLoop::quit);
         form.Act_GetURLDataExecute(&form);
+        loop.exec();
+        form.StringGrid1->viewport()->repaint();
+    }
     SetExecutablePathForTesting(QString());
 }
 BENCHMARK(Refresh)->Unit(benchmark::kMicrosecond);

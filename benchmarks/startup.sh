@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Whole-process start-up figures under Xvfb: Sultrix from start to the end of
-# its first refresh (the grid filled from a local sample server) and its peak
-# memory then, beside a bare Qt window that shows one label and quits.
+# Whole-process start-up figures under Xvfb, the two programs interleaved run
+# by run: Sultrix from start to its first paint of a filled grid (sample server,
+# http), beside a bare Qt window showing one Japanese label that quits after its
+# first paint. Each: wall time, CPU time (user + system) and peak RSS, medians.
+# Then Sultrix's peak RSS with an https address (the TLS backend loaded), once
+# its first refresh has ended.
 # Usage: benchmarks/startup.sh BUILD_DIR BENCH_BUILD_DIR [RUNS]
+# BENCH_BUILD_DIR is configured with -DSULTRIX_BUILD_BENCHMARKS=ON, so that its
+# Sultrix quits at the first filled grid when SULTRIX_QUIT_AFTER_FILLED_PAINT is set.
 set -euo pipefail
-build=$(realpath "$1"); bench=$(realpath "$2"); runs=${3:-10}
+build=$(realpath "$1"); bench=$(realpath "$2"); runs=${3:-15}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -14,41 +19,44 @@ export DISPLAY=:77 QT_QPA_PLATFORM=xcb
 "$build/tools/sample-server/sample-server" --port 0 --observed-hours 24 >"$work/server.out" &
 sleep 0.5
 port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.out")
-cp "$build/src/Sultrix" "$build"/src/tbl*.xml "$work/"
-printf '[URL]\nToday=http://127.0.0.1:%s/jp/amedas_h/today-\nYesterday=http://127.0.0.1:%s/jp/amedas_h/yesterday-\n' \
-  "$port" "$port" >"$work/Sultrix.ini"
-
-now() { date +%s%N; }
-mkfifo "$work/never"
-exec 9<>"$work/never" # an fd that never has data: read -t on it is a builtin sleep
-log="$work/Log/$(date +%Y%m%d).log"
-# The refresh's start and end lines both name it; read with builtins only, so
-# that waiting spawns no process that would compete with the one measured.
-refreshed() {
-  local text=""
-  [ -f "$log" ] || return 1
-  read -r -d '' text <"$log" || true
-  [[ "$text" == *Act_GetURLDataExecute*Act_GetURLDataExecute* ]]
-}
+cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/"
+settings() { printf '[URL]\nToday=%s/jp/amedas_h/today-\nYesterday=%s/jp/amedas_h/yesterday-\n' "$1" "$1" >"$work/Sultrix.ini"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+measure() { # name command...: appends "wall cpu kB" to $work/name
+  local name=$1; shift
+  /usr/bin/time -f '%e %U %S %M' -o "$work/one" "$@" >/dev/null 2>&1 || true
+  awk '{printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4}' "$work/one" >>"$work/$name"
+}
+report() {
+  printf '%-8s wall %4d ms  cpu %4d ms  peak RSS %6d kB\n' "$1" \
+    "$(cut -d' ' -f1 "$work/$1" | median)" "$(cut -d' ' -f2 "$work/$1" | median)" "$(cut -d' ' -f3 "$work/$1" | median)"
+}
 
+settings "http://127.0.0.1:$port"
 for _ in $(seq "$runs"); do
+  measure bare "$bench/benchmarks/bench_bare_window"
   rm -rf "$work/Log" "$work/Sultrix.INI"
-  start=$(now)
+  SULTRIX_QUIT_AFTER_FILLED_PAINT=1 measure sultrix "$work/Sultrix"
+done
+report bare
+report sultrix
+
+# https: a TLS server whose certificate is not trusted; the refresh fails after
+# the handshake, with the TLS backend loaded.
+tls_port=$((port + 1))
+openssl s_server -quiet -accept "$tls_port" -cert "$(dirname "$0")/../tests/fixtures/tls-cert.pem" \
+  -key "$(dirname "$0")/../tests/fixtures/tls-key.pem" -www >/dev/null 2>&1 &
+sleep 0.5
+settings "https://127.0.0.1:$tls_port"
+for _ in $(seq 5); do
+  rm -rf "$work/Log" "$work/Sultrix.INI"
   "$work/Sultrix" 2>/dev/null &
   pid=$!
-  until refreshed; do read -r -t 0.002 -u 9 || true; done
-  end=$(now)
-  echo $(( (end - start) / 1000000 )) >>"$work/sultrix.ms"
-  grep VmHWM /proc/$pid/status | awk '{print $2}' >>"$work/sultrix.kb"
+  for _ in $(seq 200); do
+    grep -qs '処理終了.*Act_GetURLDataExecute' "$work"/Log/*.log && break
+    sleep 0.05
+  done
+  grep VmHWM /proc/$pid/status | awk '{print $2}' >>"$work/https.kb"
   kill $pid; wait $pid 2>/dev/null || true
 done
-for _ in $(seq "$runs"); do
-  start=$(now)
-  /usr/bin/time -f %M -o "$work/bare.kb.one" "$bench/benchmarks/bench_bare_window" 2>/dev/null
-  end=$(now)
-  echo $(( (end - start) / 1000000 )) >>"$work/bare.ms"
-  cat "$work/bare.kb.one" >>"$work/bare.kb"
-done
-echo "Sultrix start to first filled grid: median $(median <"$work/sultrix.ms") ms, peak RSS $(median <"$work/sultrix.kb") kB"
-echo "bare Qt window start to quit:       median $(median <"$work/bare.ms") ms, peak RSS $(median <"$work/bare.kb") kB"
+echo "sultrix https peak RSS after the first refresh: $(median <"$work/https.kb") kB"

@@ -3,6 +3,26 @@
 #include "mainwindow/UnitMain.h"
 #include "platform/Application.h"
 
+#ifdef SULTRIX_BENCHMARK_HOOKS
+#include "platform/StringGrid.h"
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+// Start-up benchmarks only: quits after the first paint of a filled grid.
+class QuitAfterFilledPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !FormMain->StringGrid1->Cells(0, 1).isEmpty())
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+#endif
+
 // The executable's version information, read back from the file for the caption.
 #define SULTRIX_VERSION_ENTRIES                                                                    \
     "\\VarFileInfo\\Translation=03A40411\0"                                                       \
@@ -18,6 +38,11 @@ int main(int argc, char* argv[]) {
     TApplication::setApplicationVersion(QStringLiteral(SULTRIX_VERSION));
 
     TProgram program;
+#ifdef SULTRIX_BENCHMARK_HOOKS
+    QuitAfterFilledPaint quitAfterFilledPaint;
+    if (qEnvironmentVariableIsSet("SULTRIX_QUIT_AFTER_FILLED_PAINT"))
+        FormMain->StringGrid1->viewport()->installEventFilter(&quitAfterFilledPaint);
+#endif
     FormMain->show();
     const int result = TApplication::exec();
     return result;

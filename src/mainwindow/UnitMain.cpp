@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Exception.h"
+#include "platform/HttpClient.h"
 #include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/ScopeGuard.h"
@@ -135,9 +136,9 @@ void TFormMain::CreateComponents() {
     Timer1->setInterval(60'000);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 
-    // The main menu has no items; an empty bar would only take room.
-    MainMenu1 = menuBar();
-    MainMenu1->setVisible(false);
+    Http_ = new HttpClient(this);
+
+    // MainMenu1 has no items and stays unbuilt: an empty bar would only take room.
 
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(Act_Conf->text());
@@ -172,8 +173,7 @@ void TFormMain::FormCreate() {
 void TFormMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The first show is the window's activation; closing one of the program's
-    // modal windows is none. Queued, so that the window appears before the
-    // first (blocking) refresh starts.
+    // modal windows is none. Queued, so that the window is on screen first.
     if (!activated_) {
         activated_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -205,6 +205,8 @@ void TFormMain::Act_ConfExecute() {
     // A negative PointNo means no point was chosen: that counts as Cancel.
     if (result == QDialog::Accepted && IniFileData_->PointNo >= 0) {
         IniFileData_->Write();
+        // The answers for the previous point must never be painted over the new one.
+        AbandonRefresh();
         Act_GetURLDataExecute(Act_Conf);
     } else {
         IniFileData_->Reset();
@@ -223,6 +225,7 @@ void TFormMain::FormClose() {
     closed_ = true;
     // No refresh may touch the settings once they are released.
     Timer1->stop();
+    AbandonRefresh();
     try {
         SaveWindowPlacement(this, QStringLiteral("TFormMain"));
     } catch (const std::exception& e) {
@@ -257,58 +260,94 @@ void TFormMain::InitGrid() {
 }
 
 void TFormMain::Act_GetURLDataExecute(QObject*) {
+    // A tick while the answers are still on their way starts nothing.
+    if (refreshing_)
+        return;
     WriteLog(GetEIP(), kRefresh, llProcStart);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto today = std::make_unique<TDisComfs>();
-    auto yesterday = std::make_unique<TDisComfs>();
-    ScopeGuard cleanUp([&] {
-        today.reset();
-        yesterday.reset();
-        QApplication::restoreOverrideCursor();
-        WriteLog(GetEIP(), kRefresh, llProcEnd);
-    });
+    refreshing_ = true;
+    // The busy cursor, not the wait cursor: the window stays usable meanwhile.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
         if (!IniFileData_)
             throw Exception(QStringLiteral("The settings are released"));
         const QDate now = QDate::currentDate();
         Panel1->setText(QStringLiteral("%1/%2/%3 ").arg(now.year()).arg(now.month()).arg(now.day()) +
                         IniFileData_->PointName + QStringLiteral(" 不快指数"));
+        todayAnswer_ = Http_->Get(IniFileData_->GetTodayURL());
+        yesterdayAnswer_ = Http_->Get(IniFileData_->GetYesterdayURL());
+        for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
+            connect(answer, &HttpReply::Finished, this, [this] { Guarded([this] { OnRefreshAnswered(); }); });
+    } catch (const std::exception& e) {
+        WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+        AbandonRefresh();
+    }
+}
 
-        today->GetURL(IniFileData_->GetTodayURL());
+void TFormMain::OnRefreshAnswered() {
+    if (!todayAnswer_ || !todayAnswer_->IsFinished() || !yesterdayAnswer_->IsFinished())
+        return;
+    auto today = std::make_unique<TDisComfs>();
+    auto yesterday = std::make_unique<TDisComfs>();
+    ScopeGuard end([this] { AbandonRefresh(); });
+    try {
+        today->ReadAnswer(*todayAnswer_);
         today->GetValue();
-        yesterday->GetURL(IniFileData_->GetYesterdayURL());
+        yesterday->ReadAnswer(*yesterdayAnswer_);
         yesterday->GetValue();
-
-        StringGrid& grid = *StringGrid1;
-        const int lastCol = grid.ColCount() - 1;
-        for (int row = 1; row < grid.RowCount(); ++row) {
-            const int i = row - 1;
-            grid.SetCells(0, row, today->Items(i)->GetHourText());
-            grid.SetCells(1, row, today->Items(i)->GetTemperatureText());
-            grid.SetCells(2, row, today->Items(i)->GetHumidityText());
-            grid.SetCells(3, row, yesterday->Items(i)->GetIndexText());
-            grid.SetCells(4, row, today->Items(i)->GetIndexText());
-            grid.SetCells(5, row, today->Items(i)->GetColorText());
-            grid.SetCells(lastCol, row, today->Items(i)->GetFeeling());
-            const int width = TextWidth(grid.Cells(lastCol, row));
-            if (width > grid.ColWidths(lastCol))
-                grid.SetColWidths(lastCol, width + 4);
-        }
-
-        // The last observed row: the one before the first empty colour cell.
-        int last = grid.RowCount() - 1;
-        for (int row = 1; row < grid.RowCount(); ++row)
-            if (grid.Cells(5, row).isEmpty()) {
-                last = row - 1;
-                break;
-            }
-        grid.SetColWidths(lastCol - 1, 500);
-        const int visible = grid.VisibleRowCount();
-        if (visible < last)
-            grid.SetTopRow(last - visible);
+        FillGrid(*today, *yesterday);
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
     }
+}
+
+void TFormMain::FillGrid(TDisComfs& today, TDisComfs& yesterday) {
+    StringGrid& grid = *StringGrid1;
+    const int lastCol = grid.ColCount() - 1;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const int i = row - 1;
+        grid.SetCells(0, row, today.Items(i)->GetHourText());
+        grid.SetCells(1, row, today.Items(i)->GetTemperatureText());
+        grid.SetCells(2, row, today.Items(i)->GetHumidityText());
+        grid.SetCells(3, row, yesterday.Items(i)->GetIndexText());
+        grid.SetCells(4, row, today.Items(i)->GetIndexText());
+        grid.SetCells(5, row, today.Items(i)->GetColorText());
+        grid.SetCells(lastCol, row, today.Items(i)->GetFeeling());
+        const int width = TextWidth(grid.Cells(lastCol, row));
+        if (width > grid.ColWidths(lastCol))
+            grid.SetColWidths(lastCol, width + 4);
+    }
+
+    // The last observed row: the one before the first empty colour cell.
+    int last = grid.RowCount() - 1;
+    for (int row = 1; row < grid.RowCount(); ++row)
+        if (grid.Cells(5, row).isEmpty()) {
+            last = row - 1;
+            break;
+        }
+    grid.SetColWidths(lastCol - 1, 500);
+    const int visible = grid.VisibleRowCount();
+    if (visible < last)
+        grid.SetTopRow(last - visible);
+}
+
+void TFormMain::AbandonRefresh() {
+    if (!refreshing_)
+        return;
+    for (std::unique_ptr<HttpReply>* answer : {&todayAnswer_, &yesterdayAnswer_}) {
+        if (!*answer)
+            continue;
+        (*answer)->disconnect(this);
+        // A finished answer may be the one whose signal runs this; one still
+        // under way is aborted at once.
+        if ((*answer)->IsFinished())
+            answer->release()->deleteLater();
+        else
+            answer->reset();
+    }
+    refreshing_ = false;
+    QApplication::restoreOverrideCursor();
+    WriteLog(GetEIP(), kRefresh, llProcEnd);
+    emit RefreshFinished();
 }
 
 int TFormMain::TextWidth(const QString& text) {

@@ -14,7 +14,10 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
+class HttpClient;
+class HttpReply;
 class StringGrid;
+class TDisComfs;
 class TIniFileData;
 
 // The main window: the header panel, the 24-hour grid, the popup menu, the
@@ -39,6 +42,8 @@ public:
     QAction* N2 = nullptr;
 
     TIniFileData* IniFileData() const { return IniFileData_.get(); }
+    // True from a refresh's start line to its end line.
+    bool RefreshRunning() const { return refreshing_; }
 
     // Event handlers.
     void FormCreate();
@@ -60,16 +65,28 @@ public:
     void WriteErrorLog(quintptr location, const QString& text) override;
     void WriteDBErrorLog(std::exception_ptr failure);
 
+signals:
+    // A refresh has written its end line.
+    void RefreshFinished();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateComponents();
+    void OnRefreshAnswered();
+    void FillGrid(TDisComfs& today, TDisComfs& yesterday);
+    // Drops the answers of the running refresh, if any, and ends it.
+    void AbandonRefresh();
     // The width of a text in the grid's font, in pixels.
     int TextWidth(const QString& text);
 
     std::unique_ptr<TIniFileData> IniFileData_;
+    HttpClient* Http_ = nullptr;
+    std::unique_ptr<HttpReply> todayAnswer_;
+    std::unique_ptr<HttpReply> yesterdayAnswer_;
+    bool refreshing_ = false;
     bool activated_ = false;
     bool closed_ = false;
     QFont textWidthFont_;

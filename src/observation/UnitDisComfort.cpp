@@ -204,11 +204,18 @@ TDisComf* TDisComfs::Items(int index) const {
 }
 
 void TDisComfs::GetURL(const QString& url) {
+    ReadPage([&] { return HttpClient::GetAndWait(url, Timeouts); });
+}
+
+void TDisComfs::ReadAnswer(HttpReply& answer) {
+    ReadPage([&] { return answer.TakeBody(); });
+}
+
+void TDisComfs::ReadPage(const std::function<QByteArray()>& body) {
     WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetURL"), llProcStart);
     ScopeGuard end([] { WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetURL"), llProcEnd); });
     try {
-        const QByteArray body = HttpClient(Timeouts).Get(url);
-        SetLines(DecodeUtf8Lines(body));
+        SetLines(DecodeUtf8Lines(body()));
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), QStringLiteral("TDisComfs.GetURL:") + ExceptionMessage(e));
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,16 +76,22 @@ public:
     TDisComf* Items(int index) const;
     int Count() const { return int(ObservationList.size()); }
 
+    // Downloads the page and reads it; waits for the answer in a local event
+    // loop, so a window calls ReadAnswer instead.
     void GetURL(const QString& url);
+    // Reads an answer that has arrived, with GetURL's trace lines and failure report.
+    void ReadAnswer(HttpReply& answer);
     void SetLines(const QStringList& lines);
     void GetValue();
 
     const QStringList& Cells() const { return CellList; }
 
     // Used by GetURL for each request.
-    HttpClient::Timeouts Timeouts;
+    HttpTimeouts Timeouts;
 
 private:
+    void ReadPage(const std::function<QByteArray()>& body);
+
     std::vector<std::unique_ptr<TDisComf>> ObservationList;
     QStringList CellList;
 };

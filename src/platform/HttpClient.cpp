@@ -2,81 +2,167 @@
 
 #include "platform/Exception.h"
 
-#include <curl/curl.h>
-#include <memory>
-#include <mutex>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QUrl>
 
 namespace {
 
-struct Response {
-    QByteArray body;
-    QByteArray statusLine;
-    bool tooLarge = false;
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* response = static_cast<Response*>(user);
-    const size_t bytes = size * count;
-    if (response->body.size() + qsizetype(bytes) > HttpClient::MaxBodyBytes) {
-        response->tooLarge = true;
-        return 0; // makes curl stop with a write error
-    }
-    response->body.append(data, qsizetype(bytes));
-    return bytes;
+QList<QSslCertificate>& ExtraTrustedCertificates() {
+    static QList<QSslCertificate> certificates;
+    return certificates;
 }
 
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* response = static_cast<Response*>(user);
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    // Every response (also a 100 Continue) starts with its status line; keep the last.
-    if (line.startsWith("HTTP/"))
-        response->statusLine = line;
-    return size * count;
+// "HTTP/1.1 404 Not Found", as the server's status line reads.
+QString StatusLine(const QNetworkReply& reply, int status) {
+    const bool http2 = reply.attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+    const QString reason =
+        QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    QString line = (http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ")) + QString::number(status);
+    if (!reason.isEmpty())
+        line += u' ' + reason;
+    return line;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+QString TooLargeMessage() {
+    return QStringLiteral("Response body larger than %1 bytes").arg(HttpClient::MaxBodyBytes);
 }
 
 } // namespace
 
-QByteArray HttpClient::Get(const QString& url) const {
-    InitCurlOnce();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
-        throw EHttpError(QStringLiteral("HTTP client could not be created"));
+// ---------------------------------------------------------------- HttpReply
 
-    Response response;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray urlBytes = url.toUtf8();
-    CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts_.totalMs);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+HttpReply::~HttpReply() {
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+    }
+}
 
-    const CURLcode code = curl_easy_perform(h);
-    if (response.tooLarge)
-        throw EHttpError(QStringLiteral("Response body larger than %1 bytes").arg(MaxBodyBytes));
-    if (code != CURLE_OK) {
-        QString message = QString::fromUtf8(curl_easy_strerror(code));
-        if (errorBuffer[0])
-            message += QStringLiteral(": ") + QString::fromUtf8(errorBuffer).trimmed();
-        throw EHttpError(message);
+QByteArray HttpReply::TakeBody() {
+    if (!finished_)
+        throw EHttpError(QStringLiteral("The request has not finished"));
+    if (!error_.isEmpty())
+        throw EHttpError(error_);
+    return std::exchange(body_, QByteArray());
+}
+
+void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts) {
+    reply_ = reply;
+    idle_.setSingleShot(true);
+    idle_.setInterval(timeouts.idleMs);
+    total_.setSingleShot(true);
+    total_.setInterval(timeouts.totalMs);
+    connect(&idle_, &QTimer::timeout, this, [this, ms = timeouts.idleMs] {
+        Finish(QStringLiteral("Timeout: the server sent nothing for %1 ms").arg(ms));
+    });
+    connect(&total_, &QTimer::timeout, this, [this, ms = timeouts.totalMs] {
+        Finish(QStringLiteral("Timeout: the answer took longer than %1 ms").arg(ms));
+    });
+    // The network thread reads no further ahead than this, so a body beyond
+    // the limit is stopped while it arrives.
+    reply->setReadBufferSize(256 * 1024);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        idle_.start();
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > HttpClient::MaxBodyBytes)
+            Finish(TooLargeMessage());
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &HttpReply::OnReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &HttpReply::OnReplyFinished);
+    idle_.start();
+    total_.start();
+}
+
+void HttpReply::OnReadyRead() {
+    idle_.start();
+    body_.append(reply_->readAll());
+    if (body_.size() > HttpClient::MaxBodyBytes)
+        Finish(TooLargeMessage());
+}
+
+void HttpReply::OnReplyFinished() {
+    QNetworkReply& reply = *reply_;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        Finish(StatusLine(reply, status.toInt()));
+    else if (reply.error() != QNetworkReply::NoError)
+        Finish(reply.errorString());
+    else {
+        OnReadyRead();
+        Finish(QString());
     }
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) {
-        const QString line = QString::fromLatin1(response.statusLine);
-        throw EHttpError(line.isEmpty() ? QStringLiteral("HTTP status %1").arg(status) : line);
+}
+
+// Ends the request, with the given failure or none when it is empty, and tells
+// the receiver from the event loop, so that it may release this object at once.
+void HttpReply::Finish(const QString& message) {
+    if (finished_)
+        return;
+    finished_ = true;
+    error_ = message;
+    if (!error_.isEmpty())
+        body_.clear();
+    idle_.stop();
+    total_.stop();
+    if (reply_) {
+        // This may run inside one of the reply's own signals: it is released,
+        // and its connection closed, from the event loop.
+        reply_->disconnect(this);
+        reply_->deleteLater();
+        reply_ = nullptr;
     }
-    return response.body;
+    QMetaObject::invokeMethod(this, &HttpReply::Finished, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- HttpClient
+
+HttpClient::HttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
+
+HttpClient::~HttpClient() = default;
+
+std::unique_ptr<HttpReply> HttpClient::Get(const QString& url) {
+    std::unique_ptr<HttpReply> answer(new HttpReply);
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    // Qt would also open file:, qrc: and data: addresses; the settings file names only web pages.
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
+        answer->Finish(QStringLiteral("Unsupported protocol \"%1\" in %2: only http and https are spoken")
+                              .arg(address.scheme(), url));
+        return answer;
+    }
+    if (!address.isValid() || address.host().isEmpty()) {
+        answer->Finish(QStringLiteral("Malformed address: %1").arg(url));
+        return answer;
+    }
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Only a test's own certificate is ever added; the TLS backend is loaded
+    // for https addresses alone.
+    if (scheme == QStringLiteral("https") && !ExtraTrustedCertificates().isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(ExtraTrustedCertificates());
+        request.setSslConfiguration(tls);
+    }
+    answer->Start(manager_->get(request), Timeouts);
+    return answer;
+}
+
+QByteArray HttpClient::GetAndWait(const QString& url, const HttpTimeouts& timeouts) {
+    HttpClient client;
+    client.Timeouts = timeouts;
+    const std::unique_ptr<HttpReply> answer = client.Get(url);
+    QEventLoop loop;
+    QObject::connect(answer.get(), &HttpReply::Finished, &loop, &QEventLoop::quit);
+    // Finished always comes from the event loop, so it cannot have been missed.
+    loop.exec();
+    return answer->TakeBody();
+}
+
+void HttpClient::SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates) {
+    ExtraTrustedCertificates() = certificates;
 }

@@ -1,26 +1,86 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
 #include <QString>
+#include <QTimer>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
 
 struct HttpTimeouts {
-    long connectMs = 10'000;
-    long totalMs = 30'000;
+    // No byte for this long (also while connecting) ends the request.
+    int idleMs = 10'000;
+    // The whole answer must have arrived within this.
+    int totalMs = 30'000;
 };
 
-// A plain, blocking HTTP GET on libcurl. Follows no redirects and speaks only
-// http and https. Any status outside 2xx, a refused connection or a time-out
-// raises EHttpError; a silent server is cut off by the time-outs.
-class HttpClient {
+// One GET under way. Finished is emitted once, on the event loop, when the
+// answer is complete or the request has failed; destroying the object aborts
+// the request and nothing is emitted after that.
+class HttpReply : public QObject {
+    Q_OBJECT
 public:
-    using Timeouts = HttpTimeouts;
-    // A page is a few tens of kilobytes; a body beyond this is not a page.
-    static constexpr qsizetype MaxBodyBytes = 32 * 1024 * 1024;
+    ~HttpReply() override;
 
-    explicit HttpClient(Timeouts timeouts = {}) : timeouts_(timeouts) {}
+    bool IsFinished() const { return finished_; }
+    bool Ok() const { return finished_ && error_.isEmpty(); }
+    // Empty while under way and after success; otherwise what went wrong, e.g.
+    // "HTTP/1.1 404 Not Found".
+    const QString& Error() const { return error_; }
+    const QByteArray& Body() const { return body_; }
+    // The body, or EHttpError with Error() as its message.
+    QByteArray TakeBody();
 
-    QByteArray Get(const QString& url) const;
+signals:
+    void Finished();
 
 private:
-    Timeouts timeouts_;
+    friend class HttpClient;
+    HttpReply() = default;
+    void Start(QNetworkReply* reply, const HttpTimeouts& timeouts);
+    void OnReadyRead();
+    void OnReplyFinished();
+    void Finish(const QString& failure);
+
+    QPointer<QNetworkReply> reply_;
+    QTimer idle_;
+    QTimer total_;
+    QString error_;
+    QByteArray body_;
+    bool finished_ = false;
+};
+
+// HTTP GET on Qt's network module, asynchronous on the calling thread's event
+// loop. Speaks only http and https, follows no redirect (a 3xx is a failure
+// named by its status line, as is any status outside 2xx), cuts a silent or
+// slow server off and refuses a body beyond MaxBodyBytes while it arrives.
+// Certificates are always verified against the system's store.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    // A page is a few tens of kilobytes; a body beyond this is not a page.
+    static constexpr qint64 MaxBodyBytes = 32 * 1024 * 1024;
+
+    explicit HttpClient(QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    HttpTimeouts Timeouts;
+
+    std::unique_ptr<HttpReply> Get(const QString& url);
+
+    // Waits for the answer in a local event loop: for callers that have no
+    // loop of their own to return to (tools, tests). Raises EHttpError.
+    static QByteArray GetAndWait(const QString& url, const HttpTimeouts& timeouts = {});
+
+    // Trusted in addition to the system's store. Only tests that serve TLS
+    // with a certificate of their own need this; verification stays on.
+    static void SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates);
+
+private:
+    QNetworkAccessManager* manager_;
 };

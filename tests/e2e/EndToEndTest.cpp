@@ -4,8 +4,10 @@
 
 #include "e2e/CloseWindow.h"
 #include "observation/UnitDisComfort.h"
+#include "support/TestServer.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -66,6 +68,57 @@ protected:
         return port.hasMatch() ? QStringLiteral("http://127.0.0.1:%1/jp/amedas_h/").arg(port.captured(1)) : QString();
     }
 
+    // The program's folder (executable, catalogue and settings naming the
+    // page prefixes), started in the X server.
+    void StartProgram(const QByteArray& display, const QString& prefix) {
+        const QString executable = folder.filePath(QStringLiteral("Sultrix"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_EXECUTABLE), executable));
+        QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
+        for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table)));
+        QFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix).toUtf8());
+        settings.close();
+
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(executable, {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    // The colours of a screenshot of the whole screen, kept at SULTRIX_E2E_SHOT.
+    std::set<QRgb> ScreenColours(const QString& shotPath) {
+        QFile::remove(shotPath);
+        QProcess import;
+        import.setProcessEnvironment(environment);
+        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shotPath});
+        std::set<QRgb> colours;
+        if (!import.waitForFinished(15000))
+            return colours;
+        const QImage shot(shotPath);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                colours.insert(shot.pixel(x, y) & 0xFFFFFF);
+        return colours;
+    }
+
+    // The end line is the log's last, and the ten placement keys are stored.
+    void ExpectACleanEnd() {
+        const QStringList lines = LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("\t終了　　\tEIP="))) << lines.last().toStdString();
+        QFile placement(folder.filePath(QStringLiteral("Sultrix.INI")));
+        ASSERT_TRUE(placement.open(QIODevice::ReadOnly));
+        const QString placementText = QString::fromUtf8(placement.readAll());
+        EXPECT_TRUE(placementText.startsWith(QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\n")))
+            << placementText.toStdString();
+        EXPECT_EQ(placementText.count(QStringLiteral("=")), 10);
+    }
+
     QString LogText() const {
         QFile file(folder.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                                    QStringLiteral(".log")));
@@ -74,6 +127,7 @@ protected:
 
     QTemporaryDir folder;
     QProcess xvfb, server, program;
+    QProcessEnvironment environment;
 };
 
 TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
@@ -83,42 +137,14 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
     const QString prefix = StartSampleServer();
     ASSERT_FALSE(prefix.isEmpty());
 
-    // The program's folder: executable, catalogue and settings pointing at the server.
-    const QString executable = folder.filePath(QStringLiteral("Sultrix"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_EXECUTABLE), executable));
-    QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
-    for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table)));
-    QFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix).toUtf8());
-    settings.close();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(executable, {});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    StartProgram(display, prefix);
 
     const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000)) << LogText().toStdString();
     QTest::qWait(500); // the repaint after the refresh
 
-    const QString shotPath = QStringLiteral(SULTRIX_E2E_SHOT);
-    QFile::remove(shotPath);
-    QProcess import;
-    QProcessEnvironment importEnvironment = environment;
-    import.setProcessEnvironment(importEnvironment);
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shotPath});
-    ASSERT_TRUE(import.waitForFinished(15000));
-    const QImage shot(shotPath);
-    ASSERT_FALSE(shot.isNull()) << "no screenshot at " << shotPath.toStdString();
-    std::set<QRgb> colours;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            colours.insert(shot.pixel(x, y) & 0xFFFFFF);
+    const std::set<QRgb> colours = ScreenColours(QStringLiteral(SULTRIX_E2E_SHOT));
+    ASSERT_FALSE(colours.empty()) << "no screenshot";
 
     // The hours on screen: the grid scrolled to the last hour, 24.
     TDisComfs today;
@@ -136,15 +162,40 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
-    const QStringList lines = LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("\t終了　　\tEIP="))) << lines.last().toStdString();
-    QFile placement(folder.filePath(QStringLiteral("Sultrix.INI")));
-    ASSERT_TRUE(placement.open(QIODevice::ReadOnly));
-    const QString placementText = QString::fromUtf8(placement.readAll());
-    EXPECT_TRUE(placementText.startsWith(QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\n")))
-        << placementText.toStdString();
-    EXPECT_EQ(placementText.count(QStringLiteral("=")), 10);
+    ExpectACleanEnd();
+}
+
+TEST_F(EndToEndTest, WhileTheServerSaysNothingTheWindowPaintsAndClosesAtOnce) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    // Takes the requests and answers none of them for 20 s.
+    std::atomic<bool> released = false;
+    TestServer silent;
+    silent.Routes().Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 2000 && !released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.status = 503;
+    });
+    silent.Start();
+    StartProgram(display, silent.Url(QStringLiteral("/jp/amedas_h/")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Requests().size() == 2; }, 30000));
+    QTest::qWait(300);
+
+    // The window is painted meanwhile: the heading row in the face colour, the
+    // header panel with the point's name.
+    const std::set<QRgb> colours = ScreenColours(QStringLiteral(SULTRIX_E2E_SHOT "-waiting.png"));
+    EXPECT_GT(colours.size(), 4u) << "the window is not painted";
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    released = true;
+    EXPECT_EQ(program.exitCode(), 0);
+    ExpectACleanEnd();
+    EXPECT_TRUE(LogText().contains(QStringLiteral("処理終了\tEIP=")));
 }
 
 } // namespace

@@ -72,7 +72,13 @@ protected:
     void ShowWindow() {
         form = std::make_unique<TFormMain>();
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive() && !form->RefreshRunning(); }, 10000));
+    }
+
+    // A timer tick, waited for until its answers are painted.
+    void Tick() {
+        form->Timer1Timer();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
     }
 
     QStringList GridRow(int row) const {
@@ -87,17 +93,7 @@ protected:
             rows.append(GridRow(row));
         return rows;
     }
-    QStringList LogLines() const {
-        const QString path = dir.filePath(QStringLiteral("Log/") +
-                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                                          QStringLiteral(".log"));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeLast(); // after the last line end
-        return lines;
-    }
+    QStringList LogLines() const { return DayLogLines(dir.path()); }
     // The message of each log line (after the time stamp and level).
     QStringList LogMessages() const {
         QStringList messages;
@@ -187,7 +183,7 @@ TEST_F(MainWindowTest, AMissingYesterdayPageChangesOnlyTheFirstThreeCellsOfRowOn
     const QList<QStringList> before = AllRows();
     SetPage("/jp/amedas_h/yesterday-72086.html", QByteArray());
     SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
-    form->Timer1Timer();
+    Tick();
     QList<QStringList> expected = before;
     const QStringList newRow1 = GridRow(1);
     expected[1][0] = newRow1[0];
@@ -206,7 +202,7 @@ TEST_F(MainWindowTest, ATableEndingEarlyFillsTheRowsBeforeItAndStopsThere) {
     SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
     SetPage("/jp/amedas_h/yesterday-72086.html",
             PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
-    form->Timer1Timer();
+    Tick();
     for (int row = 1; row <= 20; ++row)
         EXPECT_FALSE(GridRow(row).contains(QString())) << row;
     // Row 21 gets today's first three texts; the rest keeps the previous run's.

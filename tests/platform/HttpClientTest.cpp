@@ -2,11 +2,26 @@
 
 #include "platform/Exception.h"
 #include "support/TestServer.h"
+#include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
+
+const std::string CertificateFile = SULTRIX_FIXTURES_DIR "/tls-cert.pem";
+const std::string KeyFile = SULTRIX_FIXTURES_DIR "/tls-key.pem";
+
+// Waits on the event loop for the answer; fails the test past the limit.
+QString OutcomeOf(HttpReply& answer, int limitMs = 10'000) {
+    if (!QTest::qWaitFor([&] { return answer.IsFinished(); }, limitMs))
+        return QStringLiteral("<still under way>");
+    return answer.Ok() ? QStringLiteral("ok:") + QString::fromUtf8(answer.Body()) : answer.Error();
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -21,56 +36,166 @@ protected:
             res.status = 500;
             res.set_content("oops", "text/plain");
         });
-        server.Routes().Get("/stall", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        server.Routes().Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+            WaitUntilReleased();
             res.set_content("late", "text/plain");
+        });
+        // One byte every 50 ms: never silent, never done. (Binary content
+        // types, so that the server does not compress and hold back the bytes.)
+        server.Routes().Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return !released && sink.write("x", 1);
+            });
+        });
+        // Streams without a length until the client stops reading.
+        server.Routes().Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                if (!sink.write(block.data(), block.size()))
+                    return false;
+                streamed += block.size();
+                return true;
+            });
+        });
+        server.Routes().Get("/huge-length", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Length", std::to_string(HttpClient::MaxBodyBytes + 1));
+            res.set_content_provider(
+                size_t(HttpClient::MaxBodyBytes + 1), "application/octet-stream",
+                [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1); });
         });
         server.Start();
     }
+    void TearDown() override { released = true; }
 
-    QString ErrorOf(const QString& url, HttpTimeouts timeouts = {}) {
-        try {
-            HttpClient(timeouts).Get(url);
-        } catch (const EHttpError& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<no failure>");
+    void WaitUntilReleased() {
+        for (int i = 0; i < 200 && !released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+
+    QString Outcome(const QString& url, HttpTimeouts timeouts = {}) {
+        client.Timeouts = timeouts;
+        const std::unique_ptr<HttpReply> answer = client.Get(url);
+        return OutcomeOf(*answer);
     }
 
     TestServer server;
+    HttpClient client;
+    std::atomic<bool> released = false;
+    std::atomic<size_t> streamed = 0;
 };
 
-TEST_F(HttpClientTest, ReturnsTheBodyBytes) {
-    EXPECT_EQ(HttpClient().Get(server.Url("/page")), QByteArray("<td>ok</td>\r\n"));
+TEST_F(HttpClientTest, GivesTheBodyOrTheStatusLine) {
+    struct Case {
+        const char* path;
+        QString outcome;
+    };
+    const Case cases[] = {
+        {"/page", QStringLiteral("ok:<td>ok</td>\r\n")},
+        {"/missing", QStringLiteral("HTTP/1.1 404 Not Found")},
+        {"/broken", QStringLiteral("HTTP/1.1 500 Internal Server Error")},
+        // No redirect is followed: the 3xx itself is the failure.
+        {"/moved", QStringLiteral("HTTP/1.1 302 Found")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Outcome(server.Url(QString::fromLatin1(c.path))), c.outcome) << c.path;
+    const std::vector<std::string> requests = server.Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/page"), 1);
 }
 
-TEST_F(HttpClientTest, ErrorStatusesRaiseWithTheStatusLine) {
-    EXPECT_EQ(ErrorOf(server.Url("/missing")), QStringLiteral("HTTP/1.1 404 Not Found"));
-    EXPECT_EQ(ErrorOf(server.Url("/broken")), QStringLiteral("HTTP/1.1 500 Internal Server Error"));
+TEST_F(HttpClientTest, AnswersComeOnTheEventLoopWhileItKeepsRunning) {
+    // Both requests wait at the server; the caller's loop keeps serving its timers.
+    const std::unique_ptr<HttpReply> first = client.Get(server.Url("/silent"));
+    const std::unique_ptr<HttpReply> second = client.Get(server.Url("/page"));
+    EXPECT_FALSE(first->IsFinished());
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    EXPECT_EQ(OutcomeOf(*second), QStringLiteral("ok:<td>ok</td>\r\n"));
+    QTest::qWait(100);
+    EXPECT_FALSE(first->IsFinished());
+    EXPECT_GE(ticks, 5);
+    released = true;
+    EXPECT_EQ(OutcomeOf(*first), QStringLiteral("ok:late"));
 }
 
-TEST_F(HttpClientTest, FollowsNoRedirect) {
-    EXPECT_EQ(ErrorOf(server.Url("/moved")), QStringLiteral("HTTP/1.1 302 Found"));
-    EXPECT_EQ(server.Requests().size(), 1u);
+TEST_F(HttpClientTest, ASilentOrSlowServerIsCutOff) {
+    struct Case {
+        const char* path;
+        HttpTimeouts timeouts;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/silent", {300, 5000}, "the server sent nothing for 300 ms"},
+        {"/trickle", {300, 600}, "the answer took longer than 600 ms"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(Outcome(server.Url(QString::fromLatin1(c.path)), c.timeouts),
+                  QStringLiteral("Timeout: ") + QString::fromUtf8(c.reason));
+        EXPECT_LT(clock.elapsed(), 1500) << c.path;
+    }
 }
 
-TEST_F(HttpClientTest, AStallingServerIsCutOffByTheTotalTimeout) {
-    const auto start = std::chrono::steady_clock::now();
-    const QString message = ErrorOf(server.Url("/stall"), {1000, 300});
-    EXPECT_TRUE(message.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << message.toStdString();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+TEST_F(HttpClientTest, ABodyOverTheLimitIsRefusedWhileItArrives) {
+    const QString tooLarge = QStringLiteral("Response body larger than 33554432 bytes");
+    EXPECT_EQ(Outcome(server.Url("/endless")).toStdString(), tooLarge.toStdString());
+    // The client stopped reading soon after the limit, not at the end of a body.
+    QTest::qWait(200);
+    EXPECT_LT(streamed.load(), size_t(HttpClient::MaxBodyBytes) + 16 * 1024 * 1024);
+    EXPECT_EQ(Outcome(server.Url("/huge-length")), tooLarge);
 }
 
-TEST_F(HttpClientTest, ARefusedConnectionRaises) {
+TEST_F(HttpClientTest, ARefusedConnectionFails) {
     const int port = UnusedLoopbackPort();
     ASSERT_GT(port, 0);
-    const QString message = ErrorOf(QStringLiteral("http://127.0.0.1:%1/page").arg(port));
-    EXPECT_TRUE(message.contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_EQ(Outcome(QStringLiteral("http://127.0.0.1:%1/page").arg(port)), QStringLiteral("Connection refused"));
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
-    const QString message = ErrorOf(QStringLiteral("file:///etc/passwd"));
-    EXPECT_NE(message, QStringLiteral("<no failure>"));
+    QFile local(QStringLiteral(SULTRIX_FIXTURES_DIR "/today.html"));
+    ASSERT_TRUE(local.exists());
+    for (const QString& url : {QStringLiteral("file://") + local.fileName(), QStringLiteral("qrc:/x"),
+                               QStringLiteral("data:text/plain,hello"), QStringLiteral("ftp://127.0.0.1/x")})
+        EXPECT_TRUE(Outcome(url).startsWith(QStringLiteral("Unsupported protocol"))) << url.toStdString();
+}
+
+TEST_F(HttpClientTest, ADestroyedRequestIsAbortedAndNeverAnswers) {
+    int answers = 0;
+    {
+        const std::unique_ptr<HttpReply> answer = client.Get(server.Url("/page"));
+        QObject::connect(answer.get(), &HttpReply::Finished, [&] { ++answers; });
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(answers, 0);
+}
+
+TEST_F(HttpClientTest, GetAndWaitGivesTheBodyOrRaises) {
+    EXPECT_EQ(HttpClient::GetAndWait(server.Url("/page")), QByteArray("<td>ok</td>\r\n"));
+    EXPECT_THROW(HttpClient::GetAndWait(server.Url("/missing")), EHttpError);
+}
+
+TEST(HttpClientTls, AnUntrustedCertificateFailsUntilTheTestTrustsIt) {
+    TestServer tls(CertificateFile, KeyFile);
+    tls.Routes().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret", "text/plain");
+    });
+    tls.Start();
+    HttpClient client;
+    const std::unique_ptr<HttpReply> untrusted = client.Get(tls.Url("/page"));
+    const QString failure = OutcomeOf(*untrusted);
+    EXPECT_TRUE(failure.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << failure.toStdString();
+
+    QFile pem(QString::fromStdString(CertificateFile));
+    ASSERT_TRUE(pem.open(QIODevice::ReadOnly));
+    HttpClient::SetExtraTrustedCertificatesForTesting(QSslCertificate::fromData(pem.readAll()));
+    // A new client: a manager remembers the failed handshake with that host.
+    HttpClient trustingClient;
+    const std::unique_ptr<HttpReply> trusted = trustingClient.Get(tls.Url("/page"));
+    EXPECT_EQ(OutcomeOf(*trusted).toStdString(), "ok:secret");
+    HttpClient::SetExtraTrustedCertificatesForTesting({});
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,8 +52,14 @@ protected:
         SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
         for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
             QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
-        server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)", [](const httplib::Request& req, httplib::Response& res) {
-            const QString fixture = req.matches[1] == "today" ? "today.html" : "yesterday.html";
+        server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)", [this](const httplib::Request& req, httplib::Response& res) {
+            QString fixture = req.matches[1] == "today" ? "today.html" : "yesterday.html";
+            if (req.matches[2] == heldStation) {
+                // Held back, and then different from every other station's page.
+                for (int i = 0; i < 400 && !heldStation.empty(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                fixture = "yesterday.html";
+            }
             const QByteArray page = ReadFixture(fixture);
             res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
         });
@@ -84,6 +91,11 @@ protected:
         dialog = DlgSelectPoint;
         form->show();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive(); }, 10000));
+        WaitForRefresh();
+    }
+
+    void WaitForRefresh() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
     }
 
     size_t RequestsFor(const std::string& page) {
@@ -105,6 +117,7 @@ protected:
     TIniFileData& Settings() { return *form->IniFileData(); }
 
     QTemporaryDir dir;
+    std::string heldStation; // set before the server starts or while no request is under way
     TestServer server;
     QStringList boxes;
     std::unique_ptr<TProgram> program;
@@ -176,6 +189,7 @@ TEST_F(SelectPointTest, ANewAreaThenOkStoresNoPrefectureOrPointAndRefreshesTheOl
     const size_t before = RequestsFor("today-72086");
     RunPointCommand([&] { Click(dialog->RadioGroupArea, QStringLiteral("北海道")); },
                     [&] { dialog->OKBtn->click(); });
+    WaitForRefresh();
     const IniFile ini(SettingsPath());
     EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", -9), 1);
     EXPECT_EQ(ini.ReadInteger("URL", "PrefNo", -9), 0);
@@ -213,6 +227,7 @@ TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
             Click(dialog->RadioGroupPoint, QStringLiteral("宇和島"));
         },
         [&] { dialog->OKBtn->click(); });
+    WaitForRefresh();
     const IniFile ini(SettingsPath());
     EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", -9), 9);
     EXPECT_EQ(ini.ReadInteger("URL", "PrefNo", -9), 3);
@@ -223,6 +238,31 @@ TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
     EXPECT_EQ(RequestsFor("today-73442.html?groupCode=55&amp;areaCode=000"), 1u);
     EXPECT_EQ(RequestsFor("yesterday-73442"), 1u);
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 宇和島 不快指数")));
+}
+
+TEST_F(SelectPointTest, ANewPointAbandonsTheRefreshStillWaitingForTheOldOne) {
+    Start();
+    heldStation = "72086";
+    form->Timer1Timer();
+    ASSERT_TRUE(form->RefreshRunning());
+    RunPointCommand(
+        [&] {
+            Click(dialog->RadioGroupPref, QStringLiteral("愛媛"));
+            Click(dialog->RadioGroupPoint, QStringLiteral("宇和島"));
+        },
+        [&] { dialog->OKBtn->click(); });
+    WaitForRefresh();
+    EXPECT_EQ(form->StringGrid1->Cells(1, 1), QStringLiteral("18.8")); // 宇和島's page
+    heldStation.clear();
+    QTest::qWait(200);
+    // The old point's late answer is never painted over the new one.
+    EXPECT_EQ(form->StringGrid1->Cells(1, 1), QStringLiteral("18.8"));
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 宇和島 不快指数")));
+    // Every refresh, the abandoned one included, has its end line.
+    const QStringList lines = DayLogLines(dir.path());
+    const qsizetype started = lines.filter(QRegularExpression(QStringLiteral("処理開始.*TFormMain.Act_GetURLDataExecute$"))).size();
+    EXPECT_EQ(started, 3);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("処理終了.*TFormMain.Act_GetURLDataExecute$"))).size(), started);
 }
 
 TEST_F(SelectPointTest, CancelAndTheFrameCloseLeaveTheFileAndRestoreTheSettings) {
@@ -249,6 +289,7 @@ TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogUsesTheChoiceSoFar) {
             form->Timer1Timer();
         },
         [&] { dialog->CancelBtn->click(); });
+    WaitForRefresh();
     EXPECT_EQ(RequestsFor("today-72111"), 1u);
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 多度津 不快指数")));
     EXPECT_EQ(Settings().PointName, QStringLiteral("高松"));

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,7 +15,11 @@
 // A real HTTP server on 127.0.0.1 at a free port, for the duration of a test.
 class TestServer {
 public:
-    TestServer() = default;
+    TestServer() : server_holder_(std::make_unique<httplib::Server>()) {}
+    // An https server with the given certificate and key (PEM files).
+    TestServer(const std::string& certificate, const std::string& key)
+        : server_holder_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())),
+          scheme_("https") {}
     ~TestServer() { Stop(); }
 
     httplib::Server& Routes() { return server_; }
@@ -40,7 +45,7 @@ public:
 
     int Port() const { return port_; }
     QString Url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(QString::fromLatin1(scheme_)).arg(port_).arg(path);
     }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mutex_);
@@ -48,7 +53,9 @@ public:
     }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_holder_;
+    httplib::Server& server_ = *server_holder_;
+    const char* scheme_ = "http";
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,14 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+// The lines of today's log in folder/Log/, without their line ends.
+inline QStringList DayLogLines(const QString& folder) {
+    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    QStringList lines = QString::fromUtf8(ReadBytes(folder + QStringLiteral("/Log/") + name)).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // after the last line end
+    return lines;
 }
 
 inline QByteArray ReadFixture(const QString& name) {
