@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the point catalogue files tblAreaMst.xml, tblPrefMst.xml and tblPointMst.xml.
 
-Usage: make-catalogue.py AMEDASTABLE_JSON AME_MASTER_CSV TODAY_LIST_CSV OUTPUT_FOLDER
+Usage: make-catalogue.py AMEDASTABLE_JSON AME_MASTER_CSV TODAY_LIST_CSV OUTPUT_FOLDER [PREVIOUS_FOLDER]
+       make-catalogue.py --check PREVIOUS_FOLDER NEW_FOLDER
 
 The inputs are the agency's station lists: amedastable.json (names and observed
 elements per station), ame_master.csv (the station list with its prefecture or
@@ -9,15 +10,29 @@ subprefecture) and today_list.csv (tab-separated: name, station, areaCode,
 groupCode, block number; the group of each station's hourly page).
 
 A point is every station that observes both air temperature (first element)
-and relative humidity (seventh element). Points are grouped by the hourly
-pages' groups; a group is a prefecture of the catalogue, named after its
-prefecture, or in Hokkaido after its subprefectures joined by "・".
+and relative humidity (seventh element), whether measured or estimated. Points
+are grouped by the hourly pages' groups; a group is a prefecture of the
+catalogue, named after its prefecture, or in Hokkaido after its subprefectures
+joined by "・". A station that the group list does not know takes the group of
+its prefecture (the first two digits of its number).
+
+Settings files store area, prefecture and point numbers, so with a
+PREVIOUS_FOLDER (the catalogue being replaced; it may be OUTPUT_FOLDER itself)
+every number it gives keeps naming the same place: its prefectures and points
+keep their numbers, new prefectures are numbered after them within their area
+and new points after them within their prefecture, by station number. A
+previous station that moved to a new number keeps its point under the new one.
+
+--check fails (exit 1) when a number of PREVIOUS_FOLDER names another place in
+NEW_FOLDER, or is gone from it.
 """
 import collections
 import csv
 import json
+import re
 import sys
 import unicodedata
+import xml.etree.ElementTree as ElementTree
 from xml.sax.saxutils import quoteattr
 
 # Areas and the page groups of each, in catalogue order. Shikoku lists 香川
@@ -36,6 +51,10 @@ AREAS = [
     (11, "沖縄", [65]),
 ]
 HOKKAIDO_GROUPS = set(AREAS[0][2])
+AREA_OF_GROUP = {group: area_no for area_no, _, groups in AREAS for group in groups}
+# Stations that moved and were given a new number: old → new.
+MOVED = {"45147": "45148", "74181": "74182", "88836": "88837"}
+URL_PATTERN = re.compile(r"^(\d{5})\.html\?groupCode=(\d+)&amp;areaCode=000$")
 WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200}
 
 
@@ -84,41 +103,128 @@ def group_names(master, master_order, groups):
     return names, group_of_region
 
 
-def build(table, master, master_order, groups):
+def observes_temperature_and_humidity(info):
+    elems = info.get("elems", "")
+    return len(elems) >= 7 and elems[0] != "0" and elems[6] != "0"
+
+
+def group_of_prefix(groups):
+    """The most common group of the known stations whose numbers share the first two digits."""
+    counters = collections.defaultdict(collections.Counter)
+    for station, group in groups.items():
+        counters[station[:2]][group] += 1
+    return {prefix: counter.most_common(1)[0][0] for prefix, counter in counters.items()}
+
+
+def read_packet(path):
+    root = ElementTree.parse(path).getroot()
+    return [dict(row.attrib) for row in root.iter("ROW")]
+
+
+def read_catalogue(folder):
+    folder = folder.rstrip("/")
+    prefs = read_packet(f"{folder}/tblPrefMst.xml")
+    points = read_packet(f"{folder}/tblPointMst.xml")
+    return prefs, points
+
+
+def parse_url(url):
+    match = URL_PATTERN.match(url)
+    if not match:
+        sys.exit(f"point address {url!r} is not of the form NNNNN.html?groupCode=G&amp;areaCode=000")
+    return match.group(1), int(match.group(2))
+
+
+def build(table, master, master_order, groups, previous=None):
     names, group_of_region = group_names(master, master_order, groups)
-    points_of_group = collections.defaultdict(list)
+    by_prefix = group_of_prefix(groups)
+    kept_points = []  # (area, pref, point, name, station, group) of the previous catalogue
+    pref_no_of_group, pref_names = {}, {}
+    if previous:
+        old_prefs, old_points = previous
+        for row in old_prefs:
+            pref_names[(int(row["AreaNo"]), int(row["PrefNo"]))] = row["PrefName"]
+        for row in old_points:
+            station, group = parse_url(row["PointURL"])
+            key = (int(row["AreaNo"]), int(row["PrefNo"]))
+            pref_no_of_group.setdefault(group, key)
+            kept_points.append((key, int(row["PointNo"]), row["PointName"], MOVED.get(station, station), group))
+
+    kept_stations = {station for _, _, _, station, _ in kept_points}
+    new_points_of_group = collections.defaultdict(list)
     for station, info in table.items():
-        elems = info.get("elems", "")
-        if len(elems) < 7 or elems[0] != "1" or elems[6] != "1":
+        if station in kept_stations or not observes_temperature_and_humidity(info):
             continue
-        group = groups.get(station) or group_of_region.get(master.get(station))
+        group = (groups.get(station) or group_of_region.get(master.get(station))
+                 or by_prefix.get(station[:2]))
         if group is None:
             sys.exit(f"station {station} has no group and no known prefecture")
-        points_of_group[group].append(station)
+        new_points_of_group[group].append(station)
 
-    areas, prefs, points = [], [], []
-    for area_no, area_name, area_groups in AREAS:
-        areas.append({"AreaNo": area_no, "AreaName": area_name})
-        pref_no = 0
+    # New groups become new prefectures after the area's existing ones.
+    for area_no, _, area_groups in AREAS:
+        next_no = 1 + max((pref for area, pref in pref_names if area == area_no), default=0)
         for group in area_groups:
-            stations = sorted(points_of_group.get(group, []), key=int)
-            if not stations:
+            if group in pref_no_of_group or not new_points_of_group.get(group):
                 continue
-            pref_no += 1
-            prefs.append({"AreaNo": area_no, "PrefNo": pref_no, "PrefName": names[group]})
-            for point_no, station in enumerate(stations, start=1):
-                points.append({
-                    "AreaNo": area_no, "PrefNo": pref_no, "PointNo": point_no,
-                    "PointName": table[station]["kjName"],
-                    "PointURL": f"{station}.html?groupCode={group}&amp;areaCode=000",
-                })
+            pref_no_of_group[group] = (area_no, next_no)
+            pref_names[(area_no, next_no)] = names[group]
+            next_no += 1
+
+    points = [{"AreaNo": key[0], "PrefNo": key[1], "PointNo": no, "PointName": name,
+               "PointURL": f"{station}.html?groupCode={group}&amp;areaCode=000"}
+              for key, no, name, station, group in kept_points]
+    next_point = collections.Counter()
+    for point in points:
+        key = (point["AreaNo"], point["PrefNo"])
+        next_point[key] = max(next_point[key], point["PointNo"])
+    for group in sorted(new_points_of_group, key=lambda g: pref_no_of_group[g]):
+        key = pref_no_of_group[group]
+        for station in sorted(new_points_of_group[group], key=int):
+            next_point[key] += 1
+            points.append({"AreaNo": key[0], "PrefNo": key[1], "PointNo": next_point[key],
+                           "PointName": table[station]["kjName"],
+                           "PointURL": f"{station}.html?groupCode={group}&amp;areaCode=000"})
+
+    areas = [{"AreaNo": area_no, "AreaName": area_name} for area_no, area_name, _ in AREAS]
+    prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name}
+             for (area, pref), name in sorted(pref_names.items())]
+    points.sort(key=lambda p: (p["AreaNo"], p["PrefNo"], p["PointNo"]))
     return areas, prefs, points
+
+
+def check(previous_folder, new_folder):
+    """The places that PREVIOUS_FOLDER's numbers name, each still named so in NEW_FOLDER."""
+    old_prefs, old_points = read_catalogue(previous_folder)
+    new_prefs, new_points = read_catalogue(new_folder)
+    new_pref = {(r["AreaNo"], r["PrefNo"]): r["PrefName"] for r in new_prefs}
+    new_point = {(r["AreaNo"], r["PrefNo"], r["PointNo"]): r for r in new_points}
+    faults = []
+    for row in old_prefs:
+        key = (row["AreaNo"], row["PrefNo"])
+        if new_pref.get(key) != row["PrefName"]:
+            faults.append(f"prefecture {key} was {row['PrefName']}, is {new_pref.get(key)}")
+    for row in old_points:
+        key = (row["AreaNo"], row["PrefNo"], row["PointNo"])
+        now = new_point.get(key)
+        station, group = parse_url(row["PointURL"])
+        if now is None:
+            faults.append(f"point {key} ({row['PointName']}) is gone")
+            continue
+        now_station, now_group = parse_url(now["PointURL"])
+        if (now["PointName"], now_station, now_group) != (row["PointName"], MOVED.get(station, station), group):
+            faults.append(f"point {key} was {row['PointName']} {station}, is {now['PointName']} {now_station}")
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    print(f"{len(old_prefs)} prefectures and {len(old_points)} points checked, {len(faults)} changed")
+    return not faults
 
 
 def check_widths(rows):
     for row in rows:
         for column, width in WIDTHS.items():
-            if column in row and len(row[column].encode("utf-8")) > width:
+            # Widths count the bytes of the 8-bit Japanese code page (a kanji is two).
+            if column in row and len(row[column].encode("cp932")) > width:
                 sys.exit(f"{column} {row[column]!r} is longer than {width} bytes")
 
 
@@ -142,10 +248,13 @@ def write_packet(path, fields, rows):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) == 4 and argv[1] == "--check":
+        sys.exit(0 if check(argv[2], argv[3]) else 1)
+    if len(argv) not in (5, 6):
         sys.exit(__doc__)
     table, master, master_order, groups = read_inputs(argv[1], argv[2], argv[3])
-    areas, prefs, points = build(table, master, master_order, groups)
+    previous = read_catalogue(argv[5]) if len(argv) == 6 else None
+    areas, prefs, points = build(table, master, master_order, groups, previous)
     check_widths(areas + prefs + points)
     out = argv[4].rstrip("/")
     write_packet(f"{out}/tblAreaMst.xml", [("AreaNo", "i2"), ("AreaName", "string")], areas)
@@ -154,7 +263,10 @@ def main(argv):
     write_packet(f"{out}/tblPointMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PointNo", "i2"),
                   ("PointName", "string"), ("PointURL", "string")], points)
-    print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points")
+    largest = collections.Counter((p["AreaNo"], p["PrefNo"]) for p in points).most_common(1)[0]
+    name = next(p["PrefName"] for p in prefs if (p["AreaNo"], p["PrefNo"]) == largest[0])
+    print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points; "
+          f"largest prefecture {name} with {largest[1]} points")
 
 
 if __name__ == "__main__":

@@ -75,7 +75,7 @@ TEST(RealCatalogue, LoadsAndFollowsTheLinks) {
             }
             EXPECT_GT(expected, 1) << "a prefecture without points";
         }
-    EXPECT_EQ(points, 208);
+    EXPECT_EQ(points, 784);
 }
 
 TEST_F(ClientDataSetFileTest, RowsAreOrderedByTheIndexWhateverTheFileOrder) {

@@ -144,7 +144,7 @@ TEST_F(SelectPointTest, TheStoredPointIsPreselected) {
     EXPECT_EQ(Selected(dialog->RadioGroupArea), QStringLiteral("四国"));
     EXPECT_EQ(Items(dialog->RadioGroupPref), QStringList({"香川", "徳島", "愛媛", "高知"}));
     EXPECT_EQ(Selected(dialog->RadioGroupPref), QStringLiteral("香川"));
-    EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津"}));
+    EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津", "内海", "滝宮", "引田", "財田"}));
     EXPECT_EQ(Selected(dialog->RadioGroupPoint), QStringLiteral("高松"));
     EXPECT_EQ(dialog->RadioGroupPoint->ItemNumber(1), 2);
     // The selected area scrolls into the group's view.
@@ -154,6 +154,24 @@ TEST_F(SelectPointTest, TheStoredPointIsPreselected) {
             shikoku = button;
     ASSERT_NE(shikoku, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shikoku->visibleRegion().isEmpty(); }, 2000));
+    dialog->hide();
+}
+
+TEST_F(SelectPointTest, TheLargestPrefectureScrollsToItsStoredLastPoint) {
+    IniFile settings(SettingsPath());
+    settings.WriteInteger("URL", "AreaNo", 2);
+    settings.WriteInteger("URL", "PrefNo", 3);
+    settings.WriteInteger("URL", "PointNo", 28);
+    Start();
+    dialog->show();
+    EXPECT_EQ(Selected(dialog->RadioGroupPref), QStringLiteral("岩手"));
+    EXPECT_EQ(Items(dialog->RadioGroupPoint).size(), 28);
+    EXPECT_EQ(Selected(dialog->RadioGroupPoint), QStringLiteral("千厩"));
+    const QList<QRadioButton*> buttons = dialog->RadioGroupPoint->findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 28);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !buttons.last()->visibleRegion().isEmpty(); }, 2000));
+    // The list is longer than its frame: the first items have scrolled away.
+    EXPECT_TRUE(buttons.first()->visibleRegion().isEmpty());
     dialog->hide();
 }
 
@@ -176,7 +194,7 @@ TEST_F(SelectPointTest, ClickingTheSelectedItemChangesNothing) {
     EXPECT_EQ(Settings().AreaNo, 9);
     EXPECT_EQ(Settings().PrefNo, 1);
     EXPECT_EQ(Settings().PointNo, 1);
-    EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津"}));
+    EXPECT_EQ(Items(dialog->RadioGroupPoint), QStringList({"高松", "多度津", "内海", "滝宮", "引田", "財田"}));
     // The same click on another item does act.
     Click(dialog->RadioGroupPref, QStringLiteral("愛媛"));
     EXPECT_EQ(Settings().PrefNo, 3);
