@@ -195,6 +195,20 @@ TDisComf* TDisComfs::Add() {
     return ObservationList.back().get();
 }
 
+TDisComf* TDisComfs::AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity) {
+    TDisComf* observation = Add();
+    observation->Hour_ = hour;
+    if (!temperature || !humidity) {
+        observation->Valid_ = false;
+        return observation;
+    }
+    observation->Temperature_ = *temperature;
+    observation->Humidity_ = *humidity;
+    observation->TemperatureText_ = QString::number(*temperature, 'f', 1);
+    observation->HumidityText_ = QString::number(*humidity, 'f', 0);
+    return observation;
+}
+
 void TDisComfs::Clear() { ObservationList.clear(); }
 
 TDisComf* TDisComfs::Items(int index) const {

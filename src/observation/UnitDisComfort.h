@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDisComfs;
@@ -45,7 +46,7 @@ public:
     bool Valid() const { return Valid_; }
 
 private:
-    friend class TDisComfs; // writes Hour right after creating the observation
+    friend class TDisComfs; // sets the hour, and the values of a reading, as it makes the observation
 
     TDisComfs* Owner_;
     int Hour_ = 0;
@@ -71,6 +72,9 @@ public:
     TDisComfs& operator=(const TDisComfs&) = delete;
 
     TDisComf* Add();
+    // Adds the observation of an hour read as numbers (the observation
+    // service): valid only with both values, shown as the agency shows them.
+    TDisComf* AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity);
     void Clear();
     // Raises EListError for a position outside the list.
     TDisComf* Items(int index) const;

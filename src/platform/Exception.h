@@ -82,6 +82,12 @@ public:
     using Exception::Exception;
 };
 
+// A file of the observation service whose content is not what it should be.
+class EAmedasFormatError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Arithmetic that has no representable result.
 class EMathError : public Exception {
 public:

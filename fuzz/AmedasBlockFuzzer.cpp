@@ -1,0 +1,31 @@
+// bytes → one observation block → the day's 24 observations → every accessor.
+#include "observation/AmedasBlock.h"
+#include "observation/UnitDisComfort.h"
+#include "platform/Exception.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QHash<QString, std::optional<TAmedasHour>> readings;
+    try {
+        readings = TAmedasBlock::Read(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                      QStringLiteral("20261216_09.json"));
+    } catch (const EAmedasFormatError&) {
+        return 0;
+    }
+    TDisComfs day;
+    TAmedasBlock::FillDay(day, QDate(2026, 12, 16), readings);
+    for (int i = 0; i < day.Count(); ++i) {
+        const TDisComf* observation = day.Items(i);
+        observation->GetTemperatureText();
+        observation->GetHumidityText();
+        try {
+            observation->GetIndexText();
+            observation->GetFeeling();
+        } catch (const EMathError&) {
+            // An index beyond 64-bit tenths: reported by an exception.
+        }
+    }
+    return 0;
+}

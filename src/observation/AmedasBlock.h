@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class TDisComfs;
+
+// The temperature and humidity of one hour, both usable (quality code 0 or 1).
+struct TAmedasHour {
+    float Temperature = 0;
+    float Humidity = 0;
+};
+
+// One station's three-hour block of the agency's observation service
+// ("20261216_09.json"): an object whose keys are JST times YYYYMMDDHHmmss and
+// whose values hold elements as [value, quality code].
+class TAmedasBlock {
+public:
+    // The block file that holds the key at hour (0..23) of a JST date.
+    static QString FileName(const QDate& jstDate, int hour);
+
+    // The keys at whole hours: key → the hour's values, or nothing when the
+    // temperature or the humidity is absent, null or of another quality.
+    // A block that is not JSON, or not of that shape, raises EAmedasFormatError
+    // naming the block.
+    static QHash<QString, std::optional<TAmedasHour>> Read(const QByteArray& json, const QString& name);
+
+    // The key of hour h (1..24) of a JST date; hour 24 is 00:00 of the next day.
+    static QString HourKey(const QDate& jstDate, int hour);
+
+    // Appends hours 1 to 24 of a JST date to day, from readings gathered from
+    // that day's blocks and the next day's first; an hour with no usable
+    // reading is not valid.
+    static void FillDay(TDisComfs& day, const QDate& jstDate,
+                        const QHash<QString, std::optional<TAmedasHour>>& readings);
+};

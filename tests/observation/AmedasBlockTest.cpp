@@ -1,0 +1,104 @@
+#include "observation/AmedasBlock.h"
+
+#include "observation/UnitDisComfort.h"
+#include "platform/Exception.h"
+#include "support/TestSupport.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AmedasBlock, NamesTheBlockAndTheKeyOfEveryHour) {
+    const QDate day(2026, 12, 16);
+    EXPECT_EQ(TAmedasBlock::FileName(day, 0), QStringLiteral("20261216_00.json"));
+    EXPECT_EQ(TAmedasBlock::FileName(day, 11), QStringLiteral("20261216_09.json"));
+    EXPECT_EQ(TAmedasBlock::FileName(day, 23), QStringLiteral("20261216_21.json"));
+    EXPECT_EQ(TAmedasBlock::HourKey(day, 1), QStringLiteral("20261216010000"));
+    EXPECT_EQ(TAmedasBlock::HourKey(day, 23), QStringLiteral("20261216230000"));
+    // Hour 24 is midnight of the next day, in the next day's first block.
+    EXPECT_EQ(TAmedasBlock::HourKey(QDate(2026, 12, 31), 24), QStringLiteral("20270101000000"));
+}
+
+TEST(AmedasBlock, AnHourCountsOnlyWithANormalOrQuasiNormalTemperatureAndHumidity) {
+    struct Case {
+        const char* name;
+        const char* values;
+        std::optional<TAmedasHour> expected;
+    };
+    const Case cases[] = {
+        {"normal", R"("temp": [6.1, 0], "humidity": [71, 0])", TAmedasHour{6.1f, 71}},
+        {"quasiNormal", R"("temp": [6.1, 1], "humidity": [71, 1])", TAmedasHour{6.1f, 71}},
+        {"wholeNumberTemperature", R"("temp": [6, 0], "humidity": [71.0, 0])", TAmedasHour{6, 71}},
+        {"pausedTemperature", R"("temp": [6.1, 5], "humidity": [71, 0])", std::nullopt},
+        {"faultyHumidity", R"("temp": [6.1, 0], "humidity": [null, 6])", std::nullopt},
+        {"doubtful", R"("temp": [6.1, 2], "humidity": [71, 0])", std::nullopt},
+        {"nullTemperature", R"("temp": [null, 0], "humidity": [71, 0])", std::nullopt},
+        {"noHumidity", R"("temp": [6.1, 0])", std::nullopt},
+        {"neither", R"("pressure": [1021.3, 0])", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QByteArray json = QByteArray(R"({"20261216090000": {)") + c.values +
+                                R"(}, "20261216091000": {"temp": [9.9, 0], "humidity": [9, 0]}})";
+        const auto hours = TAmedasBlock::Read(json, QStringLiteral("20261216_09.json"));
+        ASSERT_EQ(hours.size(), 1) << c.name; // the 09:10 key is no hourly value
+        const std::optional<TAmedasHour> hour = hours.value(QStringLiteral("20261216090000"));
+        ASSERT_EQ(hour.has_value(), c.expected.has_value()) << c.name;
+        if (hour) {
+            EXPECT_EQ(hour->Temperature, c.expected->Temperature) << c.name;
+            EXPECT_EQ(hour->Humidity, c.expected->Humidity) << c.name;
+        }
+    }
+}
+
+TEST(AmedasBlock, ReadsTheHoursOfARealisticBlock) {
+    const auto hours = TAmedasBlock::Read(ReadFixture(QStringLiteral("amedas-block.json")), QStringLiteral("b"));
+    EXPECT_EQ(hours.size(), 3);
+    ASSERT_TRUE(hours.value(QStringLiteral("20261216090000")).has_value());
+    EXPECT_EQ(hours.value(QStringLiteral("20261216090000"))->Temperature, 6.1f);
+    EXPECT_FALSE(hours.value(QStringLiteral("20261216100000")).has_value()); // [null, 6]
+    ASSERT_TRUE(hours.value(QStringLiteral("20261216110000")).has_value());
+    EXPECT_EQ(hours.value(QStringLiteral("20261216110000"))->Humidity, 68.0f);
+}
+
+TEST(AmedasBlock, ABlockOfAnotherShapeIsAnErrorNamingIt) {
+    const char* const blocks[] = {
+        "<html>404</html>",
+        "[1, 2]",
+        R"({"yesterday": {"temp": [6.1, 0]}})",
+        R"({"20261216090000": [6.1, 0]})",
+        R"({"20261216090000": {"temp": 6.1, "humidity": [71, 0]}})",
+        R"({"20261216090000": {"temp": [6.1], "humidity": [71, 0]}})",
+        R"({"20261216090000": {"temp": [6.1, "0"], "humidity": [71, 0]}})",
+    };
+    for (const char* block : blocks) {
+        try {
+            TAmedasBlock::Read(block, QStringLiteral("20261216_09.json"));
+            ADD_FAILURE() << "no error for " << block;
+        } catch (const EAmedasFormatError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Observation block 20261216_09.json: ")))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
+    QLocale::setDefault(QLocale(QLocale::German)); // a decimal comma
+    QHash<QString, std::optional<TAmedasHour>> readings;
+    readings.insert(QStringLiteral("20261216010000"), TAmedasHour{25.3f, 80});
+    readings.insert(QStringLiteral("20261216020000"), std::nullopt);
+    readings.insert(QStringLiteral("20261217000000"), TAmedasHour{30.0f, 70});
+    TDisComfs day;
+    TAmedasBlock::FillDay(day, QDate(2026, 12, 16), readings);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(day.Count(), 24);
+    EXPECT_EQ(day.Items(0)->GetTemperatureText(), QStringLiteral("25.3"));
+    EXPECT_EQ(day.Items(0)->GetHumidityText(), QStringLiteral("80"));
+    EXPECT_EQ(day.Items(0)->GetIndexText(), QStringLiteral("75.4"));
+    EXPECT_FALSE(day.Items(1)->Valid());
+    EXPECT_FALSE(day.Items(2)->Valid()); // absent
+    EXPECT_EQ(day.Items(23)->GetHourText(), QStringLiteral("24"));
+    EXPECT_EQ(day.Items(23)->GetTemperatureText(), QStringLiteral("30.0"));
+}
+
+} // namespace
