@@ -3,7 +3,6 @@
 // list): from the command to the dialog filled and painted, offscreen.
 #include "mainwindow/Program.h"
 #include "platform/AppPaths.h"
-#include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "points/UnitSelectPoint.h"
 
@@ -33,12 +32,3 @@ void OpenWithTheLargestLists(benchmark::State& state) {
 BENCHMARK(OpenWithTheLargestLists)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 // made together.
 #include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
-#include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/StringGrid.h"
 #include "support/TestServer.h"
@@ -76,12 +75,3 @@ void Refresh(benchmark::State& state) {
 BENCHMARK(Refresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
