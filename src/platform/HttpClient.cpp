@@ -88,6 +88,7 @@ void HttpReply::OnReadyRead() {
 void HttpReply::OnReplyFinished() {
     QNetworkReply& reply = *reply_;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    status_ = status.isValid() ? status.toInt() : 0;
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
         Finish(StatusLine(reply, status.toInt()));
     else if (reply.error() != QNetworkReply::NoError)

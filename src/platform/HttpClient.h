@@ -32,6 +32,8 @@ public:
     // Empty while under way and after success; otherwise what went wrong, e.g.
     // "HTTP/1.1 404 Not Found".
     const QString& Error() const { return error_; }
+    // The HTTP status code once the headers came, 0 before or without them.
+    int Status() const { return status_; }
     const QByteArray& Body() const { return body_; }
     // The body, or EHttpError with Error() as its message.
     QByteArray TakeBody();
@@ -52,6 +54,7 @@ private:
     QTimer total_;
     QString error_;
     QByteArray body_;
+    int status_ = 0;
     bool finished_ = false;
 };
 

@@ -7,10 +7,17 @@
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 const QString Section = QStringLiteral("URL");
+
+// The agency's retired page addresses, over either scheme.
+bool IsRetiredPrefix(const QString& prefix, QStringView builtIn) {
+    const QStringView path = builtIn.mid(builtIn.indexOf(u"://"));
+    return prefix == builtIn || prefix == QStringLiteral("https") + path.toString();
 }
+} // namespace
 
 TIniFileData::TIniFileData() {
     Reset();
@@ -25,6 +32,8 @@ void TIniFileData::Reset() {
     AreaNo = 0;
     PrefNo = 0;
     PointNo = 0;
+    Source.clear();
+    AmedasBase = DefaultAmedasBase.toString();
 }
 
 QString TIniFileData::SettingsFileName() {
@@ -49,6 +58,8 @@ void TIniFileData::Read() {
         AreaNo = ini.ReadInteger(Section, QStringLiteral("AreaNo"), 9);
         PrefNo = ini.ReadInteger(Section, QStringLiteral("PrefNo"), 1);
         PointNo = ini.ReadInteger(Section, QStringLiteral("PointNo"), 1);
+        Source = ini.ReadString(Section, QStringLiteral("Source"), QString());
+        AmedasBase = ini.ReadString(Section, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ExceptionMessage(e));
     }
@@ -70,4 +81,27 @@ void TIniFileData::Write() {
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + ExceptionMessage(e));
     }
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcEnd);
+}
+
+TObservationSource TIniFileData::ObservationSource() const {
+    if (Source.isEmpty())
+        return IsRetiredPrefix(TodayPrefix, DefaultTodayPrefix) && IsRetiredPrefix(YesterdayPrefix, DefaultYesterdayPrefix)
+                   ? TObservationSource::Amedas
+                   : TObservationSource::Pages;
+    if (Source.compare(QStringLiteral("amedas"), Qt::CaseInsensitive) == 0)
+        return TObservationSource::Amedas;
+    if (Source.compare(QStringLiteral("pages"), Qt::CaseInsensitive) == 0)
+        return TObservationSource::Pages;
+    throw Exception(QStringLiteral("Unknown Source \"%1\" in section URL of %2: expected amedas or pages")
+                        .arg(Source, SettingsFileName()));
+}
+
+QString TIniFileData::StationCode() const {
+    const QString code = PointURL.left(5);
+    const bool fiveDigits =
+        code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!fiveDigits || (PointURL.size() > 5 && PointURL.at(5).isDigit()))
+        throw Exception(QStringLiteral("No station code in the point page \"%1\": it must start with five digits")
+                            .arg(PointURL));
+    return code;
 }

@@ -6,6 +6,8 @@
 // Where the two observation pages are and which point the user chose. Read
 // from the settings file (the executable's path with ".ini", section "URL")
 // when created; written back only when the user confirms a point.
+enum class TObservationSource { Amedas, Pages };
+
 class TIniFileData {
 public:
     static constexpr QStringView DefaultTodayPrefix = u"http://www.jma.go.jp/jp/amedas_h/today-";
@@ -14,6 +16,7 @@ public:
     // Stored with "&amp;" exactly as written; nothing decodes it.
     static constexpr QStringView DefaultPointURL = u"72086.html?groupCode=54&amp;areaCode=000";
     static constexpr QStringView DefaultPointName = u"高松";
+    static constexpr QStringView DefaultAmedasBase = u"https://www.jma.go.jp/bosai/amedas/";
 
     TIniFileData(); // Reset, then Read
     virtual ~TIniFileData() = default;
@@ -25,6 +28,10 @@ public:
     int AreaNo = 0;
     int PrefNo = 0;
     int PointNo = 0;
+    // Read beside the seven keys above but never written: "Source" as it
+    // stands (empty when missing) and "AmedasBase".
+    QString Source;
+    QString AmedasBase;
 
     void Reset();
     // Failures are reported to the trace sink and swallowed.
@@ -33,6 +40,13 @@ public:
 
     QString GetTodayURL() const { return TodayPrefix + PointURL; }
     QString GetYesterdayURL() const { return YesterdayPrefix + PointURL; }
+
+    // "amedas" or "pages"; without a Source key the observation service,
+    // unless Today or Yesterday name a page server other than the retired
+    // one. Raises for any other Source text.
+    TObservationSource ObservationSource() const;
+    // The five digits PointURL starts with; raises naming PointURL otherwise.
+    QString StationCode() const;
 
     // The executable's path with its extension replaced by ".ini".
     static QString SettingsFileName();

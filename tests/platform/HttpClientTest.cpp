@@ -89,16 +89,20 @@ TEST_F(HttpClientTest, GivesTheBodyOrTheStatusLine) {
     struct Case {
         const char* path;
         QString outcome;
+        int status;
     };
     const Case cases[] = {
-        {"/page", QStringLiteral("ok:<td>ok</td>\r\n")},
-        {"/missing", QStringLiteral("HTTP/1.1 404 Not Found")},
-        {"/broken", QStringLiteral("HTTP/1.1 500 Internal Server Error")},
+        {"/page", QStringLiteral("ok:<td>ok</td>\r\n"), 200},
+        {"/missing", QStringLiteral("HTTP/1.1 404 Not Found"), 404},
+        {"/broken", QStringLiteral("HTTP/1.1 500 Internal Server Error"), 500},
         // No redirect is followed: the 3xx itself is the failure.
-        {"/moved", QStringLiteral("HTTP/1.1 302 Found")},
+        {"/moved", QStringLiteral("HTTP/1.1 302 Found"), 302},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Outcome(server.Url(QString::fromLatin1(c.path))), c.outcome) << c.path;
+    for (const Case& c : cases) {
+        const std::unique_ptr<HttpReply> answer = client.Get(server.Url(QString::fromLatin1(c.path)));
+        EXPECT_EQ(OutcomeOf(*answer), c.outcome) << c.path;
+        EXPECT_EQ(answer->Status(), c.status) << c.path;
+    }
     const std::vector<std::string> requests = server.Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "/page"), 1);
 }

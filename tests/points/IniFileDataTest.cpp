@@ -1,6 +1,7 @@
 #include "points/UnitIni.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "support/TestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -178,6 +180,96 @@ TEST_F(IniFileDataTest, WritesLeaveThePlacementSectionUntouched) {
     EXPECT_EQ(ini.ReadInteger("TFormMain", "PlaceShowCmd", 0), 3);
     EXPECT_EQ(ini.ReadInteger("TFormMain", "PlaceNormalPos.Left", 0), -8);
     EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("多度津"));
+}
+
+// Which reader a settings file chooses.
+struct SourceCase {
+    const char* name;
+    const char* file;
+    std::optional<TObservationSource> expected; // nothing: an error naming the text
+};
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+class SourceChoiceTest : public IniFileDataTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(SourceChoiceTest, ChoosesTheReader) {
+    WriteBytes(SettingsPath(), GetParam().file);
+    const TIniFileData data;
+    if (GetParam().expected) {
+        EXPECT_EQ(data.ObservationSource(), *GetParam().expected);
+    } else {
+        try {
+            data.ObservationSource();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("\"json\""))) << e.Message().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SourceChoiceTest,
+    ::testing::Values(
+        SourceCase{"noFile", "", TObservationSource::Amedas},
+        SourceCase{"retiredPrefixes",
+                   "[URL]\nToday=http://www.jma.go.jp/jp/amedas_h/today-\n"
+                   "Yesterday=http://www.jma.go.jp/jp/amedas_h/yesterday-\n",
+                   TObservationSource::Amedas},
+        SourceCase{"retiredPrefixesOverHttps",
+                   "[URL]\nToday=https://www.jma.go.jp/jp/amedas_h/today-\n",
+                   TObservationSource::Amedas},
+        SourceCase{"customPagesWithoutSource",
+                   "[URL]\nToday=http://127.0.0.1:8080/jp/amedas_h/today-\n"
+                   "Yesterday=http://127.0.0.1:8080/jp/amedas_h/yesterday-\n",
+                   TObservationSource::Pages},
+        SourceCase{"customYesterdayOnly", "[URL]\nYesterday=http://pages.example/y-\n", TObservationSource::Pages},
+        SourceCase{"sourcePagesWithRetiredPrefixes", "[URL]\nSource=pages\n", TObservationSource::Pages},
+        SourceCase{"sourceAmedasWithCustomPages", "[URL]\nSource=amedas\nToday=http://127.0.0.1/t-\n",
+                   TObservationSource::Amedas},
+        SourceCase{"unknownSource", "[URL]\nSource=json\n", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileDataTest, SourceAndBaseAreReadButNeverWritten) {
+    WriteBytes(SettingsPath(), "[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:9/bosai/amedas/\n");
+    TIniFileData data;
+    EXPECT_EQ(data.AmedasBase, QStringLiteral("http://127.0.0.1:9/bosai/amedas/"));
+    data.Source = QStringLiteral("pages");
+    data.AmedasBase = QStringLiteral("changed");
+    data.Write();
+    const IniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadString("URL", "Source", ""), QStringLiteral("amedas"));
+    EXPECT_EQ(ini.ReadString("URL", "AmedasBase", ""), QStringLiteral("http://127.0.0.1:9/bosai/amedas/"));
+    WriteBytes(SettingsPath(), "");
+    data.Reset();
+    data.Read();
+    EXPECT_EQ(data.AmedasBase, QStringLiteral("https://www.jma.go.jp/bosai/amedas/"));
+}
+
+TEST_F(IniFileDataTest, TheStationCodeIsTheFiveDigitsThePointPageStartsWith) {
+    TIniFileData data;
+    const std::pair<const char*, const char*> cases[] = {
+        {"72086.html?groupCode=54&amp;areaCode=000", "72086"},
+        {"47401.html", "47401"},
+        {"72086", "72086"},
+        {"", nullptr},
+        {"7208.html", nullptr},
+        {"720861.html", nullptr},
+        {"today-72086.html", nullptr},
+        {"７２０８６.html", nullptr},
+    };
+    for (const auto& [pointUrl, code] : cases) {
+        data.PointURL = QString::fromUtf8(pointUrl);
+        if (code) {
+            EXPECT_EQ(data.StationCode(), QString::fromUtf8(code)) << pointUrl;
+            continue;
+        }
+        try {
+            data.StationCode();
+            ADD_FAILURE() << "no error for " << pointUrl;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(u'"' + data.PointURL + u'"')) << e.Message().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,15 @@
+#include "SampleAmedas.h"
 #include "SamplePage.h"
+
+#include "observation/AmedasBlock.h"
+#include "platform/Exception.h"
+#include "platform/HttpClient.h"
 
 #include "observation/UnitDisComfort.h"
 #include "platform/TextLines.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTime>
@@ -66,6 +73,88 @@ TEST(SampleServer, ServesTodayAndYesterdayOfAnyCatalogueStationAndStopsOnTerm) {
     ASSERT_TRUE(server.waitForFinished(5000));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
+}
+
+const QString kStation = QStringLiteral("72086");
+
+QDateTime Jst(int year, int month, int day, int hour, int minute) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::OffsetFromUTC, 9 * 3600);
+}
+
+TEST(SampleAmedas, BlocksCarryThePagesValuesAtWholeHoursUpToTheLatestTime) {
+    const QDate date(2026, 7, 20);
+    const QDateTime latest = Jst(2026, 7, 20, 14, 50);
+    QHash<QString, std::optional<TAmedasHour>> readings;
+    for (const QDate& day : {date.addDays(-1), date})
+        for (int block = 0; block < 24; block += 3)
+            if (const auto json = SampleAmedasBlock(kStation, day, block, latest, false))
+                readings.insert(TAmedasBlock::Read(*json, TAmedasBlock::FileName(day, block)));
+    EXPECT_FALSE(SampleAmedasBlock(kStation, date, 15, latest, false));
+
+    TDisComfs yesterday, today;
+    TAmedasBlock::FillDay(yesterday, date.addDays(-1), readings);
+    TAmedasBlock::FillDay(today, date, readings);
+    TDisComfs yesterdayPage, todayPage;
+    yesterdayPage.SetLines(DecodeUtf8Lines(SamplePage(kStation, date.addDays(-1), 24)));
+    yesterdayPage.GetValue();
+    todayPage.SetLines(DecodeUtf8Lines(SamplePage(kStation, date, 14)));
+    todayPage.GetValue();
+    for (int i = 0; i < 24; ++i) {
+        for (const auto& [json, page] : {std::pair{&yesterday, &yesterdayPage}, std::pair{&today, &todayPage}}) {
+            EXPECT_EQ(json->Items(i)->Valid(), page->Items(i)->Valid()) << i;
+            EXPECT_EQ(json->Items(i)->GetTemperatureText(), page->Items(i)->GetTemperatureText()) << i;
+            EXPECT_EQ(json->Items(i)->GetHumidityText(), page->Items(i)->GetHumidityText()) << i;
+        }
+    }
+    // The running block ends at the latest time: 12:00 … 14:50, 18 keys.
+    const QJsonObject running = QJsonDocument::fromJson(*SampleAmedasBlock(kStation, date, 12, latest, false)).object();
+    EXPECT_EQ(running.size(), 18);
+    EXPECT_TRUE(running.contains(QStringLiteral("20260720145000")));
+}
+
+TEST(SampleAmedas, BlemishesAreAMissingTemperatureAQuasiNormalHumidityAndAMissingBlock) {
+    const QDate date(2026, 7, 20);
+    const QDateTime latest = Jst(2026, 7, 21, 0, 0);
+    const auto early = TAmedasBlock::Read(*SampleAmedasBlock(kStation, date, 3, latest, true), QStringLiteral("b"));
+    EXPECT_FALSE(early.value(QStringLiteral("20260720030000")));
+    EXPECT_TRUE(early.value(QStringLiteral("20260720040000")));
+    EXPECT_TRUE(early.value(QStringLiteral("20260720050000")));
+    EXPECT_TRUE(SampleAmedasBlock(kStation, date, 3, latest, true)->contains("\"humidity\": ["));
+    EXPECT_TRUE(SampleAmedasBlock(kStation, date, 3, latest, true)->contains(", 1]"));
+    EXPECT_FALSE(SampleAmedasBlock(kStation, date, 12, latest, true));
+    EXPECT_TRUE(SampleAmedasBlock(kStation, date, 12, latest, false));
+}
+
+TEST(SampleAmedas, TheLatestTimeIsTheClockInJstDownToTenMinutes) {
+    const QDateTime utc(QDate(2026, 12, 15), QTime(15, 7, 59), Qt::UTC);
+    EXPECT_EQ(SampleLatestTimeText(SampleLatestTime(utc)), QByteArray("2026-12-16T00:00:00+09:00"));
+    EXPECT_EQ(SampleLatestTimeText(SampleLatestTime(utc.addSecs(-8 * 60))), QByteArray("2026-12-15T23:50:00+09:00"));
+}
+
+TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
+    QProcess server;
+    server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER),
+                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--latest-time"),
+                  QStringLiteral("2026-12-16T10:54")});
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(server.waitForReadyRead(5000));
+    const QRegularExpressionMatch port =
+        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
+    ASSERT_TRUE(port.hasMatch());
+    const QString base = QStringLiteral("http://127.0.0.1:%1/bosai/amedas/").arg(port.captured(1));
+
+    EXPECT_EQ(HttpClient::GetAndWait(base + QStringLiteral("data/latest_time.txt")),
+              QByteArray("2026-12-16T10:50:00+09:00"));
+    const auto block = TAmedasBlock::Read(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_09.json")),
+                                          QStringLiteral("20261216_09.json"));
+    EXPECT_EQ(block.size(), 2); // 09:00 and 10:00
+    EXPECT_THROW(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_12.json")), EHttpError);
+    const QJsonObject table =
+        QJsonDocument::fromJson(HttpClient::GetAndWait(base + QStringLiteral("const/amedastable.json"))).object();
+    EXPECT_EQ(table.value(QStringLiteral("72086")).toObject().value(QStringLiteral("kjName")).toString(),
+              QStringLiteral("高松"));
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
 }
 
 } // namespace

@@ -1,18 +1,25 @@
-// A local stand-in for the agency's hourly-observation pages, so that Sultrix
-// can be tried and tested without the internet. It serves
+// A local stand-in for the agency's web site, so that Sultrix can be tried and
+// tested without the internet. For any station number it serves the old
+// hourly pages
 //   …/jp/amedas_h/today-<station>.html and …/jp/amedas_h/yesterday-<station>.html
-// (any query ignored) for any station number.
+// (any query ignored) and the observation service
+//   /bosai/amedas/data/latest_time.txt
+//   /bosai/amedas/data/point/<station>/<yyyymmdd>_<HH>.json
+//   /bosai/amedas/const/amedastable.json
 
+#include "SampleAmedas.h"
 #include "SamplePage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <httplib.h>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -21,10 +28,57 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
+                         "                     [--latest-time YYYY-MM-DDTHH:MM] [--blemishes]\n"
                          "  --bind            address to listen on (default 127.0.0.1)\n"
                          "  --port            port to listen on; 0 picks a free one (default 8080)\n"
-                         "  --observed-hours  hours of today already observed, 0 to 24\n"
-                         "                    (default: up to the current hour)\n");
+                         "  --observed-hours  hours of today already observed in the pages, 0 to 24\n"
+                         "                    (default: up to the current hour)\n"
+                         "  --latest-time     the observation service's newest time, in JST\n"
+                         "                    (default: the clock, in JST, down to 10 minutes)\n"
+                         "  --blemishes       a missing temperature at 03:00, a quasi-normal humidity\n"
+                         "                    at 05:00 and no 12 o'clock block, every day\n");
+}
+
+void Send(httplib::Response& response, const QByteArray& body, const char* type) {
+    response.set_content(body.constData(), size_t(body.size()), type);
+}
+
+void NotFound(httplib::Response& response) {
+    response.status = 404;
+    response.set_content("Not Found\n", "text/plain");
+}
+
+// The observation service's files; false for any other path.
+bool ServeAmedas(const QString& path, const std::optional<QDateTime>& fixedLatest, bool blemishes,
+                 httplib::Response& response) {
+    static const QRegularExpression blockPath(
+        QStringLiteral("^/bosai/amedas/data/point/(\\d{5})/(\\d{8})_(\\d{2})\\.json$"));
+    const QDateTime latest = fixedLatest ? *fixedLatest : SampleLatestTime(QDateTime::currentDateTimeUtc());
+    if (path == QLatin1String("/bosai/amedas/data/latest_time.txt")) {
+        response.set_header("Cache-Control", "max-age=60");
+        Send(response, SampleLatestTimeText(latest), "text/plain");
+        return true;
+    }
+    if (path == QLatin1String("/bosai/amedas/const/amedastable.json")) {
+        QFile table(QStringLiteral(":/amedastable.json"));
+        table.open(QIODevice::ReadOnly);
+        Send(response, table.readAll(), "application/json");
+        return true;
+    }
+    const QRegularExpressionMatch match = blockPath.match(path);
+    if (!match.hasMatch())
+        return false;
+    const QDate date = QDate::fromString(match.captured(2), QStringLiteral("yyyyMMdd"));
+    const int hour = match.captured(3).toInt();
+    const std::optional<QByteArray> block =
+        date.isValid() && hour % 3 == 0 && hour < 24
+            ? SampleAmedasBlock(match.captured(1), date, hour, latest, blemishes)
+            : std::nullopt;
+    if (block)
+        Send(response, *block, "application/json");
+    else
+        NotFound(response);
+    return true;
 }
 
 } // namespace
@@ -33,6 +87,8 @@ int main(int argc, char** argv) {
     std::string bind = "127.0.0.1";
     int port = 8080;
     int observedHours = -1;
+    std::optional<QDateTime> fixedLatest;
+    bool blemishes = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bind") == 0 && i + 1 < argc) {
             bind = argv[++i];
@@ -40,6 +96,15 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--observed-hours") == 0 && i + 1 < argc) {
             observedHours = std::clamp(std::atoi(argv[++i]), 0, 24);
+        } else if (std::strcmp(argv[i], "--latest-time") == 0 && i + 1 < argc) {
+            const QDateTime jst = QDateTime::fromString(QString::fromLocal8Bit(argv[++i]), Qt::ISODate);
+            if (!jst.isValid()) {
+                Usage();
+                return 2;
+            }
+            fixedLatest = SampleLatestTime(QDateTime(jst.date(), jst.time(), Qt::OffsetFromUTC, 9 * 3600));
+        } else if (std::strcmp(argv[i], "--blemishes") == 0) {
+            blemishes = true;
         } else {
             Usage();
             return 2;
@@ -59,18 +124,19 @@ int main(int argc, char** argv) {
     httplib::Server server;
     const QRegularExpression pagePath(QStringLiteral("/jp/amedas_h/(today|yesterday)-(\\d+)\\.html$"));
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
-        const QRegularExpressionMatch match = pagePath.match(QString::fromStdString(request.path));
+        const QString path = QString::fromStdString(request.path);
+        if (ServeAmedas(path, fixedLatest, blemishes, response))
+            return;
+        const QRegularExpressionMatch match = pagePath.match(path);
         if (!match.hasMatch()) {
-            response.status = 404;
-            response.set_content("Not Found\n", "text/plain");
+            NotFound(response);
             return;
         }
         const QDateTime now = QDateTime::currentDateTime();
         const bool today = match.captured(1) == QLatin1String("today");
         const QDate date = today ? now.date() : now.date().addDays(-1);
         const int observedUpTo = !today ? 24 : observedHours >= 0 ? observedHours : now.time().hour();
-        const QByteArray page = SamplePage(match.captured(2), date, observedUpTo);
-        response.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
+        Send(response, SamplePage(match.captured(2), date, observedUpTo), "text/html; charset=UTF-8");
     });
 
     if (port == 0) {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "observation/AmedasBlock.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+class HttpClient;
+class HttpReply;
+class TDisComfs;
+
+// One station's today and yesterday from the agency's observation service.
+// A read asks for data/latest_time.txt first; today is that time's JST date.
+// It then asks, all at once, for the blocks the two days need that it does not
+// hold: a finished block (one whose last key is more than an hour older than
+// the latest time) is asked for once and kept, and a read whose latest time
+// has not moved since the last successful read of the same station asks for
+// nothing else. Finished is always emitted from the event loop.
+class TAmedasSource : public QObject {
+    Q_OBJECT
+public:
+    explicit TAmedasSource(HttpClient& http, QObject* parent = nullptr);
+    ~TAmedasSource() override;
+
+    // base: the service's address, "https://www.jma.go.jp/bosai/amedas/".
+    void Start(const QString& base, const QString& station);
+    // Drops the read under way; nothing is emitted for it.
+    void Abandon();
+    bool Running() const { return running_; }
+
+    // Of the last finished read.
+    bool Failed() const { return !error_.isEmpty(); }
+    const QString& Error() const { return error_; }
+    // The latest time had not moved: nothing but latest_time.txt was asked.
+    bool Unchanged() const { return unchanged_; }
+    // The newest observation time, in JST, of the last successful read.
+    const QDateTime& LatestTime() const { return latest_; }
+    QDate Today() const { return latest_.date(); }
+    // Hours 1 to 24 of today and of yesterday, from the last successful read.
+    void FillDays(TDisComfs& today, TDisComfs& yesterday) const;
+
+    // How many blocks are held, for tests of the bound.
+    int CachedBlockCount() const { return int(cache_.size()); }
+
+signals:
+    void Finished();
+
+private:
+    using Readings = QHash<QString, std::optional<TAmedasHour>>;
+    struct Request {
+        std::unique_ptr<HttpReply> reply;
+        bool finishedBlock = false; // to be kept once read
+    };
+
+    void OnLatestTime();
+    void RequestBlocks();
+    void OnBlockAnswered();
+    void ReadBlocks();
+    void Forget();
+    void Finish(const QString& error);
+    void ReleaseReplies();
+    QString StationKey() const { return base_ + station_; }
+    QString BlockUrl(const QString& name) const;
+
+    HttpClient& http_;
+    QString base_;
+    QString station_;
+    bool running_ = false;
+    bool unchanged_ = false;
+    QString error_;
+    QDateTime pendingLatest_;
+    QDateTime latest_;
+    QString latestStation_;
+    Readings readings_;
+    Readings pendingReadings_;
+    std::unique_ptr<HttpReply> latestReply_;
+    std::map<QString, Request> blockRequests_;
+    // Finished blocks by station key and file name; only the last two stations'.
+    std::map<std::pair<QString, QString>, Readings> cache_;
+    QStringList recentStations_;
+};

@@ -1,0 +1,205 @@
+#include "observation/AmedasSource.h"
+
+#include "SamplePage.h"
+#include "observation/UnitDisComfort.h"
+#include "platform/HttpClient.h"
+#include "support/AmedasService.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AmedasSourceTest : public ::testing::Test {
+protected:
+    // Reads a station and gives the files it asked for, sorted.
+    std::vector<std::string> Read(const QString& station = QStringLiteral("72086")) {
+        QSignalSpy finished(&source, &TAmedasSource::Finished);
+        source.Start(service.Base(), station);
+        EXPECT_TRUE(finished.wait(5000));
+        EXPECT_EQ(finished.size(), 1);
+        std::vector<std::string> requests = service.TakeRequests();
+        std::sort(requests.begin(), requests.end());
+        return requests;
+    }
+
+    static std::vector<std::string> Blocks(const char* station, std::initializer_list<const char*> names) {
+        std::vector<std::string> files = {"latest_time.txt"};
+        for (const char* name : names)
+            files.push_back(std::string("point/") + station + "/" + name + ".json");
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    AmedasService service;
+    HttpClient http;
+    TAmedasSource source{http};
+    RecordingTraceSink trace;
+};
+
+// A day of use, read every ten minutes: what each read asks for.
+TEST_F(AmedasSourceTest, AsksOnlyForWhatItDoesNotHold) {
+    struct Step {
+        QDateTime latest;
+        std::vector<std::string> files;
+    };
+    const Step steps[] = {
+        // First read: yesterday's eight blocks and today's up to the latest, together.
+        {Jst(2026, 7, 20, 14, 50),
+         Blocks("72086", {"20260719_00", "20260719_03", "20260719_06", "20260719_09", "20260719_12", "20260719_15",
+                          "20260719_18", "20260719_21", "20260720_00", "20260720_03", "20260720_06", "20260720_09",
+                          "20260720_12"})},
+        // Not moved: nothing else.
+        {Jst(2026, 7, 20, 14, 50), Blocks("72086", {})},
+        // A new block begins; the one before may still get late values.
+        {Jst(2026, 7, 20, 15, 0), Blocks("72086", {"20260720_12", "20260720_15"})},
+        // An hour after its last key the 12 o'clock block is final: fetched once more, then kept.
+        {Jst(2026, 7, 20, 16, 0), Blocks("72086", {"20260720_12", "20260720_15"})},
+        {Jst(2026, 7, 20, 16, 10), Blocks("72086", {"20260720_15"})},
+        {Jst(2026, 7, 20, 23, 50), Blocks("72086", {"20260720_15", "20260720_18", "20260720_21"})},
+        // Midnight: today's blocks become yesterday's and are not asked for again.
+        {Jst(2026, 7, 21, 0, 0), Blocks("72086", {"20260720_21", "20260721_00"})},
+    };
+    for (const Step& step : steps) {
+        service.SetLatest(step.latest);
+        EXPECT_EQ(Read(), step.files) << step.latest.toString(Qt::ISODate).toStdString();
+        EXPECT_FALSE(source.Failed()) << source.Error().toStdString();
+    }
+    EXPECT_EQ(source.Today(), QDate(2026, 7, 21));
+    EXPECT_TRUE(trace.Errors().isEmpty());
+}
+
+TEST_F(AmedasSourceTest, GivesThePagesValuesWithHour24FromTheNextDaysFirstBlock) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    Read();
+    ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
+    TDisComfs today, yesterday;
+    source.FillDays(today, yesterday);
+    const QString station = QStringLiteral("72086");
+    for (int hour = 1; hour <= 24; ++hour) {
+        const SampleHour expected = SampleObservation(station, QDate(2026, 7, 19), hour);
+        ASSERT_TRUE(yesterday.Items(hour - 1)->Valid()) << hour;
+        EXPECT_EQ(yesterday.Items(hour - 1)->Temperature(), float(expected.temperature)) << hour;
+        EXPECT_EQ(yesterday.Items(hour - 1)->Humidity(), float(expected.humidity)) << hour;
+        EXPECT_EQ(today.Items(hour - 1)->Valid(), hour <= 14) << hour;
+    }
+    EXPECT_EQ(today.Items(13)->GetTemperatureText(),
+              QString::number(SampleObservation(station, QDate(2026, 7, 20), 14).temperature, 'f', 1));
+}
+
+TEST_F(AmedasSourceTest, AMissingBlockLeavesItsHoursOutAndABrokenOneIsReported) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    service.Replace("point/72086/20260720_06.json", 404, "");
+    service.Replace("point/72086/20260720_09.json", 200, "<html>maintenance</html>");
+    Read();
+    ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
+    TDisComfs today, yesterday;
+    source.FillDays(today, yesterday);
+    for (int hour = 1; hour <= 24; ++hour)
+        EXPECT_EQ(today.Items(hour - 1)->Valid(), hour <= 14 && (hour < 6 || hour > 11)) << hour;
+    ASSERT_EQ(trace.Errors().size(), 1);
+    EXPECT_TRUE(trace.Errors()[0].contains(QStringLiteral("/data/point/72086/20260720_09.json: not JSON")))
+        << trace.Errors()[0].toStdString();
+
+    // Neither is kept: both are asked for again once the latest time moves.
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    EXPECT_EQ(Read(), Blocks("72086", {"20260720_06", "20260720_09", "20260720_12", "20260720_15"}));
+}
+
+TEST_F(AmedasSourceTest, AFailedAnswerFailsTheReadAndKeepsTheLastGoodOne) {
+    struct Case {
+        const char* file;
+        int status;
+        const char* body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"latest_time.txt", 500, "", "HTTP/1.1 500 Internal Server Error"},
+        {"latest_time.txt", 200, "soon", "latest_time.txt: \"soon\" is not a time"},
+        {"point/72086/20260720_12.json", 503, "", "/data/point/72086/20260720_12.json: HTTP/1.1 503"},
+    };
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    Read();
+    AmedasService broken;
+    broken.SetLatest(Jst(2026, 7, 20, 15, 0));
+    for (const Case& c : cases) {
+        broken.ClearReplacements();
+        broken.Replace(c.file, c.status, c.body);
+        QSignalSpy finished(&source, &TAmedasSource::Finished);
+        source.Start(broken.Base(), QStringLiteral("72086"));
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_TRUE(source.Failed()) << c.file;
+        EXPECT_TRUE(source.Error().contains(QString::fromUtf8(c.error))) << source.Error().toStdString();
+        EXPECT_EQ(source.LatestTime(), Jst(2026, 7, 20, 14, 50));
+    }
+    // The failed reads recorded nothing: the next read with the same latest time is not "unchanged".
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    Read();
+    EXPECT_TRUE(source.Unchanged());
+}
+
+TEST_F(AmedasSourceTest, KeepsTheBlocksOfTheLastTwoStationsOnly) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    Read(QStringLiteral("72086"));
+    Read(QStringLiteral("47401"));
+    const int twoStations = source.CachedBlockCount();
+    EXPECT_EQ(twoStations, 2 * 12);
+    // Back to the first: only its running block is asked for.
+    EXPECT_EQ(Read(QStringLiteral("72086")), Blocks("72086", {"20260720_12"}));
+    Read(QStringLiteral("44132"));
+    EXPECT_EQ(source.CachedBlockCount(), twoStations);
+    EXPECT_EQ(Read(QStringLiteral("47401")).size(), 14u);
+    // Days go by: nothing older than yesterday is kept.
+    service.SetLatest(Jst(2026, 7, 23, 14, 50));
+    Read(QStringLiteral("47401"));
+    EXPECT_EQ(source.CachedBlockCount(), 12);
+}
+
+TEST_F(AmedasSourceTest, AbandonedReadsSayNothing) {
+    QSignalSpy finished(&source, &TAmedasSource::Finished);
+    source.Start(service.Base(), QStringLiteral("72086"));
+    source.Abandon();
+    EXPECT_FALSE(source.Running());
+    QTest::qWait(300);
+    EXPECT_EQ(finished.size(), 0);
+}
+
+// Run again with the machine's zone at UTC, UTC−10 and UTC+14: the days are JST's.
+TEST_F(AmedasSourceTest, DaysAreJstWhateverTheMachinesZone) {
+    struct Case {
+        QDateTime latest;
+        QDate today;
+        const char* todaysFirst;
+        const char* yesterdaysFirst;
+    };
+    const Case cases[] = {
+        {Jst(2026, 12, 15, 23, 50), QDate(2026, 12, 15), "20261215_00", "20261214_00"},
+        {Jst(2026, 12, 16, 0, 0), QDate(2026, 12, 16), "20261216_00", "20261215_00"},
+        {Jst(2026, 12, 16, 8, 10), QDate(2026, 12, 16), "20261216_00", "20261215_00"},
+    };
+    for (const Case& c : cases) {
+        TAmedasSource fresh(http);
+        service.SetLatest(c.latest);
+        QSignalSpy finished(&fresh, &TAmedasSource::Finished);
+        fresh.Start(service.Base(), QStringLiteral("72086"));
+        ASSERT_TRUE(finished.wait(5000));
+        const std::vector<std::string> files = service.TakeRequests();
+        EXPECT_EQ(fresh.Today(), c.today);
+        for (const char* first : {c.todaysFirst, c.yesterdaysFirst})
+            EXPECT_NE(std::find(files.begin(), files.end(), std::string("point/72086/") + first + ".json"),
+                      files.end())
+                << first;
+        // Nothing beyond the latest time, nothing before yesterday.
+        for (const std::string& file : files) {
+            if (file != "latest_time.txt") {
+                EXPECT_GE(file.substr(12), std::string(c.yesterdaysFirst)) << file;
+            }
+        }
+        EXPECT_EQ(files.size(), size_t(1 + 8 + (c.latest.time().hour() / 3 + 1)));
+    }
+}
+
+} // namespace
