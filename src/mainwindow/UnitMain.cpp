@@ -4,6 +4,7 @@
 #include "diagnostics/TraceLines.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/UnComInifile.h"
+#include "observation/AmedasSource.h"
 #include "observation/UnitDisComfort.h"
 #include "platform/AppPaths.h"
 #include "platform/Application.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -65,6 +67,10 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
 }
 
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
+const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
+
+// The service's days are JST's, whatever the machine's zone.
+QDate JstToday() { return QDateTime::currentDateTimeUtc().toOffsetFromUtc(9 * 3600).date(); }
 
 
 } // namespace
@@ -124,6 +130,15 @@ void TFormMain::CreateComponents() {
     layout->addWidget(StringGrid1, 1);
     setCentralWidget(central);
 
+    StatusSource = new QLabel(this);
+    StatusSource->setObjectName(QStringLiteral("StatusSource"));
+    StatusFailure = new QLabel(this);
+    StatusFailure->setObjectName(QStringLiteral("StatusFailure"));
+    StatusFailure->setStyleSheet(QStringLiteral("color: #b00000"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(StatusSource, 1);
+    statusBar()->addPermanentWidget(StatusFailure);
+
     Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
     Act_Conf = new QAction(QStringLiteral("ポイント設定"), this);
     ActEnd = new QAction(QStringLiteral("終了"), this);
@@ -137,6 +152,8 @@ void TFormMain::CreateComponents() {
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 
     Http_ = new HttpClient(this);
+    Amedas_ = new TAmedasSource(*Http_, this);
+    connect(Amedas_, &TAmedasSource::Finished, this, [this] { Guarded([this] { OnAmedasAnswered(); }); });
 
     // MainMenu1 has no items and stays unbuilt: an empty bar would only take room.
 
@@ -270,17 +287,35 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
     try {
         if (!IniFileData_)
             throw Exception(QStringLiteral("The settings are released"));
-        const QDate now = QDate::currentDate();
-        Panel1->setText(QStringLiteral("%1/%2/%3 ").arg(now.year()).arg(now.month()).arg(now.day()) +
-                        IniFileData_->PointName + QStringLiteral(" 不快指数"));
-        todayAnswer_ = Http_->Get(IniFileData_->GetTodayURL());
-        yesterdayAnswer_ = Http_->Get(IniFileData_->GetYesterdayURL());
-        for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
-            connect(answer, &HttpReply::Finished, this, [this] { Guarded([this] { OnRefreshAnswered(); }); });
+        if (IniFileData_->ObservationSource() == TObservationSource::Amedas)
+            StartAmedasRefresh();
+        else
+            StartPagesRefresh();
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+        RefreshFailed(ExceptionMessage(e));
         AbandonRefresh();
     }
+}
+
+void TFormMain::SetHeader(const QDate& date) {
+    Panel1->setText(QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) +
+                    IniFileData_->PointName + QStringLiteral(" 不快指数"));
+}
+
+void TFormMain::StartPagesRefresh() {
+    SetHeader(QDate::currentDate());
+    todayAnswer_ = Http_->Get(IniFileData_->GetTodayURL());
+    yesterdayAnswer_ = Http_->Get(IniFileData_->GetYesterdayURL());
+    for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
+        connect(answer, &HttpReply::Finished, this, [this] { Guarded([this] { OnRefreshAnswered(); }); });
+}
+
+void TFormMain::StartAmedasRefresh() {
+    const QString station = IniFileData_->StationCode();
+    // The clock's JST date until the service says which day it is.
+    SetHeader(JstToday());
+    Amedas_->Start(IniFileData_->AmedasBase, station);
 }
 
 void TFormMain::OnRefreshAnswered() {
@@ -289,6 +324,8 @@ void TFormMain::OnRefreshAnswered() {
     auto today = std::make_unique<TDisComfs>();
     auto yesterday = std::make_unique<TDisComfs>();
     ScopeGuard end([this] { AbandonRefresh(); });
+    // A failed download is the reason to show, rather than the empty list it leaves.
+    const QString downloadFailure = !todayAnswer_->Ok() ? todayAnswer_->Error() : yesterdayAnswer_->Error();
     try {
         today->ReadAnswer(*todayAnswer_);
         today->GetValue();
@@ -296,8 +333,53 @@ void TFormMain::OnRefreshAnswered() {
         yesterday->GetValue();
         FillGrid(*today, *yesterday);
     } catch (const std::exception& e) {
+        RefreshFailed(downloadFailure.isEmpty() ? ExceptionMessage(e) : downloadFailure);
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+        return;
     }
+    RefreshSucceeded(QString());
+}
+
+void TFormMain::OnAmedasAnswered() {
+    if (!refreshing_)
+        return;
+    ScopeGuard end([this] { AbandonRefresh(); });
+    try {
+        if (Amedas_->Failed())
+            throw Exception(Amedas_->Error());
+        SetHeader(Amedas_->Today());
+        // An unmoved latest time: the grid already shows it.
+        if (!Amedas_->Unchanged()) {
+            TDisComfs today;
+            TDisComfs yesterday;
+            Amedas_->FillDays(today, yesterday);
+            FillGrid(today, yesterday);
+        }
+    } catch (const std::exception& e) {
+        RefreshFailed(ExceptionMessage(e));
+        WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+        return;
+    }
+    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") +
+                     Amedas_->LatestTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("現在"));
+}
+
+void TFormMain::RefreshSucceeded(const QString& source) {
+    lastSuccess_ = QDateTime::currentDateTime();
+    StatusSource->setText(source);
+    StatusFailure->clear();
+    StatusFailure->setToolTip(QString());
+}
+
+// The failure is shown beside what the grid still holds; the log has it too.
+void TFormMain::RefreshFailed(const QString& message) {
+    QString since = QStringLiteral("まだ一度も取得できていません");
+    if (lastSuccess_.isValid())
+        since = QStringLiteral("最終更新 ") +
+                lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate() ? QStringLiteral("H:mm")
+                                                                                  : QStringLiteral("M/d H:mm"));
+    StatusFailure->setText(QStringLiteral("更新できませんでした（%1）").arg(since));
+    StatusFailure->setToolTip(message);
 }
 
 void TFormMain::FillGrid(TDisComfs& today, TDisComfs& yesterday) {
@@ -333,6 +415,7 @@ void TFormMain::FillGrid(TDisComfs& today, TDisComfs& yesterday) {
 void TFormMain::AbandonRefresh() {
     if (!refreshing_)
         return;
+    Amedas_->Abandon();
     for (std::unique_ptr<HttpReply>* answer : {&todayAnswer_, &yesterdayAnswer_}) {
         if (!*answer)
             continue;

@@ -3,6 +3,7 @@
 #include "diagnostics/LogFile.h"
 #include "diagnostics/TraceSink.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
@@ -17,6 +18,7 @@ class QTimer;
 class HttpClient;
 class HttpReply;
 class StringGrid;
+class TAmedasSource;
 class TDisComfs;
 class TIniFileData;
 
@@ -40,6 +42,10 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
     QAction* N2 = nullptr;
+    // The status strip: where the data comes from and how fresh it is, and
+    // whether the last refresh failed (its message in the tooltip).
+    QLabel* StatusSource = nullptr;
+    QLabel* StatusFailure = nullptr;
 
     TIniFileData* IniFileData() const { return IniFileData_.get(); }
     // True from a refresh's start line to its end line.
@@ -75,7 +81,13 @@ protected:
 
 private:
     void CreateComponents();
+    void StartPagesRefresh();
+    void StartAmedasRefresh();
+    void SetHeader(const QDate& date);
     void OnRefreshAnswered();
+    void OnAmedasAnswered();
+    void RefreshSucceeded(const QString& source);
+    void RefreshFailed(const QString& message);
     void FillGrid(TDisComfs& today, TDisComfs& yesterday);
     // Drops the answers of the running refresh, if any, and ends it.
     void AbandonRefresh();
@@ -86,6 +98,8 @@ private:
     HttpClient* Http_ = nullptr;
     std::unique_ptr<HttpReply> todayAnswer_;
     std::unique_ptr<HttpReply> yesterdayAnswer_;
+    TAmedasSource* Amedas_ = nullptr;
+    QDateTime lastSuccess_;
     bool refreshing_ = false;
     bool activated_ = false;
     bool closed_ = false;

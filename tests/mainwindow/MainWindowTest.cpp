@@ -7,12 +7,15 @@
 #include "platform/MessageBox.h"
 #include "platform/StringGrid.h"
 #include "points/UnitIni.h"
+#include "SamplePage.h"
+#include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,8 +136,9 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTowardsTheLastHou
 TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     ShowWindow();
     StringGrid& grid = *form->StringGrid1;
-    const int row = grid.TopRow();
-    ASSERT_EQ(grid.Cells(4, row), QStringLiteral("65.2")); // hour 5 of the fixture
+    const int row = 5;
+    grid.SetTopRow(row);
+    ASSERT_EQ(grid.Cells(4, row), QStringLiteral("65.2"));
     const QImage shot = grid.viewport()->grab().toImage();
 
     const QRect today = grid.CellRect(4, row);
@@ -176,6 +180,9 @@ TEST_F(MainWindowTest, AMissingTodayPageChangesNoCellOnlyTheHeader) {
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数")));
     EXPECT_NE(form->StringGrid1->ColWidths(5), 500);
     EXPECT_EQ(form->StringGrid1->TopRow(), 1);
+    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    EXPECT_EQ(form->StatusSource->text(), QString());
 }
 
 TEST_F(MainWindowTest, AMissingYesterdayPageChangesOnlyTheFirstThreeCellsOfRowOne) {
@@ -345,6 +352,95 @@ TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {
     EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_FIXTURES_DIR "/today.html"), QStringLiteral("FileVersion")),
               QString());
     EXPECT_EQ(GetFileVersionValue(QStringLiteral("/nonexistent/file"), QStringLiteral("FileVersion")), QString());
+}
+
+// The window on the agency's observation service.
+class AmedasWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
+        settings.WriteString("URL", "Source", "amedas");
+        settings.WriteString("URL", "AmedasBase", service.Base());
+        service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    }
+    std::vector<std::string> Requests() {
+        std::vector<std::string> requests = service.TakeRequests();
+        std::sort(requests.begin(), requests.end());
+        return requests;
+    }
+    QStringList ErrorMessages() const { return LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:")); }
+
+    AmedasService service;
+};
+
+TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime) {
+    ShowWindow();
+    EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_EQ(GridRow(14)[1], QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
+    EXPECT_EQ(GridRow(15), QStringList({"", "", "", GridRow(15)[3], "", "", ""}));
+    EXPECT_FALSE(GridRow(15)[3].isEmpty()); // yesterday's index
+    EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
+    EXPECT_EQ(form->StatusFailure->text(), QString());
+    EXPECT_EQ(Requests().size(), 14u);
+
+    // Nothing new: one small request, the grid as it was.
+    const QList<QStringList> before = AllRows();
+    Tick();
+    EXPECT_EQ(Requests(), std::vector<std::string>{"latest_time.txt"});
+    EXPECT_EQ(AllRows(), before);
+
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Tick();
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"latest_time.txt", "point/72086/20260720_12.json",
+                                                    "point/72086/20260720_15.json"}));
+    EXPECT_FALSE(GridRow(15)[4].isEmpty());
+    EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　15:00現在"));
+    EXPECT_TRUE(ErrorMessages().isEmpty()) << ErrorMessages().join(u'\n').toStdString();
+}
+
+TEST_F(AmedasWindowTest, AFailedRefreshKeepsTheGridAndSaysSinceWhenInTheStatusStrip) {
+    ShowWindow();
+    const QList<QStringList> before = AllRows();
+    service.Replace("latest_time.txt", 500, "");
+    Tick();
+    EXPECT_EQ(AllRows(), before);
+    EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")))
+        << form->StatusFailure->text().toStdString();
+    EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("latest_time.txt: HTTP/1.1 500 Internal Server Error")));
+    // The grid still shows the agency's data.
+    EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
+    ASSERT_EQ(ErrorMessages().size(), 1);
+
+    service.ClearReplacements();
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Tick();
+    EXPECT_EQ(form->StatusFailure->text(), QString());
+}
+
+TEST_F(AmedasWindowTest, SettingsThatNameNoStationOrNoKnownSourceAskForNothing) {
+    struct Case {
+        const char* key;
+        const char* value;
+        QString logged;
+    };
+    const Case cases[] = {
+        {"URL", "takamatsu.html", QStringLiteral("\"takamatsu.html\"")},
+        {"Source", "json", QStringLiteral("\"json\"")},
+    };
+    for (const Case& c : cases) {
+        IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
+        settings.WriteString("URL", "Source", "amedas");
+        settings.WriteString("URL", "URL", "72086.html");
+        settings.WriteString("URL", c.key, c.value);
+        ShowWindow();
+        EXPECT_TRUE(service.TakeRequests().empty()) << c.key;
+        EXPECT_EQ(GridRow(1), QStringList(7, QString())) << c.key;
+        ASSERT_FALSE(ErrorMessages().isEmpty()) << c.key;
+        EXPECT_TRUE(ErrorMessages().last().contains(c.logged)) << ErrorMessages().last().toStdString();
+        EXPECT_FALSE(form->StatusFailure->text().isEmpty());
+        form.reset();
+    }
 }
 
 } // namespace
