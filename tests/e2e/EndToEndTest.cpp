@@ -4,6 +4,7 @@
 
 #include "e2e/CloseWindow.h"
 #include "observation/UnitDisComfort.h"
+#include "support/AmedasService.h"
 #include "support/TestServer.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -68,9 +70,13 @@ protected:
         return port.hasMatch() ? QStringLiteral("http://127.0.0.1:%1/jp/amedas_h/").arg(port.captured(1)) : QString();
     }
 
-    // The program's folder (executable, catalogue and settings naming the
-    // page prefixes), started in the X server.
-    void StartProgram(const QByteArray& display, const QString& prefix) {
+    static QString PageSettings(const QString& prefix) {
+        return QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix);
+    }
+
+    // The program's folder (executable, catalogue and the given settings),
+    // started in the X server.
+    void StartProgram(const QByteArray& display, const QString& settingsText) {
         const QString executable = folder.filePath(QStringLiteral("Sultrix"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_EXECUTABLE), executable));
         QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
@@ -78,7 +84,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table)));
         QFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix).toUtf8());
+        settings.write(settingsText.toUtf8());
         settings.close();
 
         environment = QProcessEnvironment::systemEnvironment();
@@ -137,7 +143,7 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
     const QString prefix = StartSampleServer();
     ASSERT_FALSE(prefix.isEmpty());
 
-    StartProgram(display, prefix);
+    StartProgram(display, PageSettings(prefix));
 
     const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000)) << LogText().toStdString();
@@ -178,7 +184,7 @@ TEST_F(EndToEndTest, WhileTheServerSaysNothingTheWindowPaintsAndClosesAtOnce) {
         res.status = 503;
     });
     silent.Start();
-    StartProgram(display, silent.Url(QStringLiteral("/jp/amedas_h/")));
+    StartProgram(display, PageSettings(silent.Url(QStringLiteral("/jp/amedas_h/"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return silent.Requests().size() == 2; }, 30000));
     QTest::qWait(300);
 
@@ -196,6 +202,36 @@ TEST_F(EndToEndTest, WhileTheServerSaysNothingTheWindowPaintsAndClosesAtOnce) {
     EXPECT_EQ(program.exitCode(), 0);
     ExpectACleanEnd();
     EXPECT_TRUE(LogText().contains(QStringLiteral("処理終了\tEIP=")));
+}
+
+// A new user's program: no point chosen, no source named. Only the service's
+// address is moved to loopback, since this machine has no internet.
+TEST_F(EndToEndTest, WithoutSettingsTheProgramReadsTheObservationService) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    AmedasService service;
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n").arg(service.Base()));
+
+    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000)) << LogText().toStdString();
+    std::vector<std::string> requests = service.TakeRequests();
+    std::sort(requests.begin(), requests.end());
+    ASSERT_EQ(requests.size(), 14u);
+    EXPECT_EQ(requests.front(), "latest_time.txt");
+    EXPECT_EQ(requests[1], "point/72086/20260719_00.json");
+    EXPECT_EQ(requests.back(), "point/72086/20260720_12.json");
+    EXPECT_FALSE(LogText().contains(QStringLiteral("例外"))) << LogText().toStdString();
+
+    QTest::qWait(500);
+    const std::set<QRgb> colours = ScreenColours(QStringLiteral(SULTRIX_E2E_SHOT "-amedas.png"));
+    EXPECT_TRUE(colours.count(qRgb(192, 192, 192) & 0xFFFFFF)) << "no silver bar";
+
+    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+    ExpectACleanEnd();
 }
 
 } // namespace
