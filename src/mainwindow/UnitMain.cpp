@@ -69,6 +69,13 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
 const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
 
+// QLabel lays out and repaints on every setText, also of the text it shows:
+// a refresh that changes nothing must cost no repaint.
+void SetLabelText(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
 // The service's days are JST's, whatever the machine's zone.
 QDate JstToday() { return QDateTime::currentDateTimeUtc().toOffsetFromUtc(9 * 3600).date(); }
 
@@ -299,8 +306,8 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
 }
 
 void TFormMain::SetHeader(const QDate& date) {
-    Panel1->setText(QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) +
-                    IniFileData_->PointName + QStringLiteral(" 不快指数"));
+    SetLabelText(Panel1, QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) +
+                             IniFileData_->PointName + QStringLiteral(" 不快指数"));
 }
 
 void TFormMain::StartPagesRefresh() {
@@ -313,8 +320,9 @@ void TFormMain::StartPagesRefresh() {
 
 void TFormMain::StartAmedasRefresh() {
     const QString station = IniFileData_->StationCode();
-    // The clock's JST date until the service says which day it is.
-    SetHeader(JstToday());
+    // The service's day as last read; the clock's JST date before the first
+    // read. The answer sets the day it gives.
+    SetHeader(Amedas_->LatestTime().isValid() ? Amedas_->Today() : JstToday());
     Amedas_->Start(IniFileData_->AmedasBase, station);
 }
 
@@ -366,8 +374,8 @@ void TFormMain::OnAmedasAnswered() {
 
 void TFormMain::RefreshSucceeded(const QString& source) {
     lastSuccess_ = QDateTime::currentDateTime();
-    StatusSource->setText(source);
-    StatusFailure->clear();
+    SetLabelText(StatusSource, source);
+    SetLabelText(StatusFailure, QString());
     StatusFailure->setToolTip(QString());
 }
 
@@ -378,7 +386,7 @@ void TFormMain::RefreshFailed(const QString& message) {
         since = QStringLiteral("最終更新 ") +
                 lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate() ? QStringLiteral("H:mm")
                                                                                   : QStringLiteral("M/d H:mm"));
-    StatusFailure->setText(QStringLiteral("更新できませんでした（%1）").arg(since));
+    SetLabelText(StatusFailure, QStringLiteral("更新できませんでした（%1）").arg(since));
     StatusFailure->setToolTip(message);
 }
 

@@ -31,6 +31,9 @@ public:
             requests_.push_back(request.target);
             return httplib::Server::HandlerResponse::Unhandled;
         });
+        // Headers and body go out at once, as from any production server;
+        // otherwise the body waits for the client's delayed acknowledgement.
+        server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())

@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
+    // Headers and body go out at once, as from the agency's servers.
+    server.set_tcp_nodelay(true);
     const QRegularExpression pagePath(QStringLiteral("/jp/amedas_h/(today|yesterday)-(\\d+)\\.html$"));
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.path);
