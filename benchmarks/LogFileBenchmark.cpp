@@ -26,8 +26,8 @@ void PlainWrite(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = dir.filePath(QStringLiteral("bench.log")).toLocal8Bit();
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const QByteArray line = QByteArray("26/12/16 00:41:00\t") +
-                            LogLevelTexts[llProcStart].toUtf8() + '\t' + kMessage.toUtf8() + "\r\n";
+    const QByteArray line =
+        QByteArray("26/12/16 00:41:00\t") + LogLevelTexts[llProcStart].toUtf8() + '\t' + kMessage.toUtf8() + "\r\n";
     for (auto _ : state)
         benchmark::DoNotOptimize(::write(fd, line.constData(), size_t(line.size())));
     ::close(fd);

@@ -3,11 +3,11 @@
 #include "platform/Exception.h"
 #include "platform/SystemText.h"
 
-#include <cstdio>
-#include <ctime>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,12 +17,10 @@
 #include <unistd.h>
 
 const std::array<QString, 16> LogLevelTexts = {
-    QStringLiteral("起動　　"), QStringLiteral("終了　　"), QStringLiteral("操作　　"),
-    QStringLiteral("処理開始"), QStringLiteral("処理終了"), QStringLiteral("情報　　"),
-    QStringLiteral("警告　　"), QStringLiteral("エラー　"), QStringLiteral("確認　　"),
-    QStringLiteral("その他　"), QStringLiteral("情報　Ｍ"), QStringLiteral("警告　Ｍ"),
-    QStringLiteral("エラーＭ"), QStringLiteral("確認　Ｍ"), QStringLiteral("デバッグ"),
-    QStringLiteral("例外　　"),
+    QStringLiteral("起動　　"), QStringLiteral("終了　　"), QStringLiteral("操作　　"), QStringLiteral("処理開始"),
+    QStringLiteral("処理終了"), QStringLiteral("情報　　"), QStringLiteral("警告　　"), QStringLiteral("エラー　"),
+    QStringLiteral("確認　　"), QStringLiteral("その他　"), QStringLiteral("情報　Ｍ"), QStringLiteral("警告　Ｍ"),
+    QStringLiteral("エラーＭ"), QStringLiteral("確認　Ｍ"), QStringLiteral("デバッグ"), QStringLiteral("例外　　"),
 };
 
 namespace {
@@ -31,10 +29,9 @@ constexpr qsizetype DefaultBufferSize = 128;
 constexpr size_t CompactBlockSize = 65535;
 
 EInOutError IoError(int error, const QString& fileName) {
-    return EInOutError(QStringLiteral("I/O error %1: %2 (%3)")
-                           .arg(error)
-                           .arg(QString::fromLocal8Bit(std::strerror(error)), fileName),
-                       error);
+    return EInOutError(
+        QStringLiteral("I/O error %1: %2 (%3)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)), fileName),
+        error);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -160,8 +157,8 @@ const QByteArray& TLogFile::TimeStamp() {
         tm local{};
         ::localtime_r(&now.tv_sec, &local);
         char text[32];
-        std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", local.tm_year % 100,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", local.tm_year % 100, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
         stamp_ = QByteArray(text);
         stampSecond_ = now.tv_sec;
     }
@@ -241,20 +238,17 @@ QString TLogFile::GetExceptionText() {
     QString moduleName;
     quintptr relative = address;
     Dl_info info{};
-    void* probe = address ? reinterpret_cast<void*>(address)
-                          : reinterpret_cast<void*>(&TLogFile::GetExceptionText);
+    void* probe = address ? reinterpret_cast<void*>(address) : reinterpret_cast<void*>(&TLogFile::GetExceptionText);
     if (dladdr(probe, &info) != 0) {
         if (info.dli_fname)
             moduleName = QFileInfo(QFile::decodeName(info.dli_fname)).fileName();
         if (address && info.dli_fbase)
             relative = address - reinterpret_cast<quintptr>(info.dli_fbase);
     }
-    const QString dot =
-        !message.isEmpty() && !message.endsWith(u'.') ? QStringLiteral(".") : QString();
+    const QString dot = !message.isEmpty() && !message.endsWith(u'.') ? QStringLiteral(".") : QString();
     QString text = QStringLiteral("%1 がモジュール %2 の %3 で発生しました。\r\n%4%5")
                        .arg(className, moduleName,
-                            QStringLiteral("%1").arg(relative, 8, 16, QLatin1Char('0')).toUpper(),
-                            message, dot);
+                            QStringLiteral("%1").arg(relative, 8, 16, QLatin1Char('0')).toUpper(), message, dot);
     return text.left(4096);
 }
 

@@ -40,10 +40,10 @@ public:
 
     bool AutoFlush = true;
     bool AutoCompact = false;
-    quint16 BufferSize = 0;   // 0: the writer's own 128-byte buffer
-    quint32 CompactSize = 0;  // 0: never compact
+    quint16 BufferSize = 0;  // 0: the writer's own 128-byte buffer
+    quint32 CompactSize = 0; // 0: never compact
     QString FileName;
-    quint32 LimitSize = 0;    // 0: no threshold before compacting
+    quint32 LimitSize = 0; // 0: no threshold before compacting
     TFileOpenMode OpenMode = omAppend;
 
     bool Opened() const { return Opened_; }

@@ -3,8 +3,7 @@
 #include "platform/Exception.h"
 
 QString TraceLineText(quintptr location, const QString& text) {
-    return QStringLiteral("EIP=") +
-           QStringLiteral("%1").arg(location, 8, 16, QLatin1Char('0')).toUpper() +
+    return QStringLiteral("EIP=") + QStringLiteral("%1").arg(location, 8, 16, QLatin1Char('0')).toUpper() +
            QStringLiteral("：") + text;
 }
 

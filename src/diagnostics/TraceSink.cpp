@@ -4,9 +4,13 @@ namespace {
 TTraceSink* traceSink = nullptr;
 }
 
-void SetTraceSink(TTraceSink* sink) { traceSink = sink; }
+void SetTraceSink(TTraceSink* sink) {
+    traceSink = sink;
+}
 
-TTraceSink* CurrentTraceSink() { return traceSink; }
+TTraceSink* CurrentTraceSink() {
+    return traceSink;
+}
 
 void WriteLog(quintptr location, const QString& text, TLogLevel level) {
     if (!traceSink)

@@ -26,8 +26,7 @@ QByteArray ReadVersionSection(const QString& fileName) {
                file.read(reinterpret_cast<char*>(&section), sizeof section) == sizeof section;
     };
     Elf64_Shdr names{};
-    if (!sectionHeader(header.e_shstrndx, names) || names.sh_size > (1u << 24) ||
-        !file.seek(qint64(names.sh_offset)))
+    if (!sectionHeader(header.e_shstrndx, names) || names.sh_size > (1u << 24) || !file.seek(qint64(names.sh_offset)))
         return {};
     const QByteArray nameTable = file.read(qint64(names.sh_size));
     for (int i = 0; i < header.e_shnum; ++i) {

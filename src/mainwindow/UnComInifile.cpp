@@ -25,8 +25,7 @@ int DeleteOldFiles(const QString& folder, const QString& mask, int days) {
     const QDir dir(folder);
     const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
     int deleted = 0;
-    const QFileInfoList entries =
-        dir.entryInfoList({mask}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = dir.entryInfoList({mask}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName().startsWith(u'.') || !entry.isFile() || entry.isSymLink())
             continue;
@@ -78,7 +77,9 @@ template <typename Visit> void ForEachKey(TWindowPlacement& p, Visit visit) {
     visit("PlaceNormalPos.Bottom", p.normalBottom);
 }
 
-QString ClassNameOf(const QWidget* form) { return QString::fromLatin1(form->metaObject()->className()); }
+QString ClassNameOf(const QWidget* form) {
+    return QString::fromLatin1(form->metaObject()->className());
+}
 
 } // namespace
 
@@ -91,9 +92,8 @@ TWindowPlacement GetWindowPlacement(const QWidget* form) {
     } else if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         placement.showCmd = 3;
     }
-    QRect normal = (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-                       ? form->normalGeometry()
-                       : form->geometry();
+    QRect normal = (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ? form->normalGeometry()
+                                                                                                : form->geometry();
     if (!normal.isValid())
         normal = form->geometry();
     placement.normalLeft = normal.left();
@@ -121,25 +121,29 @@ void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement) {
     form->setWindowState(state);
 }
 
-QString PlacementFileName() { return ExecutableFolder() + QStringLiteral("Sultrix.INI"); }
+QString PlacementFileName() {
+    return ExecutableFolder() + QStringLiteral("Sultrix.INI");
+}
 
-void SaveWindowPlacement(QWidget* form) { SaveWindowPlacement(form, ClassNameOf(form)); }
+void SaveWindowPlacement(QWidget* form) {
+    SaveWindowPlacement(form, ClassNameOf(form));
+}
 
 void SaveWindowPlacement(QWidget* form, const QString& section) {
     IniFile ini(PlacementFileName());
     TWindowPlacement placement = GetWindowPlacement(form);
-    ForEachKey(placement, [&](const char* key, int& value) {
-        ini.WriteInteger(section, QString::fromLatin1(key), value);
-    });
+    ForEachKey(placement,
+               [&](const char* key, int& value) { ini.WriteInteger(section, QString::fromLatin1(key), value); });
 }
 
-void RestoreWindowPlacement(QWidget* form) { RestoreWindowPlacement(form, ClassNameOf(form)); }
+void RestoreWindowPlacement(QWidget* form) {
+    RestoreWindowPlacement(form, ClassNameOf(form));
+}
 
 void RestoreWindowPlacement(QWidget* form, const QString& section) {
     const IniFile ini(PlacementFileName());
     TWindowPlacement placement = GetWindowPlacement(form);
-    ForEachKey(placement, [&](const char* key, int& value) {
-        value = ini.ReadInteger(section, QString::fromLatin1(key), value);
-    });
+    ForEachKey(placement,
+               [&](const char* key, int& value) { value = ini.ReadInteger(section, QString::fromLatin1(key), value); });
     SetWindowPlacement(form, placement);
 }

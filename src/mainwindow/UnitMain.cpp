@@ -41,10 +41,14 @@ namespace {
 constexpr quint32 clSilver = 0x00C0C0C0;
 constexpr quint32 clWhite = 0x00FFFFFF;
 
-QColor ColorOf(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor ColorOf(quint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 // Each channel 255 minus the fill's; only the low three bytes carry colour.
-quint32 ComplementOf(quint32 bgr) { return (0x7FFFFFFFu - bgr) & 0x00FFFFFF; }
+quint32 ComplementOf(quint32 bgr) {
+    return (0x7FFFFFFFu - bgr) & 0x00FFFFFF;
+}
 
 // A colour number written as decimal text; white for anything else.
 quint32 ColorFromText(const QString& text) {
@@ -62,8 +66,7 @@ int BarLength(int width, const QString& indexText) {
 }
 
 void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, bool fixed) {
-    canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight),
-                    text);
+    canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight), text);
 }
 
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
@@ -77,8 +80,9 @@ void SetLabelText(QLabel* label, const QString& text) {
 }
 
 // The service's days are JST's, whatever the machine's zone.
-QDate JstToday() { return QDateTime::currentDateTimeUtc().toOffsetFromUtc(9 * 3600).date(); }
-
+QDate JstToday() {
+    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(9 * 3600).date();
+}
 
 } // namespace
 
@@ -107,8 +111,7 @@ void TFormMain::CreateComponents() {
     // Tahoma where it exists; otherwise a font whose digits are as narrow, so
     // that an index fits the columns sized by the heading "気温".
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"),
-                      QStringLiteral("Noto Sans JP")});
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
     font.setPixelSize(11);
     setFont(font);
     setBackgroundRole(QPalette::Button);
@@ -214,7 +217,9 @@ void TFormMain::FormActivate() {
         Timer1->start();
 }
 
-void TFormMain::Timer1Timer() { Act_GetURLDataExecute(this); }
+void TFormMain::Timer1Timer() {
+    Act_GetURLDataExecute(this);
+}
 
 void TFormMain::ActEndExecute() {
     if (ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("終了しますか？"),
@@ -260,7 +265,9 @@ void TFormMain::FormClose() {
     WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
 }
 
-QString TFormMain::GetExePath() { return ExecutableFolder(); }
+QString TFormMain::GetExePath() {
+    return ExecutableFolder();
+}
 
 QString TFormMain::GetCaptionText() {
     return QStringLiteral("不快指数表示システム Ver.") +
@@ -272,8 +279,13 @@ void TFormMain::InitGrid() {
     for (int col = 0; col < 7; ++col)
         for (int row = 0; row < StringGrid1->RowCount(); ++row)
             StringGrid1->SetCells(col, row, QString());
-    const QStringList headings = {QStringLiteral("時刻"), QStringLiteral("気温"), QStringLiteral("湿度"),
-                                  QStringLiteral("前日"), QStringLiteral("本日"), QString(), QString()};
+    const QStringList headings = {QStringLiteral("時刻"),
+                                  QStringLiteral("気温"),
+                                  QStringLiteral("湿度"),
+                                  QStringLiteral("前日"),
+                                  QStringLiteral("本日"),
+                                  QString(),
+                                  QString()};
     const QFontMetrics metrics(StringGrid1->font());
     for (int col = 0; col < 7; ++col) {
         StringGrid1->SetCells(col, 0, headings[col]);
@@ -368,8 +380,8 @@ void TFormMain::OnAmedasAnswered() {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
         return;
     }
-    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") +
-                     Amedas_->LatestTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("現在"));
+    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + Amedas_->LatestTime().toString(QStringLiteral("HH:mm")) +
+                     QStringLiteral("現在"));
 }
 
 void TFormMain::RefreshSucceeded(const QString& source) {
@@ -383,9 +395,9 @@ void TFormMain::RefreshSucceeded(const QString& source) {
 void TFormMain::RefreshFailed(const QString& message) {
     QString since = QStringLiteral("まだ一度も取得できていません");
     if (lastSuccess_.isValid())
-        since = QStringLiteral("最終更新 ") +
-                lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate() ? QStringLiteral("H:mm")
-                                                                                  : QStringLiteral("M/d H:mm"));
+        since = QStringLiteral("最終更新 ") + lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate()
+                                                                        ? QStringLiteral("H:mm")
+                                                                        : QStringLiteral("M/d H:mm"));
     SetLabelText(StatusFailure, QStringLiteral("更新できませんでした（%1）").arg(since));
     StatusFailure->setToolTip(message);
 }
@@ -512,4 +524,6 @@ void TFormMain::WriteErrorLog(quintptr location, const QString& text) {
     WriteTraceError(LogMain, location, text);
 }
 
-void TFormMain::WriteDBErrorLog(std::exception_ptr failure) { WriteDBErrorLines(LogMain, failure); }
+void TFormMain::WriteDBErrorLog(std::exception_ptr failure) {
+    WriteDBErrorLines(LogMain, failure);
+}

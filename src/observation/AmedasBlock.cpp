@@ -43,7 +43,8 @@ std::optional<double> Usable(const QJsonObject& values, const QString& element, 
 } // namespace
 
 QString TAmedasBlock::FileName(const QDate& jstDate, int hour) {
-    return jstDate.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_%1.json").arg(hour / 3 * 3, 2, 10, QChar(u'0'));
+    return jstDate.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral("_%1.json").arg(hour / 3 * 3, 2, 10, QChar(u'0'));
 }
 
 QString TAmedasBlock::HourKey(const QDate& jstDate, int hour) {

@@ -12,17 +12,18 @@
 // ---------------------------------------------------------------- TDisComf
 
 const std::array<QString, 8> TDisComf::FeelingWords = {
-    QStringLiteral("寒い"),     QStringLiteral("肌寒い"),         QStringLiteral("何も感じない"),
-    QStringLiteral("快い"),     QStringLiteral("暑くない"),       QStringLiteral("やや暑い"),
+    QStringLiteral("寒い"),           QStringLiteral("肌寒い"),           QStringLiteral("何も感じない"),
+    QStringLiteral("快い"),           QStringLiteral("暑くない"),         QStringLiteral("やや暑い"),
     QStringLiteral("暑くて汗が出る"), QStringLiteral("暑くてたまらない"),
 };
 
 const std::array<quint32, 8> TDisComf::BandColors = {
-    0x00998C15, 0x00F1E99C, 0x009BF2D8, 0x009BE6F0,
-    0x009CB3EF, 0x006F72E3, 0x005E48D7, 0x00180ACF,
+    0x00998C15, 0x00F1E99C, 0x009BF2D8, 0x009BE6F0, 0x009CB3EF, 0x006F72E3, 0x005E48D7, 0x00180ACF,
 };
 
-TDisComf::TDisComf(TDisComfs* owner) : Owner_(owner) { Reset(); }
+TDisComf::TDisComf(TDisComfs* owner) : Owner_(owner) {
+    Reset();
+}
 
 void TDisComf::Reset() {
     Valid_ = true;
@@ -96,11 +97,17 @@ QString TDisComf::GetIndexText() const {
     return Valid_ ? FormatTenths(static_cast<long double>(GetDiscomfortIndex())) : QString();
 }
 
-QString TDisComf::GetTemperatureText() const { return Valid_ ? TemperatureText_ : QString(); }
+QString TDisComf::GetTemperatureText() const {
+    return Valid_ ? TemperatureText_ : QString();
+}
 
-QString TDisComf::GetHumidityText() const { return Valid_ ? HumidityText_ : QString(); }
+QString TDisComf::GetHumidityText() const {
+    return Valid_ ? HumidityText_ : QString();
+}
 
-QString TDisComf::GetHourText() const { return Valid_ ? QString::number(Hour_) : QString(); }
+QString TDisComf::GetHourText() const {
+    return Valid_ ? QString::number(Hour_) : QString();
+}
 
 // ---------------------------------------------------------------- TDisComfs
 
@@ -209,7 +216,9 @@ TDisComf* TDisComfs::AddReading(int hour, std::optional<float> temperature, std:
     return observation;
 }
 
-void TDisComfs::Clear() { ObservationList.clear(); }
+void TDisComfs::Clear() {
+    ObservationList.clear();
+}
 
 TDisComf* TDisComfs::Items(int index) const {
     if (index < 0 || index >= Count())

@@ -13,6 +13,10 @@ QString ExecutablePath() {
     return QCoreApplication::applicationFilePath();
 }
 
-QString ExecutableFolder() { return QFileInfo(ExecutablePath()).absolutePath() + u'/'; }
+QString ExecutableFolder() {
+    return QFileInfo(ExecutablePath()).absolutePath() + u'/';
+}
 
-void SetExecutablePathForTesting(const QString& path) { executablePathOverride = path; }
+void SetExecutablePathForTesting(const QString& path) {
+    executablePathOverride = path;
+}

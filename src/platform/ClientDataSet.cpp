@@ -93,9 +93,8 @@ void ClientDataSet::LoadFromDevice(QIODevice& device, const QString& fileName) {
         }
     }
     if (xml.hasError())
-        throw LoadError(fileName, QStringLiteral("XML error at line %1: %2")
-                                      .arg(xml.lineNumber())
-                                      .arg(xml.errorString()));
+        throw LoadError(fileName,
+                        QStringLiteral("XML error at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
     if (!sawPacket)
         throw LoadError(fileName, QStringLiteral("not a data packet"));
     for (const Field& field : fields_)
@@ -244,4 +243,6 @@ int ClientDataSet::FieldAsInteger(const QString& field) const {
     return value.toString().toInt();
 }
 
-QString ClientDataSet::FieldAsString(const QString& field) const { return Value(field).toString(); }
+QString ClientDataSet::FieldAsString(const QString& field) const {
+    return Value(field).toString();
+}

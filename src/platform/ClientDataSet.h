@@ -59,8 +59,8 @@ private:
     int FieldIndex(const QString& field) const;
     const QVariant& Value(const QString& field) const;
     void SortRows();
-    void Refilter();      // recompute the visible rows from the master's current row
-    void MasterMoved();   // the master's current row changed
+    void Refilter();       // recompute the visible rows from the master's current row
+    void MasterMoved();    // the master's current row changed
     void CurrentChanged(); // tell the details
 
     QString name_;

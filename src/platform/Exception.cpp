@@ -7,18 +7,15 @@
 
 __attribute__((noinline)) Exception::Exception(QString message)
     : message_(std::move(message)), utf8_(message_.toUtf8()),
-      raiseAddress_(reinterpret_cast<quintptr>(
-          __builtin_extract_return_addr(__builtin_return_address(0)))) {}
+      raiseAddress_(reinterpret_cast<quintptr>(__builtin_extract_return_addr(__builtin_return_address(0)))) {}
 
 EListError EListError::IndexOutOfRange(qsizetype index) {
     return EListError(QStringLiteral("リストのインデックスが範囲を超えています (%1)").arg(index));
 }
 
-EInOutError::EInOutError(QString message, int errorCode)
-    : Exception(std::move(message)), errorCode_(errorCode) {}
+EInOutError::EInOutError(QString message, int errorCode) : Exception(std::move(message)), errorCode_(errorCode) {}
 
-EOSError::EOSError(QString message, int errorCode)
-    : Exception(std::move(message)), errorCode_(errorCode) {}
+EOSError::EOSError(QString message, int errorCode) : Exception(std::move(message)), errorCode_(errorCode) {}
 
 EOSError EOSError::FromErrno(int errorCode, const QString& context) {
     QString text = QStringLiteral("System Error.  Code: %1.\n%2")
@@ -32,8 +29,8 @@ EOSError EOSError::FromErrno(int errorCode, const QString& context) {
 QString ExceptionClassName(const std::exception& e) {
     const char* mangled = typeid(e).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     return QString::fromUtf8(status == 0 && demangled ? demangled.get() : mangled);
 }
 

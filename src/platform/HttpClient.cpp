@@ -133,7 +133,7 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url) {
     // Qt would also open file:, qrc: and data: addresses; the settings file names only web pages.
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
         answer->Finish(QStringLiteral("Unsupported protocol \"%1\" in %2: only http and https are spoken")
-                              .arg(address.scheme(), url));
+                           .arg(address.scheme(), url));
         return answer;
     }
     if (!address.isValid() || address.host().isEmpty()) {

@@ -33,12 +33,10 @@ void Load(const QString& fileName, CSimpleIniA& ini) {
 
 } // namespace
 
-QString IniFile::ReadString(const QString& section, const QString& key,
-                            const QString& defaultValue) const {
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
     CSimpleIniA ini;
     Load(fileName_, ini);
-    const char* value =
-        ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+    const char* value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
     return value ? QString::fromUtf8(value) : defaultValue;
 }
 
@@ -74,8 +72,7 @@ bool IniFile::ParseInteger(const QString& text, int& value) {
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     CSimpleIniA ini;
     Load(fileName_, ini);
-    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                     value.toUtf8().constData()) < 0)
+    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
         throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
     std::string text;
     ini.Save(text, false);
@@ -83,8 +80,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     // Unbuffered, so that a short write (a full disk, a size limit) shows in
     // write() itself; a buffered one could slip through commit() truncated.
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
         throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, file.errorString()));
 }
 

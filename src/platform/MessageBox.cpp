@@ -7,11 +7,12 @@ namespace {
 MessageBoxHook messageBoxHook;
 }
 
-void SetMessageBoxHookForTesting(MessageBoxHook hook) { messageBoxHook = std::move(hook); }
+void SetMessageBoxHookForTesting(MessageBoxHook hook) {
+    messageBoxHook = std::move(hook);
+}
 
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
-                                           const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text, QMessageBox::StandardButtons buttons) {
     if (messageBoxHook)
         return messageBoxHook(icon, title, text);
     QMessageBox box(icon, title, text, buttons, parent);
@@ -28,6 +29,6 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
 }
 
 void ShowErrorMessage(const QString& message) {
-    ShowMessageBox(QApplication::activeWindow(), QMessageBox::Critical,
-                   QApplication::applicationName(), message, QMessageBox::Ok);
+    ShowMessageBox(QApplication::activeWindow(), QMessageBox::Critical, QApplication::applicationName(), message,
+                   QMessageBox::Ok);
 }

@@ -6,14 +6,13 @@
 
 // Every message box of the program goes through here, with Japanese button
 // texts; tests pre-answer them instead of showing a window.
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon,
-                                           const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons);
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text, QMessageBox::StandardButtons buttons);
 
 // The framework's standard report of a failure: its message with an OK button.
 void ShowErrorMessage(const QString& message);
 
-using MessageBoxHook = std::function<QMessageBox::StandardButton(
-    QMessageBox::Icon icon, const QString& title, const QString& text)>;
+using MessageBoxHook =
+    std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& title, const QString& text)>;
 // While set, boxes are not shown: the hook sees them and gives the answer.
 void SetMessageBoxHookForTesting(MessageBoxHook hook);

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Copies a run of ASCII digits into out; returns how many there were.
 qsizetype TakeDigits(const QString& text, qsizetype& pos, std::string& out) {

@@ -81,7 +81,9 @@ int StringGrid::FixedWidth() const {
     return width;
 }
 
-int StringGrid::FixedHeight() const { return FixedRows * (rowHeight_ + GridLineWidth); }
+int StringGrid::FixedHeight() const {
+    return FixedRows * (rowHeight_ + GridLineWidth);
+}
 
 int StringGrid::VisibleRowCount() const {
     const int available = viewport()->height() - FixedHeight();
@@ -225,7 +227,8 @@ void StringGrid::paintEvent(QPaintEvent* event) {
             const QRect withLines = rect.adjusted(0, 0, GridLineWidth, GridLineWidth);
             if (!withLines.intersects(dirty))
                 continue;
-            painter.fillRect(QRect(rect.right() + 1, rect.top(), GridLineWidth, rect.height() + GridLineWidth), lineColor);
+            painter.fillRect(QRect(rect.right() + 1, rect.top(), GridLineWidth, rect.height() + GridLineWidth),
+                             lineColor);
             painter.fillRect(QRect(rect.left(), rect.bottom() + 1, rect.width(), GridLineWidth), lineColor);
             if (!OnDrawCell)
                 continue;
@@ -290,12 +293,24 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const int page = std::max(1, VisibleRowCount());
     switch (event->key()) {
-    case Qt::Key_Left: SetCurrent(col_ - 1, row_, extend); break;
-    case Qt::Key_Right: SetCurrent(col_ + 1, row_, extend); break;
-    case Qt::Key_Up: SetCurrent(col_, row_ - 1, extend); break;
-    case Qt::Key_Down: SetCurrent(col_, row_ + 1, extend); break;
-    case Qt::Key_PageUp: SetCurrent(col_, row_ - page, extend); break;
-    case Qt::Key_PageDown: SetCurrent(col_, row_ + page, extend); break;
+    case Qt::Key_Left:
+        SetCurrent(col_ - 1, row_, extend);
+        break;
+    case Qt::Key_Right:
+        SetCurrent(col_ + 1, row_, extend);
+        break;
+    case Qt::Key_Up:
+        SetCurrent(col_, row_ - 1, extend);
+        break;
+    case Qt::Key_Down:
+        SetCurrent(col_, row_ + 1, extend);
+        break;
+    case Qt::Key_PageUp:
+        SetCurrent(col_, row_ - page, extend);
+        break;
+    case Qt::Key_PageDown:
+        SetCurrent(col_, row_ + page, extend);
+        break;
     case Qt::Key_Home:
         SetCurrent(event->modifiers() & Qt::ControlModifier ? col_ : FixedCols,
                    event->modifiers() & Qt::ControlModifier ? FixedRows : row_, extend);
@@ -304,7 +319,9 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
         SetCurrent(event->modifiers() & Qt::ControlModifier ? col_ : ColCount() - 1,
                    event->modifiers() & Qt::ControlModifier ? RowCount() - 1 : row_, extend);
         break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -14,8 +14,7 @@
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    using DrawCellHandler =
-        std::function<void(QPainter& canvas, int col, int row, const QRect& rect, bool fixed)>;
+    using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row, const QRect& rect, bool fixed)>;
 
     static constexpr int FixedCols = 1;
     static constexpr int FixedRows = 1;

@@ -24,7 +24,9 @@ TDM1::TDM1() {
     CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
 }
 
-void TDM1::DataModuleCreate() { LoadFrom(ExecutableFolder()); }
+void TDM1::DataModuleCreate() {
+    LoadFrom(ExecutableFolder());
+}
 
 void TDM1::LoadFrom(const QString& folder) {
     CDSArea.LoadFromFile(folder + QStringLiteral("tblAreaMst.xml"));

@@ -85,7 +85,8 @@ void TIniFileData::Write() {
 
 TObservationSource TIniFileData::ObservationSource() const {
     if (Source.isEmpty())
-        return IsRetiredPrefix(TodayPrefix, DefaultTodayPrefix) && IsRetiredPrefix(YesterdayPrefix, DefaultYesterdayPrefix)
+        return IsRetiredPrefix(TodayPrefix, DefaultTodayPrefix) &&
+                       IsRetiredPrefix(YesterdayPrefix, DefaultYesterdayPrefix)
                    ? TObservationSource::Amedas
                    : TObservationSource::Pages;
     if (Source.compare(QStringLiteral("amedas"), Qt::CaseInsensitive) == 0)
@@ -101,7 +102,7 @@ QString TIniFileData::StationCode() const {
     const bool fiveDigits =
         code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!fiveDigits || (PointURL.size() > 5 && PointURL.at(5).isDigit()))
-        throw Exception(QStringLiteral("No station code in the point page \"%1\": it must start with five digits")
-                            .arg(PointURL));
+        throw Exception(
+            QStringLiteral("No station code in the point page \"%1\": it must start with five digits").arg(PointURL));
     return code;
 }

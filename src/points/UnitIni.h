@@ -11,8 +11,7 @@ enum class TObservationSource { Amedas, Pages };
 class TIniFileData {
 public:
     static constexpr QStringView DefaultTodayPrefix = u"http://www.jma.go.jp/jp/amedas_h/today-";
-    static constexpr QStringView DefaultYesterdayPrefix =
-        u"http://www.jma.go.jp/jp/amedas_h/yesterday-";
+    static constexpr QStringView DefaultYesterdayPrefix = u"http://www.jma.go.jp/jp/amedas_h/yesterday-";
     // Stored with "&amp;" exactly as written; nothing decodes it.
     static constexpr QStringView DefaultPointURL = u"72086.html?groupCode=54&amp;areaCode=000";
     static constexpr QStringView DefaultPointName = u"高松";

@@ -23,9 +23,8 @@ ClientDataSet& Table(ClientDataSet TDM1::*table) {
 
 // From the table's current row on, as long as the row's key fields hold the
 // key values: one item per row, the row whose number is selected selected.
-void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFields,
-              const QList<int>& keyValues, const QString& numberField, const QString& nameField,
-              int selected) {
+void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFields, const QList<int>& keyValues,
+              const QString& numberField, const QString& nameField, int selected) {
     const auto belongs = [&] {
         for (qsizetype k = 0; k < keyFields.size(); ++k)
             if (table.FieldAsInteger(keyFields[k]) != keyValues[k])

@@ -17,12 +17,13 @@ namespace {
 QByteArray NumberedLines(int count) {
     QByteArray bytes;
     for (int i = 0; i < count; ++i)
-        bytes += QByteArray("line ") + QByteArray::number(i).rightJustified(3, '0') +
-                 QByteArray(10, 'x') + "\r\n";
+        bytes += QByteArray("line ") + QByteArray::number(i).rightJustified(3, '0') + QByteArray(10, 'x') + "\r\n";
     return bytes;
 }
 
-QString Stamp() { return QStringLiteral(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)"); }
+QString Stamp() {
+    return QStringLiteral(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d)");
+}
 
 class LogFileTest : public ::testing::Test {
 protected:
@@ -122,8 +123,7 @@ TEST_F(LogFileTest, AnOpenLogCannotBeOpenedAgainInThisOrAnotherProcess) {
     EXPECT_THROW(second.Open(), EInOutError);
     EXPECT_FALSE(second.Opened());
     // util-linux flock exits 1 when it cannot take the lock at once.
-    EXPECT_EQ(QProcess::execute(QStringLiteral("flock"),
-                                {QStringLiteral("-n"), log.FileName, QStringLiteral("true")}),
+    EXPECT_EQ(QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), log.FileName, QStringLiteral("true")}),
               1);
     log.Close();
     EXPECT_NO_THROW(second.Open());
@@ -134,7 +134,9 @@ struct BreakCase {
     QString message;
     QString written;
 };
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplaceLineBreaksTest : public ::testing::TestWithParam<BreakCase> {};
 
@@ -143,8 +145,7 @@ TEST_P(ReplaceLineBreaksTest, EveryBreakBecomesTwoSpaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ReplaceLineBreaksTest,
-                         ::testing::Values(BreakCase{"crlf", "a\r\nb", "a  b"},
-                                           BreakCase{"loneLf", "a\nb", "a  b"},
+                         ::testing::Values(BreakCase{"crlf", "a\r\nb", "a  b"}, BreakCase{"loneLf", "a\nb", "a  b"},
                                            BreakCase{"loneCr", "a\rb", "a  b"},
                                            BreakCase{"lfThenCr", "a\n\rb", "a    b"},
                                            BreakCase{"tabsStay", "a\tb", "a\tb"},
@@ -167,9 +168,9 @@ TEST_F(LogFileTest, WriteExceptionDescribesTheFailureBeingHandled) {
     const QStringList lines = Text().split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\t例外　　\tx：ExceptObject=nil.")));
-    const QRegularExpression described(QStringLiteral(
-        "\ty：EListError がモジュール test_diagnostics の [0-9A-F]{8} で発生しました。  "
-        "リストのインデックスが範囲を超えています \\(3\\)\\.$"));
+    const QRegularExpression described(
+        QStringLiteral("\ty：EListError がモジュール test_diagnostics の [0-9A-F]{8} で発生しました。  "
+                       "リストのインデックスが範囲を超えています \\(3\\)\\.$"));
     EXPECT_TRUE(described.match(lines[1]).hasMatch()) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("で発生しました。  "))) << lines[2].toStdString();
 }
@@ -187,12 +188,14 @@ TEST_F(LogFileTest, GetExceptionTextIsEmptyOutsideAHandlerAndCutAt4096) {
 
 struct CompactCase {
     const char* name;
-    int fileLines;        // 20 bytes each
+    int fileLines; // 20 bytes each
     quint32 compactSize;
     quint32 limitSize;
     bool cut;
 };
-void PrintTo(const CompactCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CompactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CompactTest : public LogFileTest, public ::testing::WithParamInterface<CompactCase> {};
 
@@ -216,14 +219,13 @@ TEST_P(CompactTest, KeepsATailThatStartsAtALineStart) {
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("20261216.___"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CompactTest,
-    ::testing::Values(CompactCase{"overCompactSize", 50, 300, 0, true},
-                      CompactCase{"exactlyCompactSize", 15, 300, 0, false},
-                      CompactCase{"belowLimit", 150, 1000, 5000, false},
-                      CompactCase{"atLimit", 250, 1000, 5000, true},
-                      CompactCase{"compactionOff", 50, 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, CompactTest,
+                         ::testing::Values(CompactCase{"overCompactSize", 50, 300, 0, true},
+                                           CompactCase{"exactlyCompactSize", 15, 300, 0, false},
+                                           CompactCase{"belowLimit", 150, 1000, 5000, false},
+                                           CompactCase{"atLimit", 250, 1000, 5000, true},
+                                           CompactCase{"compactionOff", 50, 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogFileTest, NoLineFeedAfterTheCutLeavesAnEmptyLog) {
     WriteBytes(log.FileName, QByteArray(1000, 'x'));

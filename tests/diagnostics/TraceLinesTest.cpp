@@ -53,9 +53,8 @@ TEST_F(TraceLinesTest, ADatabaseEngineErrorAddsOneLinePerEngineError) {
         std::vector<TDBError> errors;
         int lines;
     };
-    const std::vector<TDBError> three = {{0x2801, -5, QStringLiteral("locked")},
-                                         {0x0000, 0, QString()},
-                                         {0xFFFF, 2147483647, QStringLiteral("x")}};
+    const std::vector<TDBError> three = {
+        {0x2801, -5, QStringLiteral("locked")}, {0x0000, 0, QString()}, {0xFFFF, 2147483647, QStringLiteral("x")}};
     for (const Case& c : {Case{{}, 1}, Case{three, 4}}) {
         log.Close();
         QFile::remove(log.FileName);

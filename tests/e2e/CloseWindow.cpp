@@ -24,8 +24,10 @@ int CloseWindowsOf(const char* display, long long pid) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (wmPid == None || XGetWindowProperty(x, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format,
-                                                &items, &after, &data) != Success || !data)
+        if (wmPid == None ||
+            XGetWindowProperty(x, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) != Success ||
+            !data)
             continue;
         const long long owner = (long long)(*reinterpret_cast<unsigned long*>(data));
         XFree(data);
@@ -47,4 +49,3 @@ int CloseWindowsOf(const char* display, long long pid) {
     XCloseDisplay(x);
     return closed;
 }
-

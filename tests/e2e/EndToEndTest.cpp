@@ -8,8 +8,8 @@
 #include "support/TestServer.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -17,13 +17,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
 
-QColor ColorOf(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor ColorOf(quint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -43,16 +45,18 @@ protected:
         const QString binary = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (binary.isEmpty())
             return {};
-        xvfb.start(binary, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+        xvfb.start(binary,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb.waitForStarted(5000))
             return {};
         QByteArray number;
-        const bool answered = QTest::qWaitFor([&] {
-            number += xvfb.readAllStandardOutput();
-            return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
-        }, 10000);
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                number += xvfb.readAllStandardOutput();
+                return number.contains('\n') || xvfb.state() == QProcess::NotRunning;
+            },
+            10000);
         if (!answered)
             return {};
         number = number.trimmed();
@@ -60,9 +64,8 @@ protected:
     }
 
     QString StartSampleServer() {
-        server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER),
-                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--observed-hours"),
-                      QStringLiteral("24")});
+        server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                             QStringLiteral("--observed-hours"), QStringLiteral("24")});
         if (!server.waitForStarted(5000) || !server.waitForReadyRead(5000))
             return {};
         const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"))
@@ -146,7 +149,8 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
     StartProgram(display, PageSettings(prefix));
 
     const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000))
+        << LogText().toStdString();
     QTest::qWait(500); // the repaint after the refresh
 
     const std::set<QRgb> colours = ScreenColours(QStringLiteral(SULTRIX_E2E_SHOT));
@@ -215,7 +219,8 @@ TEST_F(EndToEndTest, WithoutSettingsTheProgramReadsTheObservationService) {
     StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n").arg(service.Base()));
 
     const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000)) << LogText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000))
+        << LogText().toStdString();
     std::vector<std::string> requests = service.TakeRequests();
     std::sort(requests.begin(), requests.end());
     ASSERT_EQ(requests.size(), 14u);

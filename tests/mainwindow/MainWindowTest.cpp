@@ -1,5 +1,6 @@
 #include "mainwindow/UnitMain.h"
 
+#include "SamplePage.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/UnComInifile.h"
 #include "platform/AppPaths.h"
@@ -7,7 +8,6 @@
 #include "platform/MessageBox.h"
 #include "platform/StringGrid.h"
 #include "points/UnitIni.h"
-#include "SamplePage.h"
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
@@ -15,11 +15,11 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
-#include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -218,10 +218,11 @@ TEST_F(MainWindowTest, ATableEndingEarlyFillsTheRowsBeforeItAndStopsThere) {
     EXPECT_EQ(AllRows().sliced(22), before.sliced(22));
     EXPECT_EQ(form->StringGrid1->ColWidths(5), 77);
     EXPECT_EQ(form->StringGrid1->TopRow(), topRow);
-    EXPECT_EQ(LogMessages()
-                  .filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:リストのインデックスが範囲を超えています (20)"))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        LogMessages()
+            .filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:リストのインデックスが範囲を超えています (20)"))
+            .size(),
+        1);
 }
 
 TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {
@@ -246,7 +247,8 @@ TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {
     };
     QStringList stripped;
     for (const QString& message : messages.sliced(1))
-        stripped.append(message.section(u'\t', 0, 0) + u'\t' + message.section(u'\t', 1).section(QStringLiteral("："), 1));
+        stripped.append(message.section(u'\t', 0, 0) + u'\t' +
+                        message.section(u'\t', 1).section(QStringLiteral("："), 1));
     EXPECT_EQ(stripped.first(expected.size()), expected);
     EXPECT_EQ(stripped[stripped.size() - 2], QStringLiteral("処理終了\tTFormMain.Act_GetURLDataExecute"));
     EXPECT_TRUE(stripped.last().startsWith(QStringLiteral("終了　　\t")));
@@ -304,14 +306,17 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
         // Right and bottom keep the designed 733 × 292 at 0, 0, as a RECT does.
         {"handEditedSomeKeys", "[TFormMain]\nPlaceNormalPos.Left=100\nPlaceNormalPos.Top=50\n",
          QRect(QPoint(100, 50), QPoint(732, 291)), false},
-        {"full", "[TFormMain]\nPlaceShowCmd=1\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
-                 "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
+        {"full",
+         "[TFormMain]\nPlaceShowCmd=1\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
+         "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
          QRect(10, 20, 600, 400), false},
-        {"offEveryScreen", "[TFormMain]\nPlaceNormalPos.Left=-9000\nPlaceNormalPos.Top=-9000\n"
-                           "PlaceNormalPos.Right=-8400\nPlaceNormalPos.Bottom=-8700\n",
+        {"offEveryScreen",
+         "[TFormMain]\nPlaceNormalPos.Left=-9000\nPlaceNormalPos.Top=-9000\n"
+         "PlaceNormalPos.Right=-8400\nPlaceNormalPos.Bottom=-8700\n",
          QRect(0, 0, 600, 300), false},
-        {"maximized", "[TFormMain]\nPlaceShowCmd=3\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
-                      "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
+        {"maximized",
+         "[TFormMain]\nPlaceShowCmd=3\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
+         "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
          QRect(10, 20, 600, 400), true},
     };
     for (const Case& c : cases) {
@@ -347,8 +352,7 @@ TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {
     EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_EXECUTABLE), QStringLiteral("FileVersion")),
               QStringLiteral(SULTRIX_PROJECT_VERSION));
     EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_EXECUTABLE), QStringLiteral("Missing")), QString());
-    EXPECT_EQ(GetFileVersionValue(QCoreApplication::applicationFilePath(), QStringLiteral("FileVersion")),
-              QString());
+    EXPECT_EQ(GetFileVersionValue(QCoreApplication::applicationFilePath(), QStringLiteral("FileVersion")), QString());
     EXPECT_EQ(GetFileVersionValue(QStringLiteral(SULTRIX_FIXTURES_DIR "/today.html"), QStringLiteral("FileVersion")),
               QString());
     EXPECT_EQ(GetFileVersionValue(QStringLiteral("/nonexistent/file"), QStringLiteral("FileVersion")), QString());
@@ -369,7 +373,9 @@ protected:
         std::sort(requests.begin(), requests.end());
         return requests;
     }
-    QStringList ErrorMessages() const { return LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:")); }
+    QStringList ErrorMessages() const {
+        return LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:"));
+    }
 
     AmedasService service;
 };
@@ -407,7 +413,8 @@ TEST_F(AmedasWindowTest, AFailedRefreshKeepsTheGridAndSaysSinceWhenInTheStatusSt
     EXPECT_EQ(AllRows(), before);
     EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")))
         << form->StatusFailure->text().toStdString();
-    EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("latest_time.txt: HTTP/1.1 500 Internal Server Error")));
+    EXPECT_TRUE(
+        form->StatusFailure->toolTip().endsWith(QStringLiteral("latest_time.txt: HTTP/1.1 500 Internal Server Error")));
     // The grid still shows the agency's data.
     EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
     ASSERT_EQ(ErrorMessages().size(), 1);

@@ -189,8 +189,7 @@ TEST_F(AmedasSourceTest, DaysAreJstWhateverTheMachinesZone) {
         const std::vector<std::string> files = service.TakeRequests();
         EXPECT_EQ(fresh.Today(), c.today);
         for (const char* first : {c.todaysFirst, c.yesterdaysFirst})
-            EXPECT_NE(std::find(files.begin(), files.end(), std::string("point/72086/") + first + ".json"),
-                      files.end())
+            EXPECT_NE(std::find(files.begin(), files.end(), std::string("point/72086/") + first + ".json"), files.end())
                 << first;
         // Nothing beyond the latest time, nothing before yesterday.
         for (const std::string& file : files) {

@@ -15,7 +15,9 @@ struct IndexCase {
     quint32 colorText;
 };
 
-void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DisComfIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
@@ -31,20 +33,19 @@ TEST_P(DisComfIndexTest, IndexBandColourAndWordAgree) {
     EXPECT_EQ(observation.GetFeeling(), TDisComf::FeelingWords[c.band]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Observations, DisComfIndexTest,
-    ::testing::Values(
-        IndexCase{"band4", u"25.3", u"60", "73.2", 4, 10269679},
-        IndexCase{"exactHalfRoundsAwayFromZero", u"20", u"50", "65.3", 3, 10217200},
-        IndexCase{"roundedUpIntoBand2", u"16.0", u"45", "60.0", 2, 10220248},
-        IndexCase{"roundedDownIntoBand5", u"28.0", u"45", "75.0", 5, 7303907},
-        IndexCase{"roundedUpIntoBand7", u"35.1", u"50", "85.0", 7, 1575631},
-        IndexCase{"band1", u"15", u"100", "59.0", 1, 15853980},
-        IndexCase{"band6", u"30", u"80", "82.9", 6, 6179031},
-        IndexCase{"negativeHalfAwayFromZero", u"-25", u"90", "-9.1", 0, 10062869},
-        IndexCase{"humidityNotANumberCountsAsZero", u"25.3", u"///", "66.8", 3, 10217200},
-        IndexCase{"spacesAroundTemperature", u" 25.3 ", u"60", "73.2", 4, 10269679}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
+                         ::testing::Values(IndexCase{"band4", u"25.3", u"60", "73.2", 4, 10269679},
+                                           IndexCase{"exactHalfRoundsAwayFromZero", u"20", u"50", "65.3", 3, 10217200},
+                                           IndexCase{"roundedUpIntoBand2", u"16.0", u"45", "60.0", 2, 10220248},
+                                           IndexCase{"roundedDownIntoBand5", u"28.0", u"45", "75.0", 5, 7303907},
+                                           IndexCase{"roundedUpIntoBand7", u"35.1", u"50", "85.0", 7, 1575631},
+                                           IndexCase{"band1", u"15", u"100", "59.0", 1, 15853980},
+                                           IndexCase{"band6", u"30", u"80", "82.9", 6, 6179031},
+                                           IndexCase{"negativeHalfAwayFromZero", u"-25", u"90", "-9.1", 0, 10062869},
+                                           IndexCase{"humidityNotANumberCountsAsZero", u"25.3", u"///", "66.8", 3,
+                                                     10217200},
+                                           IndexCase{"spacesAroundTemperature", u" 25.3 ", u"60", "73.2", 4, 10269679}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisComf, AFreshObservationIsValidWithZeroes) {
     TDisComf observation(nullptr);
@@ -76,8 +77,7 @@ TEST(DisComf, ANotValidObservationGivesEmptyTextsAndColourZero) {
         EXPECT_EQ(observation.GetColor(), 0u);
         for (const QString& shown :
              {observation.GetColorText(), observation.GetFeeling(), observation.GetIndexText(),
-              observation.GetTemperatureText(), observation.GetHumidityText(),
-              observation.GetHourText()})
+              observation.GetTemperatureText(), observation.GetHumidityText(), observation.GetHourText()})
             EXPECT_TRUE(shown.isEmpty());
     }
 }

@@ -8,18 +8,26 @@
 
 namespace {
 
-QString Value(const QString& v) { return TDisComfs::ValueCellStart + v + QStringLiteral("</td>"); }
+QString Value(const QString& v) {
+    return TDisComfs::ValueCellStart + v + QStringLiteral("</td>");
+}
 
 // A small table with only the three columns the reader needs, every cell on a
 // line of its own and the row tags on lines without cells.
 QStringList MiniTable(int hourRows, const QString& temperature = QStringLiteral("20"),
                       const QString& humidity = QStringLiteral("50")) {
-    QStringList lines = {QStringLiteral("<html><body>"), QStringLiteral("<table>"),
-                         QStringLiteral("<tr>"), TDisComfs::HeaderCells[0],
-                         TDisComfs::HeaderCells[1], TDisComfs::HeaderCells[2],
-                         QStringLiteral("</tr>"), QStringLiteral("<tr>"),
-                         TDisComfs::HeaderCells[3], QStringLiteral("<td class=\"block top\">(℃)</td>"),
-                         QStringLiteral("<td class=\"block top\">(％)</td>"), QStringLiteral("</tr>")};
+    QStringList lines = {QStringLiteral("<html><body>"),
+                         QStringLiteral("<table>"),
+                         QStringLiteral("<tr>"),
+                         TDisComfs::HeaderCells[0],
+                         TDisComfs::HeaderCells[1],
+                         TDisComfs::HeaderCells[2],
+                         QStringLiteral("</tr>"),
+                         QStringLiteral("<tr>"),
+                         TDisComfs::HeaderCells[3],
+                         QStringLiteral("<td class=\"block top\">(℃)</td>"),
+                         QStringLiteral("<td class=\"block top\">(％)</td>"),
+                         QStringLiteral("</tr>")};
     for (int hour = 1; hour <= hourRows; ++hour)
         lines << QStringLiteral("<tr>") << QStringLiteral("<td class=\"time left\">%1</td>").arg(hour)
               << Value(temperature) << Value(humidity) << QStringLiteral("</tr>");
@@ -45,9 +53,8 @@ protected:
             const QByteArray page = "\xEF\xBB\xBF" + ReadFixture(QStringLiteral("today.html"));
             res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
         });
-        server.Routes().Get("/empty.html", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("", "text/html");
-        });
+        server.Routes().Get("/empty.html",
+                            [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/html"); });
         server.Start();
     }
 
@@ -68,13 +75,11 @@ TEST_F(DisComfsPageTest, ARealisticPageGivesTwentyFourHoursWithTheLaterOnesNotOb
     EXPECT_EQ(today.Items(0)->GetHumidityText(), QStringLiteral("86"));
     EXPECT_EQ(today.Items(0)->GetIndexText(), QStringLiteral("65.2"));
     EXPECT_TRUE(today.Items(14)->GetIndexText().isEmpty());
-    EXPECT_EQ(trace.lines,
-              QStringList({QStringLiteral("処理開始|TDisComfs.GetURL"),
-                           QStringLiteral("処理開始|TDisComfs.SetLines"),
-                           QStringLiteral("処理終了|TDisComfs.SetLines"),
-                           QStringLiteral("処理終了|TDisComfs.GetURL"),
-                           QStringLiteral("処理開始|TDisComfs.GetValue"),
-                           QStringLiteral("処理終了|TDisComfs.GetValue")}));
+    EXPECT_EQ(
+        trace.lines,
+        QStringList({QStringLiteral("処理開始|TDisComfs.GetURL"), QStringLiteral("処理開始|TDisComfs.SetLines"),
+                     QStringLiteral("処理終了|TDisComfs.SetLines"), QStringLiteral("処理終了|TDisComfs.GetURL"),
+                     QStringLiteral("処理開始|TDisComfs.GetValue"), QStringLiteral("処理終了|TDisComfs.GetValue")}));
 }
 
 TEST_F(DisComfsPageTest, AByteOrderMarkChangesNothing) {
@@ -92,8 +97,7 @@ TEST_F(DisComfsPageTest, AFailedRequestIsReportedOnceAndKeepsTheCells) {
     comfs.GetURL(server.Url("/missing.html"));
     EXPECT_EQ(comfs.Cells(), cellsBefore);
     ASSERT_EQ(trace.Errors().size(), 1);
-    EXPECT_TRUE(trace.Errors()[0].startsWith(
-        QStringLiteral("例外　　|TDisComfs.GetURL:HTTP/1.1 404 Not Found|")));
+    EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TDisComfs.GetURL:HTTP/1.1 404 Not Found|")));
     EXPECT_TRUE(trace.lines.endsWith(QStringLiteral("処理終了|TDisComfs.GetURL")));
 }
 
@@ -119,7 +123,9 @@ struct LayoutCase {
     int observations;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PageLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -128,84 +134,83 @@ TEST_P(PageLayoutTest, GivesTheExpectedNumberOfObservations) {
     EXPECT_EQ(ObservationsOf(GetParam().lines()), GetParam().observations);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PageLayoutTest,
-    ::testing::Values(
-        LayoutCase{"complete", [] { return MiniTable(24); }, 24},
-        LayoutCase{"noPage", [] { return QStringList(); }, 0},
-        LayoutCase{"noTopLeftLine",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l.removeAt(3);
-                       return l;
-                   },
-                   0},
-        LayoutCase{"topLeftLineWithRowTag",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l[3] = QStringLiteral("<tr>") + l[3];
-                       return l;
-                   },
-                   0},
-        LayoutCase{"topLeftLineWithTrailingSpace",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l[3] += u' ';
-                       return l;
-                   },
-                   0},
-        LayoutCase{"headingsInOtherCase",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l[3] = QStringLiteral("<td class=\"TIME TOP_LEFT\">時刻</td>");
-                       l[8] = QStringLiteral("<td CLASS=\"time left\">時</td>");
-                       return l;
-                   },
-                   24},
-        LayoutCase{"upperCaseTagsAreNotCells",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l[4] = QStringLiteral("<TD class=\"block top bgcolor\">気温</TD>");
-                       return l;
-                   },
-                   0},
-        LayoutCase{"textAfterACellSpoilsTheNextHeading",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l[4] += QStringLiteral(" ");
-                       return l;
-                   },
-                   0},
-        LayoutCase{"tabsAreDeletedFirst",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       for (QString& line : l)
-                           line = QStringLiteral("\t\t") + line + u'\t';
-                       return l;
-                   },
-                   24},
-        LayoutCase{"missingHumidityHeading",
-                   [] {
-                       QStringList l = MiniTable(24);
-                       l.removeAt(5);
-                       return l;
-                   },
-                   0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
+                         ::testing::Values(LayoutCase{"complete", [] { return MiniTable(24); }, 24},
+                                           LayoutCase{"noPage", [] { return QStringList(); }, 0},
+                                           LayoutCase{"noTopLeftLine",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l.removeAt(3);
+                                                          return l;
+                                                      },
+                                                      0},
+                                           LayoutCase{"topLeftLineWithRowTag",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l[3] = QStringLiteral("<tr>") + l[3];
+                                                          return l;
+                                                      },
+                                                      0},
+                                           LayoutCase{"topLeftLineWithTrailingSpace",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l[3] += u' ';
+                                                          return l;
+                                                      },
+                                                      0},
+                                           LayoutCase{"headingsInOtherCase",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l[3] =
+                                                              QStringLiteral("<td class=\"TIME TOP_LEFT\">時刻</td>");
+                                                          l[8] = QStringLiteral("<td CLASS=\"time left\">時</td>");
+                                                          return l;
+                                                      },
+                                                      24},
+                                           LayoutCase{"upperCaseTagsAreNotCells",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l[4] = QStringLiteral(
+                                                              "<TD class=\"block top bgcolor\">気温</TD>");
+                                                          return l;
+                                                      },
+                                                      0},
+                                           LayoutCase{"textAfterACellSpoilsTheNextHeading",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l[4] += QStringLiteral(" ");
+                                                          return l;
+                                                      },
+                                                      0},
+                                           LayoutCase{"tabsAreDeletedFirst",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          for (QString& line : l)
+                                                              line = QStringLiteral("\t\t") + line + u'\t';
+                                                          return l;
+                                                      },
+                                                      24},
+                                           LayoutCase{"missingHumidityHeading",
+                                                      [] {
+                                                          QStringList l = MiniTable(24);
+                                                          l.removeAt(5);
+                                                          return l;
+                                                      },
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisComfsCells, TwoCellsOnOneLineAreBothCutAndTheSecondStartsAtItsTag) {
     TDisComfs comfs;
-    comfs.SetLines({TDisComfs::HeaderCells[0],
-                    QStringLiteral("<td>a</td> junk <td>b</td>"),
-                    QStringLiteral("<td>c</td>")});
+    comfs.SetLines(
+        {TDisComfs::HeaderCells[0], QStringLiteral("<td>a</td> junk <td>b</td>"), QStringLiteral("<td>c</td>")});
     EXPECT_EQ(comfs.Cells(), QStringList({TDisComfs::HeaderCells[0], QStringLiteral("<td>a</td>"),
                                           QStringLiteral("<td>b</td>"), QStringLiteral("<td>c</td>")}));
 }
 
 TEST(DisComfsCells, TextAfterTheLastCellOfALineStartsTheNextCell) {
     TDisComfs comfs;
-    comfs.SetLines({TDisComfs::HeaderCells[0], QStringLiteral("<td>a</td></tr>"),
-                    QStringLiteral("<tr>"), QStringLiteral("<td>b</td>")});
+    comfs.SetLines({TDisComfs::HeaderCells[0], QStringLiteral("<td>a</td></tr>"), QStringLiteral("<tr>"),
+                    QStringLiteral("<td>b</td>")});
     EXPECT_EQ(comfs.Cells(), QStringList({TDisComfs::HeaderCells[0], QStringLiteral("<td>a</td>"),
                                           QStringLiteral("</tr><tr><td>b</td>")}));
 }
@@ -261,8 +266,7 @@ TEST(DisComfsValues, ATableEndingInsideHourTwentyKeepsTwentyObservationsAndRepor
         bool lastValid;
         const char* lastIndex;
     };
-    for (const Cut& cut : {Cut{"humidityMissing", 2, true, "62.5"},
-                           Cut{"temperatureMissing", 3, true, "46.3"}}) {
+    for (const Cut& cut : {Cut{"humidityMissing", 2, true, "62.5"}, Cut{"temperatureMissing", 3, true, "46.3"}}) {
         SCOPED_TRACE(cut.name);
         QStringList lines = MiniTable(20);
         lines.resize(lines.size() - 2 - cut.dropLines); // "</table>", "</body>" and the cut cells

@@ -52,16 +52,14 @@ TEST(RealCatalogue, LoadsAndFollowsTheLinks) {
     EXPECT_EQ(Column(tables.area, "AreaName").first(), QStringLiteral("北海道"));
 
     ASSERT_TRUE(tables.area.Locate({"AreaNo"}, {9}));
-    EXPECT_EQ(Column(tables.pref, "PrefName"),
-              QStringList({QStringLiteral("香川"), QStringLiteral("徳島"), QStringLiteral("愛媛"),
-                           QStringLiteral("高知")}));
+    EXPECT_EQ(Column(tables.pref, "PrefName"), QStringList({QStringLiteral("香川"), QStringLiteral("徳島"),
+                                                            QStringLiteral("愛媛"), QStringLiteral("高知")}));
     tables.pref.First();
     EXPECT_EQ(tables.pref.FieldAsInteger("AreaNo"), 9);
     EXPECT_EQ(tables.pref.FieldAsInteger("PrefNo"), 1);
     tables.point.First();
     EXPECT_EQ(tables.point.FieldAsString("PointName"), QStringLiteral("高松"));
-    EXPECT_EQ(tables.point.FieldAsString("PointURL"),
-              QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
+    EXPECT_EQ(tables.point.FieldAsString("PointURL"), QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
 
     // Every prefecture's points carry its numbers, in PointNo order from 1.
     int points = 0;
@@ -86,8 +84,9 @@ TEST_F(ClientDataSetFileTest, RowsAreOrderedByTheIndexWhateverTheFileOrder) {
 }
 
 TEST_F(ClientDataSetFileTest, TheFirstOfEqualRowsAnswersASearch) {
-    Write("tblAreaMst.xml", Packet(kAreaFields, "<ROW AreaNo=\"2\" AreaName=\"first\"/>"
-                                                "<ROW AreaNo=\"1\" AreaName=\"x\"/><ROW AreaNo=\"2\" AreaName=\"second\"/>"));
+    Write("tblAreaMst.xml",
+          Packet(kAreaFields, "<ROW AreaNo=\"2\" AreaName=\"first\"/>"
+                              "<ROW AreaNo=\"1\" AreaName=\"x\"/><ROW AreaNo=\"2\" AreaName=\"second\"/>"));
     tables.area.LoadFromFile(dir.filePath("tblAreaMst.xml"));
     ASSERT_TRUE(tables.area.Locate({"AreaNo"}, {2}));
     EXPECT_EQ(tables.area.FieldAsString("AreaName"), QStringLiteral("first"));
@@ -123,10 +122,11 @@ struct BadFileCase {
     const char* content; // nullptr: no file at all
     const char* fault;
 };
-void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class BadTableFileTest : public ClientDataSetFileTest,
-                         public ::testing::WithParamInterface<BadFileCase> {};
+class BadTableFileTest : public ClientDataSetFileTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(BadTableFileTest, RaisesAMessageNamingTheFileAndTheFault) {
     const QString path = dir.filePath("tblAreaMst.xml");
@@ -145,24 +145,24 @@ TEST_P(BadTableFileTest, RaisesAMessageNamingTheFileAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadTableFileTest,
-    ::testing::Values(
-        BadFileCase{"missing", nullptr, "cannot open"},
-        BadFileCase{"brokenXml", "<DATAPACKET><METADATA>", "XML error"},
-        BadFileCase{"notAPacket", "<html><body/></html>", "not a data packet"},
-        BadFileCase{"emptyFile", "", "XML error"},
-        BadFileCase{"missingColumn",
-                    "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"AreaNo\" fieldtype=\"i2\"/></FIELDS>"
-                    "</METADATA><ROWDATA/></DATAPACKET>",
-                    "AreaName is missing"},
-        BadFileCase{"badNumber",
-                    "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"AreaNo\" fieldtype=\"i2\"/>"
-                    "<FIELD attrname=\"AreaName\" fieldtype=\"string\"/></FIELDS></METADATA>"
-                    "<ROWDATA><ROW AreaNo=\"nine\" AreaName=\"x\"/></ROWDATA></DATAPACKET>",
-                    "not a valid value for AreaNo"},
-        BadFileCase{"documentType",
-                    "<?xml version=\"1.0\"?><!DOCTYPE DATAPACKET [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                    "<DATAPACKET><ROWDATA><ROW AreaName=\"&x;\"/></ROWDATA></DATAPACKET>",
-                    "document type"}),
+    ::testing::Values(BadFileCase{"missing", nullptr, "cannot open"},
+                      BadFileCase{"brokenXml", "<DATAPACKET><METADATA>", "XML error"},
+                      BadFileCase{"notAPacket", "<html><body/></html>", "not a data packet"},
+                      BadFileCase{"emptyFile", "", "XML error"},
+                      BadFileCase{"missingColumn",
+                                  "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"AreaNo\" fieldtype=\"i2\"/></FIELDS>"
+                                  "</METADATA><ROWDATA/></DATAPACKET>",
+                                  "AreaName is missing"},
+                      BadFileCase{"badNumber",
+                                  "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"AreaNo\" fieldtype=\"i2\"/>"
+                                  "<FIELD attrname=\"AreaName\" fieldtype=\"string\"/></FIELDS></METADATA>"
+                                  "<ROWDATA><ROW AreaNo=\"nine\" AreaName=\"x\"/></ROWDATA></DATAPACKET>",
+                                  "not a valid value for AreaNo"},
+                      BadFileCase{
+                          "documentType",
+                          "<?xml version=\"1.0\"?><!DOCTYPE DATAPACKET [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                          "<DATAPACKET><ROWDATA><ROW AreaName=\"&x;\"/></ROWDATA></DATAPACKET>",
+                          "document type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClientDataSetClosed, EveryUseOfAClosedTableRaises) {

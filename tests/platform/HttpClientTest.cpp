@@ -29,9 +29,8 @@ protected:
         server.Routes().Get("/page", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<td>ok</td>\r\n", "text/html; charset=UTF-8");
         });
-        server.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/page");
-        });
+        server.Routes().Get("/moved",
+                            [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
         server.Routes().Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("oops", "text/plain");
@@ -60,9 +59,8 @@ protected:
         });
         server.Routes().Get("/huge-length", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Length", std::to_string(HttpClient::MaxBodyBytes + 1));
-            res.set_content_provider(
-                size_t(HttpClient::MaxBodyBytes + 1), "application/octet-stream",
-                [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1); });
+            res.set_content_provider(size_t(HttpClient::MaxBodyBytes + 1), "application/octet-stream",
+                                     [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1); });
         });
         server.Start();
     }
@@ -183,9 +181,8 @@ TEST_F(HttpClientTest, GetAndWaitGivesTheBodyOrRaises) {
 
 TEST(HttpClientTls, AnUntrustedCertificateFailsUntilTheTestTrustsIt) {
     TestServer tls(CertificateFile, KeyFile);
-    tls.Routes().Get("/page", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("secret", "text/plain");
-    });
+    tls.Routes().Get("/page",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     tls.Start();
     HttpClient client;
     const std::unique_ptr<HttpReply> untrusted = client.Get(tls.Url("/page"));

@@ -38,7 +38,9 @@ struct IntegerCase {
     bool ok;
     int value;
 };
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
@@ -50,19 +52,15 @@ TEST_P(IniIntegerTest, ReadsDecimalOrHexadecimal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IniIntegerTest,
-                         ::testing::Values(IntegerCase{"decimal", "12", true, 12},
-                                           IntegerCase{"negative", "-3", true, -3},
-                                           IntegerCase{"plus", "+7", true, 7},
-                                           IntegerCase{"hex", "0x0C", true, 12},
-                                           IntegerCase{"hexUpper", "0XfF", true, 255},
-                                           IntegerCase{"bareHexPrefix", "0x", false, 0},
-                                           IntegerCase{"letters", "abc", false, 0},
-                                           IntegerCase{"empty", "", false, 0},
-                                           IntegerCase{"onlySign", "-", false, 0},
-                                           IntegerCase{"decimalPoint", "1.5", false, 0},
-                                           IntegerCase{"tooLarge", "99999999999", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniIntegerTest,
+    ::testing::Values(IntegerCase{"decimal", "12", true, 12}, IntegerCase{"negative", "-3", true, -3},
+                      IntegerCase{"plus", "+7", true, 7}, IntegerCase{"hex", "0x0C", true, 12},
+                      IntegerCase{"hexUpper", "0XfF", true, 255}, IntegerCase{"bareHexPrefix", "0x", false, 0},
+                      IntegerCase{"letters", "abc", false, 0}, IntegerCase{"empty", "", false, 0},
+                      IntegerCase{"onlySign", "-", false, 0}, IntegerCase{"decimalPoint", "1.5", false, 0},
+                      IntegerCase{"tooLarge", "99999999999", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, WritesKeepOtherSectionsKeysOrderAndComments) {
     WriteBytes(path, "; placement of the main window\n[TFormMain]\nPlaceShowCmd=1\n"
@@ -71,9 +69,14 @@ TEST_F(IniFileTest, WritesKeepOtherSectionsKeysOrderAndComments) {
     ini.WriteString("url", "URL", "new.html");
     ini.WriteInteger("URL", "PointNo", 4);
     const QByteArray text = ReadBytes(path);
-    const QList<QByteArray> inOrder = {"; placement of the main window", "[TFormMain]",
-                                       "PlaceShowCmd=1",  "[URL]", "; the point",
-                                       "URL=new.html",    "AreaNo=9", "PointNo=4"};
+    const QList<QByteArray> inOrder = {"; placement of the main window",
+                                       "[TFormMain]",
+                                       "PlaceShowCmd=1",
+                                       "[URL]",
+                                       "; the point",
+                                       "URL=new.html",
+                                       "AreaNo=9",
+                                       "PointNo=4"};
     qsizetype at = 0;
     for (const QByteArray& piece : inOrder) {
         const qsizetype found = text.indexOf(piece, at);

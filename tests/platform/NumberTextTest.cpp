@@ -12,7 +12,9 @@ struct ParseCase {
     long double value;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextToNumberTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -25,39 +27,37 @@ TEST_P(TextToNumberTest, ParsesStrictly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToNumberTest,
-    ::testing::Values(
-        ParseCase{"plain", u"25.3", ParsedNumber::Ok, 25.3L},
-        ParseCase{"integer", u"60", ParsedNumber::Ok, 60.0L},
-        ParseCase{"spacesAround", u"  25.3 ", ParsedNumber::Ok, 25.3L},
-        ParseCase{"plusSign", u"+3", ParsedNumber::Ok, 3.0L},
-        ParseCase{"minusSign", u"-25", ParsedNumber::Ok, -25.0L},
-        ParseCase{"leadingSeparator", u".5", ParsedNumber::Ok, 0.5L},
-        ParseCase{"trailingSeparator", u"7.", ParsedNumber::Ok, 7.0L},
-        ParseCase{"exponent", u"1.5E2", ParsedNumber::Ok, 150.0L},
-        ParseCase{"signedExponent", u"25e-1", ParsedNumber::Ok, 2.5L},
-        ParseCase{"empty", u"", ParsedNumber::NotANumber, 0},
-        ParseCase{"onlySpaces", u"   ", ParsedNumber::NotANumber, 0},
-        ParseCase{"onlySeparator", u".", ParsedNumber::NotANumber, 0},
-        ParseCase{"slashes", u"///", ParsedNumber::NotANumber, 0},
-        ParseCase{"crossMark", u"×", ParsedNumber::NotANumber, 0},
-        ParseCase{"entity", u"&nbsp;", ParsedNumber::NotANumber, 0},
-        ParseCase{"flagAfterNumber", u"25.3)", ParsedNumber::NotANumber, 0},
-        ParseCase{"bracketFlag", u"25.3 ]", ParsedNumber::NotANumber, 0},
-        ParseCase{"twoSeparators", u"1.2.3", ParsedNumber::NotANumber, 0},
-        ParseCase{"exponentWithoutDigits", u"1e", ParsedNumber::NotANumber, 0},
-        ParseCase{"spaceAfterSign", u"- 3", ParsedNumber::NotANumber, 0},
-        ParseCase{"fullWidthDigits", u"２５", ParsedNumber::NotANumber, 0},
-        ParseCase{"hex", u"0x1A", ParsedNumber::NotANumber, 0},
-        ParseCase{"infinityWord", u"inf", ParsedNumber::NotANumber, 0},
-        ParseCase{"tab", u"\t25", ParsedNumber::NotANumber, 0},
-        ParseCase{"aboveSingleRange", u"3.5e38", ParsedNumber::OutOfRange, 0},
-        ParseCase{"belowSingleRange", u"-1e39", ParsedNumber::OutOfRange, 0},
-        ParseCase{"beyondExtendedRange", u"1e5000", ParsedNumber::OutOfRange, 0},
-        ParseCase{"largestSingle", u"3.4028234e38", ParsedNumber::Ok, 3.4028234e38L},
-        ParseCase{"tinyIsZeroish", u"1e-5000", ParsedNumber::Ok, 0.0L}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextToNumberTest,
+                         ::testing::Values(ParseCase{"plain", u"25.3", ParsedNumber::Ok, 25.3L},
+                                           ParseCase{"integer", u"60", ParsedNumber::Ok, 60.0L},
+                                           ParseCase{"spacesAround", u"  25.3 ", ParsedNumber::Ok, 25.3L},
+                                           ParseCase{"plusSign", u"+3", ParsedNumber::Ok, 3.0L},
+                                           ParseCase{"minusSign", u"-25", ParsedNumber::Ok, -25.0L},
+                                           ParseCase{"leadingSeparator", u".5", ParsedNumber::Ok, 0.5L},
+                                           ParseCase{"trailingSeparator", u"7.", ParsedNumber::Ok, 7.0L},
+                                           ParseCase{"exponent", u"1.5E2", ParsedNumber::Ok, 150.0L},
+                                           ParseCase{"signedExponent", u"25e-1", ParsedNumber::Ok, 2.5L},
+                                           ParseCase{"empty", u"", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"onlySpaces", u"   ", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"onlySeparator", u".", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"slashes", u"///", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"crossMark", u"×", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"entity", u"&nbsp;", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"flagAfterNumber", u"25.3)", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"bracketFlag", u"25.3 ]", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"twoSeparators", u"1.2.3", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"exponentWithoutDigits", u"1e", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"spaceAfterSign", u"- 3", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"fullWidthDigits", u"２５", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"hex", u"0x1A", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"infinityWord", u"inf", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"tab", u"\t25", ParsedNumber::NotANumber, 0},
+                                           ParseCase{"aboveSingleRange", u"3.5e38", ParsedNumber::OutOfRange, 0},
+                                           ParseCase{"belowSingleRange", u"-1e39", ParsedNumber::OutOfRange, 0},
+                                           ParseCase{"beyondExtendedRange", u"1e5000", ParsedNumber::OutOfRange, 0},
+                                           ParseCase{"largestSingle", u"3.4028234e38", ParsedNumber::Ok, 3.4028234e38L},
+                                           ParseCase{"tinyIsZeroish", u"1e-5000", ParsedNumber::Ok, 0.0L}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextToNumberLocale, UsesTheDecimalSeparatorOfTheLocale) {
     const QLocale saved;
@@ -75,7 +75,9 @@ struct FormatCase {
     const char* text;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormatTenthsTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -85,22 +87,16 @@ TEST_P(FormatTenthsTest, FormatsLikeTheHashHashPointZeroPattern) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatTenthsTest,
-    ::testing::Values(FormatCase{"ordinary", 73.2L, "73.2"},
-                      FormatCase{"wholeNumber", 60.0L, "60.0"},
-                      FormatCase{"oneDigit", 5.0L, "5.0"},
-                      FormatCase{"threeDigits", 104.0L, "104.0"},
-                      FormatCase{"belowOne", 0.5L, ".5"},
-                      FormatCase{"negative", -9.1L, "-9.1"},
-                      FormatCase{"negativeBelowOne", -0.5L, "-.5"},
-                      FormatCase{"zero", 0.0L, ".0"},
+    ::testing::Values(FormatCase{"ordinary", 73.2L, "73.2"}, FormatCase{"wholeNumber", 60.0L, "60.0"},
+                      FormatCase{"oneDigit", 5.0L, "5.0"}, FormatCase{"threeDigits", 104.0L, "104.0"},
+                      FormatCase{"belowOne", 0.5L, ".5"}, FormatCase{"negative", -9.1L, "-9.1"},
+                      FormatCase{"negativeBelowOne", -0.5L, "-.5"}, FormatCase{"zero", 0.0L, ".0"},
                       FormatCase{"singleWidened", static_cast<long double>(73.2f), "73.2"},
                       FormatCase{"singleWidenedHalf", static_cast<long double>(65.3f), "65.3"},
                       FormatCase{"roundsHalfAwayFromZero", 0.25L, ".3"},
                       FormatCase{"roundsNegativeHalfAway", -0.25L, "-.3"},
-                      FormatCase{"carriesIntoNewDigit", 99.96L, "100.0"},
-                      FormatCase{"tinyIsZero", 0.004L, ".0"},
-                      FormatCase{"tinyRoundsUp", 0.06L, ".1"},
-                      FormatCase{"large", 123456789.0L, "123456789.0"}),
+                      FormatCase{"carriesIntoNewDigit", 99.96L, "100.0"}, FormatCase{"tinyIsZero", 0.004L, ".0"},
+                      FormatCase{"tinyRoundsUp", 0.06L, ".1"}, FormatCase{"large", 123456789.0L, "123456789.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

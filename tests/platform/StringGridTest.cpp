@@ -9,7 +9,9 @@
 namespace {
 
 // Each cell filled with a colour made from its column and row.
-QColor CellColor(int col, int row) { return QColor(40 * col, 10 * row, 200); }
+QColor CellColor(int col, int row) {
+    return QColor(40 * col, 10 * row, 200);
+}
 
 class StringGridTest : public ::testing::Test {
 protected:
@@ -52,10 +54,12 @@ TEST_F(StringGridTest, PaintsEveryCellThroughTheHandlerBetweenOnePixelLines) {
     EXPECT_EQ(shot.pixelColor(31, 10), CellColor(1, 0));
     EXPECT_NE(shot.pixelColor(10, 24), CellColor(0, 0)); // the line under the heading
     EXPECT_EQ(shot.pixelColor(10, 25), CellColor(0, 1));
-    const auto fixedCall = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.col == 0 && c.row == 3; });
+    const auto fixedCall =
+        std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.col == 0 && c.row == 3; });
     ASSERT_NE(fixedCall, calls.end());
     EXPECT_TRUE(fixedCall->fixed);
-    const auto plainCall = std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.col == 2 && c.row == 3; });
+    const auto plainCall =
+        std::find_if(calls.begin(), calls.end(), [](const Call& c) { return c.col == 2 && c.row == 3; });
     ASSERT_NE(plainCall, calls.end());
     EXPECT_FALSE(plainCall->fixed);
 }

@@ -42,10 +42,12 @@ TEST_F(IniFileDataTest, WithoutAFileThePointIsTakamatsu) {
     EXPECT_EQ(data.AreaNo, 9);
     EXPECT_EQ(data.PrefNo, 1);
     EXPECT_EQ(data.PointNo, 1);
-    EXPECT_EQ(data.GetTodayURL(), TIniFileData::DefaultTodayPrefix.toString() +
-                                      QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
-    EXPECT_TRUE(data.GetTodayURL().endsWith(QStringLiteral("/jp/amedas_h/today-72086.html?groupCode=54&amp;areaCode=000")));
-    EXPECT_TRUE(data.GetYesterdayURL().endsWith(QStringLiteral("/jp/amedas_h/yesterday-72086.html?groupCode=54&amp;areaCode=000")));
+    EXPECT_EQ(data.GetTodayURL(),
+              TIniFileData::DefaultTodayPrefix.toString() + QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
+    EXPECT_TRUE(
+        data.GetTodayURL().endsWith(QStringLiteral("/jp/amedas_h/today-72086.html?groupCode=54&amp;areaCode=000")));
+    EXPECT_TRUE(data.GetYesterdayURL().endsWith(
+        QStringLiteral("/jp/amedas_h/yesterday-72086.html?groupCode=54&amp;areaCode=000")));
     EXPECT_FALSE(QFile::exists(SettingsPath()));
     EXPECT_EQ(trace.lines, QStringList({QStringLiteral("処理開始|TIniFileData.Read"),
                                         QStringLiteral("処理終了|TIniFileData.Read")}));
@@ -75,10 +77,11 @@ struct HandEditedCase {
     const char* file;
     Fields expected;
 };
-void PrintTo(const HandEditedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HandEditedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class HandEditedFileTest : public IniFileDataTest,
-                           public ::testing::WithParamInterface<HandEditedCase> {};
+class HandEditedFileTest : public IniFileDataTest, public ::testing::WithParamInterface<HandEditedCase> {};
 
 TEST_P(HandEditedFileTest, ReadsWithTheBuiltInDefaults) {
     WriteBytes(SettingsPath(), GetParam().file);
@@ -93,16 +96,14 @@ const QString kPage = QStringLiteral("72086.html?groupCode=54&amp;areaCode=000")
 INSTANTIATE_TEST_SUITE_P(
     Files, HandEditedFileTest,
     ::testing::Values(
-        HandEditedCase{"lettersInPointNo", "[URL]\nPointNo=abc\n",
-                       {kToday, kYesterday, kPage, "高松", 9, 1, 1}},
+        HandEditedCase{"lettersInPointNo", "[URL]\nPointNo=abc\n", {kToday, kYesterday, kPage, "高松", 9, 1, 1}},
         HandEditedCase{"hexAreaNo", "[URL]\nAreaNo=0x0C\n", {kToday, kYesterday, kPage, "高松", 12, 1, 1}},
-        HandEditedCase{"negativePrefNo", "[URL]\nPrefNo=-3\n",
-                       {kToday, kYesterday, kPage, "高松", 9, -3, 1}},
+        HandEditedCase{"negativePrefNo", "[URL]\nPrefNo=-3\n", {kToday, kYesterday, kPage, "高松", 9, -3, 1}},
         HandEditedCase{"emptyToday", "[URL]\nToday=\n", {"", kYesterday, kPage, "高松", 9, 1, 1}},
-        HandEditedCase{"urlWithoutName", "[URL]\nURL=47401.html?groupCode=10\n",
+        HandEditedCase{"urlWithoutName",
+                       "[URL]\nURL=47401.html?groupCode=10\n",
                        {kToday, kYesterday, "47401.html?groupCode=10", "高松", 9, 1, 1}},
-        HandEditedCase{"otherSectionOnly", "[TFormMain]\nPointName=x\n",
-                       {kToday, kYesterday, kPage, "高松", 9, 1, 1}}),
+        HandEditedCase{"otherSectionOnly", "[TFormMain]\nPointName=x\n", {kToday, kYesterday, kPage, "高松", 9, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileDataTest, AnEmptyTodayMakesTodaysAddressThePointPageAlone) {
@@ -136,9 +137,8 @@ TEST_F(IniFileDataTest, AnUnreadableFileIsReportedAndTheFieldsStay) {
 // The file grows with every key written; a file-size limit just above its size
 // after the second key makes the third write fail.
 TEST_F(IniFileDataTest, AWriteFailureOnTheThirdKeyKeepsTheFirstTwoAndTheRestOfTheFile) {
-    const QByteArray original =
-        "[TFormMain]\nPlaceShowCmd=3\n\n\n[URL]\nURL=old.html\nAreaNo=1\nPrefNo=1\nPointNo=1\n"
-        "PointName=old\nToday=t\nYesterday=y\n";
+    const QByteArray original = "[TFormMain]\nPlaceShowCmd=3\n\n\n[URL]\nURL=old.html\nAreaNo=1\nPrefNo=1\nPointNo=1\n"
+                                "PointName=old\nToday=t\nYesterday=y\n";
     WriteBytes(SettingsPath(), original);
     TIniFileData data;
     data.PointURL = QStringLiteral("new-page.html");
@@ -188,7 +188,9 @@ struct SourceCase {
     const char* file;
     std::optional<TObservationSource> expected; // nothing: an error naming the text
 };
-void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SourceChoiceTest : public IniFileDataTest, public ::testing::WithParamInterface<SourceCase> {};
 
@@ -209,24 +211,23 @@ TEST_P(SourceChoiceTest, ChoosesTheReader) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SourceChoiceTest,
-    ::testing::Values(
-        SourceCase{"noFile", "", TObservationSource::Amedas},
-        SourceCase{"retiredPrefixes",
-                   "[URL]\nToday=http://www.jma.go.jp/jp/amedas_h/today-\n"
-                   "Yesterday=http://www.jma.go.jp/jp/amedas_h/yesterday-\n",
-                   TObservationSource::Amedas},
-        SourceCase{"retiredPrefixesOverHttps",
-                   "[URL]\nToday=https://www.jma.go.jp/jp/amedas_h/today-\n",
-                   TObservationSource::Amedas},
-        SourceCase{"customPagesWithoutSource",
-                   "[URL]\nToday=http://127.0.0.1:8080/jp/amedas_h/today-\n"
-                   "Yesterday=http://127.0.0.1:8080/jp/amedas_h/yesterday-\n",
-                   TObservationSource::Pages},
-        SourceCase{"customYesterdayOnly", "[URL]\nYesterday=http://pages.example/y-\n", TObservationSource::Pages},
-        SourceCase{"sourcePagesWithRetiredPrefixes", "[URL]\nSource=pages\n", TObservationSource::Pages},
-        SourceCase{"sourceAmedasWithCustomPages", "[URL]\nSource=amedas\nToday=http://127.0.0.1/t-\n",
-                   TObservationSource::Amedas},
-        SourceCase{"unknownSource", "[URL]\nSource=json\n", std::nullopt}),
+    ::testing::Values(SourceCase{"noFile", "", TObservationSource::Amedas},
+                      SourceCase{"retiredPrefixes",
+                                 "[URL]\nToday=http://www.jma.go.jp/jp/amedas_h/today-\n"
+                                 "Yesterday=http://www.jma.go.jp/jp/amedas_h/yesterday-\n",
+                                 TObservationSource::Amedas},
+                      SourceCase{"retiredPrefixesOverHttps", "[URL]\nToday=https://www.jma.go.jp/jp/amedas_h/today-\n",
+                                 TObservationSource::Amedas},
+                      SourceCase{"customPagesWithoutSource",
+                                 "[URL]\nToday=http://127.0.0.1:8080/jp/amedas_h/today-\n"
+                                 "Yesterday=http://127.0.0.1:8080/jp/amedas_h/yesterday-\n",
+                                 TObservationSource::Pages},
+                      SourceCase{"customYesterdayOnly", "[URL]\nYesterday=http://pages.example/y-\n",
+                                 TObservationSource::Pages},
+                      SourceCase{"sourcePagesWithRetiredPrefixes", "[URL]\nSource=pages\n", TObservationSource::Pages},
+                      SourceCase{"sourceAmedasWithCustomPages", "[URL]\nSource=amedas\nToday=http://127.0.0.1/t-\n",
+                                 TObservationSource::Amedas},
+                      SourceCase{"unknownSource", "[URL]\nSource=json\n", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileDataTest, SourceAndBaseAreReadButNeverWritten) {

@@ -52,17 +52,18 @@ protected:
         SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
         for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
             QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
-        server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)", [this](const httplib::Request& req, httplib::Response& res) {
-            QString fixture = req.matches[1] == "today" ? "today.html" : "yesterday.html";
-            if (req.matches[2] == heldStation) {
-                // Held back, and then different from every other station's page.
-                for (int i = 0; i < 400 && !heldStation.empty(); ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                fixture = "yesterday.html";
-            }
-            const QByteArray page = ReadFixture(fixture);
-            res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
-        });
+        server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                QString fixture = req.matches[1] == "today" ? "today.html" : "yesterday.html";
+                                if (req.matches[2] == heldStation) {
+                                    // Held back, and then different from every other station's page.
+                                    for (int i = 0; i < 400 && !heldStation.empty(); ++i)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                    fixture = "yesterday.html";
+                                }
+                                const QByteArray page = ReadFixture(fixture);
+                                res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
+                            });
         server.Start();
         IniFile settings(SettingsPath());
         settings.WriteString("URL", "Today", server.Url("/today-"));
@@ -205,8 +206,7 @@ TEST_F(SelectPointTest, ClickingTheSelectedItemChangesNothing) {
 TEST_F(SelectPointTest, ANewAreaThenOkStoresNoPrefectureOrPointAndRefreshesTheOldPage) {
     Start();
     const size_t before = RequestsFor("today-72086");
-    RunPointCommand([&] { Click(dialog->RadioGroupArea, QStringLiteral("北海道")); },
-                    [&] { dialog->OKBtn->click(); });
+    RunPointCommand([&] { Click(dialog->RadioGroupArea, QStringLiteral("北海道")); }, [&] { dialog->OKBtn->click(); });
     WaitForRefresh();
     const IniFile ini(SettingsPath());
     EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", -9), 1);
@@ -229,8 +229,7 @@ TEST_F(SelectPointTest, ANewPrefectureThenOkWithoutAPointStoresAndRefreshesNothi
     Start();
     const QByteArray file = SettingsBytes();
     const size_t requests = server.Requests().size();
-    RunPointCommand([&] { Click(dialog->RadioGroupPref, QStringLiteral("愛媛")); },
-                    [&] { dialog->OKBtn->click(); });
+    RunPointCommand([&] { Click(dialog->RadioGroupPref, QStringLiteral("愛媛")); }, [&] { dialog->OKBtn->click(); });
     EXPECT_EQ(SettingsBytes(), file);
     EXPECT_EQ(server.Requests().size(), requests);
     EXPECT_EQ(Settings().PrefNo, 1);
@@ -278,9 +277,11 @@ TEST_F(SelectPointTest, ANewPointAbandonsTheRefreshStillWaitingForTheOldOne) {
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 宇和島 不快指数")));
     // Every refresh, the abandoned one included, has its end line.
     const QStringList lines = DayLogLines(dir.path());
-    const qsizetype started = lines.filter(QRegularExpression(QStringLiteral("処理開始.*TFormMain.Act_GetURLDataExecute$"))).size();
+    const qsizetype started =
+        lines.filter(QRegularExpression(QStringLiteral("処理開始.*TFormMain.Act_GetURLDataExecute$"))).size();
     EXPECT_EQ(started, 3);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("処理終了.*TFormMain.Act_GetURLDataExecute$"))).size(), started);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("処理終了.*TFormMain.Act_GetURLDataExecute$"))).size(),
+              started);
 }
 
 TEST_F(SelectPointTest, CancelAndTheFrameCloseLeaveTheFileAndRestoreTheSettings) {

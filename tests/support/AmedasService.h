@@ -20,30 +20,30 @@ inline QDateTime Jst(int year, int month, int day, int hour, int minute) {
 class AmedasService {
 public:
     AmedasService() {
-        server.Routes().Get(R"(/bosai/amedas/data/(.*))", [this](const httplib::Request& request,
-                                                                httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            const std::string file = request.matches[1];
-            if (const auto replaced = replaced_.find(file); replaced != replaced_.end()) {
-                response.status = replaced->second.first;
-                response.set_content(replaced->second.second, "application/json");
-                return;
-            }
-            if (file == "latest_time.txt") {
-                response.set_content(SampleLatestTimeText(latest_).toStdString(), "text/plain");
-                return;
-            }
-            static const QRegularExpression block(QStringLiteral("^point/(\\d{5})/(\\d{8})_(\\d{2})\\.json$"));
-            const QRegularExpressionMatch match = block.match(QString::fromStdString(file));
-            const auto json = match.hasMatch() ? SampleAmedasBlock(match.captured(1),
-                                                                   QDate::fromString(match.captured(2), "yyyyMMdd"),
-                                                                   match.captured(3).toInt(), latest_, false)
-                                               : std::nullopt;
-            if (json)
-                response.set_content(json->toStdString(), "application/json");
-            else
-                response.status = 404;
-        });
+        server.Routes().Get(
+            R"(/bosai/amedas/data/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+                std::lock_guard lock(mutex_);
+                const std::string file = request.matches[1];
+                if (const auto replaced = replaced_.find(file); replaced != replaced_.end()) {
+                    response.status = replaced->second.first;
+                    response.set_content(replaced->second.second, "application/json");
+                    return;
+                }
+                if (file == "latest_time.txt") {
+                    response.set_content(SampleLatestTimeText(latest_).toStdString(), "text/plain");
+                    return;
+                }
+                static const QRegularExpression block(QStringLiteral("^point/(\\d{5})/(\\d{8})_(\\d{2})\\.json$"));
+                const QRegularExpressionMatch match = block.match(QString::fromStdString(file));
+                const auto json = match.hasMatch() ? SampleAmedasBlock(match.captured(1),
+                                                                       QDate::fromString(match.captured(2), "yyyyMMdd"),
+                                                                       match.captured(3).toInt(), latest_, false)
+                                                   : std::nullopt;
+                if (json)
+                    response.set_content(json->toStdString(), "application/json");
+                else
+                    response.status = 404;
+            });
         server.Start();
     }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <chrono>
+#include <httplib.h>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 // A real HTTP server on 127.0.0.1 at a free port, for the duration of a test.
@@ -18,8 +18,7 @@ public:
     TestServer() : server_holder_(std::make_unique<httplib::Server>()) {}
     // An https server with the given certificate and key (PEM files).
     TestServer(const std::string& certificate, const std::string& key)
-        : server_holder_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())),
-          scheme_("https") {}
+        : server_holder_(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str())), scheme_("https") {}
     ~TestServer() { Stop(); }
 
     httplib::Server& Routes() { return server_; }

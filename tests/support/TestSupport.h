@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <exception>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 
@@ -28,7 +28,8 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
 // The lines of today's log in folder/Log/, without their line ends.
 inline QStringList DayLogLines(const QString& folder) {
     const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    QStringList lines = QString::fromUtf8(ReadBytes(folder + QStringLiteral("/Log/") + name)).split(QStringLiteral("\r\n"));
+    QStringList lines =
+        QString::fromUtf8(ReadBytes(folder + QStringLiteral("/Log/") + name)).split(QStringLiteral("\r\n"));
     lines.removeLast(); // after the last line end
     return lines;
 }
@@ -65,13 +66,13 @@ public:
         lines.append(LogLevelTexts[llException] + u'|' + text + u'|' + handled);
     }
 
-    QStringList Errors() const {
-        return lines.filter(LogLevelTexts[llException]);
-    }
+    QStringList Errors() const { return lines.filter(LogLevelTexts[llException]); }
 
     QStringList lines;
     std::vector<quintptr> locations;
 };
 
 // Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

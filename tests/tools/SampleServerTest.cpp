@@ -145,8 +145,9 @@ TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
 
     EXPECT_EQ(HttpClient::GetAndWait(base + QStringLiteral("data/latest_time.txt")),
               QByteArray("2026-12-16T10:50:00+09:00"));
-    const auto block = TAmedasBlock::Read(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_09.json")),
-                                          QStringLiteral("20261216_09.json"));
+    const auto block =
+        TAmedasBlock::Read(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_09.json")),
+                           QStringLiteral("20261216_09.json"));
     EXPECT_EQ(block.size(), 2); // 09:00 and 10:00
     EXPECT_THROW(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_12.json")), EHttpError);
     const QJsonObject table =

@@ -14,7 +14,9 @@ SampleHour ModelHour(const QString& station, const QDate& date, int hour) {
     return hour == 0 ? SampleObservation(station, date.addDays(-1), 24) : SampleObservation(station, date, hour);
 }
 
-QString Element(const QString& value, int quality) { return QStringLiteral("[%1, %2]").arg(value).arg(quality); }
+QString Element(const QString& value, int quality) {
+    return QStringLiteral("[%1, %2]").arg(value).arg(quality);
+}
 
 QString KeyValues(const QString& station, const QDateTime& time, bool blemishes) {
     const QDate date = time.date();
@@ -40,8 +42,8 @@ QString KeyValues(const QString& station, const QDateTime& time, bool blemishes)
         QStringLiteral("\"precipitation10m\": [0.0, 0]"),
         QStringLiteral("\"wind\": [%1, 0]").arg(1.0 + (hour + minute / 10) % 5 * 0.7, 0, 'f', 1),
     };
-    return QStringLiteral("\"%1\": {%2}").arg(time.toString(QStringLiteral("yyyyMMddHHmmss")),
-                                              elements.join(QStringLiteral(", ")));
+    return QStringLiteral("\"%1\": {%2}")
+        .arg(time.toString(QStringLiteral("yyyyMMddHHmmss")), elements.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -15,8 +15,8 @@ double Noise(const QString& text) {
     return value / 4294967296.0;
 }
 
-const char* const kDirections[] = {"北",   "北北東", "北東", "東北東", "東",   "東南東", "南東", "南南東",
-                                   "南",   "南南西", "南西", "西南西", "西",   "西北西", "北西", "北北西"};
+const char* const kDirections[] = {"北", "北北東", "北東", "東北東", "東", "東南東", "南東", "南南東",
+                                   "南", "南南西", "南西", "西南西", "西", "西北西", "北西", "北北西"};
 
 } // namespace
 
@@ -24,14 +24,13 @@ SampleHour SampleObservation(const QString& station, const QDate& date, int hour
     const double pi = 3.14159265358979323846;
     // Warmer in summer (day 200) than in winter; each station and day a little different.
     const double season = -std::cos((date.dayOfYear() - 20) * 2 * pi / 365.0);
-    const double mean = 16.0 + 9.0 * season + 6.0 * (Noise(station) - 0.5) +
-                        3.0 * (Noise(station + date.toString(Qt::ISODate)) - 0.5);
+    const double mean =
+        16.0 + 9.0 * season + 6.0 * (Noise(station) - 0.5) + 3.0 * (Noise(station + date.toString(Qt::ISODate)) - 0.5);
     const double amplitude = 3.5 + 2.5 * Noise(QStringLiteral("amp") + station);
     // Coolest at 5 o'clock (−1), warmest at 14 o'clock (+1): rising for 9
     // hours, falling for 15.
-    const double shape = hour >= 5 && hour <= 14
-                             ? -std::cos(pi * (hour - 5) / 9.0)
-                             : std::cos(pi * ((hour < 5 ? hour + 24 : hour) - 14) / 15.0);
+    const double shape = hour >= 5 && hour <= 14 ? -std::cos(pi * (hour - 5) / 9.0)
+                                                 : std::cos(pi * ((hour < 5 ? hour + 24 : hour) - 14) / 15.0);
     const double jitter = 0.6 * (Noise(station + date.toString(Qt::ISODate) + QString::number(hour)) - 0.5);
     const double temperature = std::round((mean + amplitude * shape + jitter) * 10.0) / 10.0;
     const double humidityBase = 68.0 + 10.0 * season;

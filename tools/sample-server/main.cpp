@@ -14,10 +14,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <httplib.h>
 #include <optional>
 #include <pthread.h>
@@ -70,10 +70,9 @@ bool ServeAmedas(const QString& path, const std::optional<QDateTime>& fixedLates
         return false;
     const QDate date = QDate::fromString(match.captured(2), QStringLiteral("yyyyMMdd"));
     const int hour = match.captured(3).toInt();
-    const std::optional<QByteArray> block =
-        date.isValid() && hour % 3 == 0 && hour < 24
-            ? SampleAmedasBlock(match.captured(1), date, hour, latest, blemishes)
-            : std::nullopt;
+    const std::optional<QByteArray> block = date.isValid() && hour % 3 == 0 && hour < 24
+                                                ? SampleAmedasBlock(match.captured(1), date, hour, latest, blemishes)
+                                                : std::nullopt;
     if (block)
         Send(response, *block, "application/json");
     else
