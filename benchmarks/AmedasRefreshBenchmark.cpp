@@ -7,8 +7,8 @@
 #include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
-#include "platform/StringGrid.h"
 #include "support/AmedasService.h"
+#include "widgets/StringGrid.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 // The main of the benchmarks that drive widgets: offscreen, with the
 // program's own application object.
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include <benchmark/benchmark.h>
 

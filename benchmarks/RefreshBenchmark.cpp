@@ -5,9 +5,9 @@
 #include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
-#include "platform/StringGrid.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "widgets/StringGrid.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,10 +1,10 @@
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/UnitMain.h"
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #ifdef SULTRIX_BENCHMARK_HOOKS
-#include "platform/StringGrid.h"
+#include "widgets/StringGrid.h"
 #include <QEvent>
 #include <QTimer>
 

@@ -1,9 +1,9 @@
 #include "mainwindow/Program.h"
 
 #include "mainwindow/UnitMain.h"
-#include "platform/Application.h"
 #include "points/UnitDmSultrix.h"
 #include "points/UnitSelectPoint.h"
+#include "widgets/Application.h"
 
 TProgram::TProgram() {
     // FormMain refers to the window from inside its own construction.

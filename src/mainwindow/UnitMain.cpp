@@ -1,21 +1,22 @@
 #include "mainwindow/UnitMain.h"
 
 #include "diagnostics/DebugTools.h"
+#include "diagnostics/LogFolder.h"
 #include "diagnostics/TraceLines.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/UnComInifile.h"
 #include "observation/AmedasSource.h"
 #include "observation/UnitDisComfort.h"
 #include "platform/AppPaths.h"
-#include "platform/Application.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
-#include "platform/MessageBox.h"
 #include "platform/NumberText.h"
 #include "platform/ScopeGuard.h"
-#include "platform/StringGrid.h"
 #include "points/UnitIni.h"
 #include "points/UnitSelectPoint.h"
+#include "widgets/Application.h"
+#include "widgets/MessageBox.h"
+#include "widgets/StringGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 
 TFormMain* FormMain = nullptr;
@@ -148,6 +150,11 @@ void TFormMain::CreateComponents() {
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusSource, 1);
     statusBar()->addPermanentWidget(StatusFailure);
+    StatusLog = new QLabel(this);
+    StatusLog->setObjectName(QStringLiteral("StatusLog"));
+    StatusLog->setStyleSheet(QStringLiteral("color: #b00000"));
+    StatusLog->hide();
+    statusBar()->addPermanentWidget(StatusLog);
 
     Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
     Act_Conf = new QAction(QStringLiteral("ポイント設定"), this);
@@ -192,9 +199,19 @@ void TFormMain::FormCreate() {
     setWindowTitle(GetCaptionText());
     try {
         OpenLogFile();
-    } catch (...) {
-        WriteErrorLog(GetEIP(), QString());
+    } catch (const std::exception& e) {
+        ReportLogUnavailable(ExceptionMessage(e));
     }
+}
+
+// The log that failed to open cannot carry its own failure: standard error
+// and the status strip do.
+void TFormMain::ReportLogUnavailable(const QString& message) {
+    std::fprintf(stderr, "Sultrix: the day's log cannot be opened: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    StatusLog->setText(QStringLiteral("ログを書けません"));
+    StatusLog->setToolTip(message);
+    StatusLog->show();
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -505,14 +522,10 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
 
 void TFormMain::OpenLogFile() {
     const QString folder = GetExePath() + QStringLiteral("Log/");
-    // One level only: the executable's folder exists.
-    if (!QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
-        throw EOSError::FromErrno(errno, folder);
-    LogMain.FileName = folder + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    LogMain.Open();
+    DayLog::Open(LogMain, folder);
     WriteLog(GetEIP(), ExecutablePath(), llStart);
     WriteLog(GetEIP(), GetCaptionText(), llInfo);
-    DeleteOldFiles(folder, QStringLiteral("*.log"), 49);
+    DayLog::SweepOld(folder);
 }
 
 void TFormMain::WriteLog(quintptr location, const QString& text, TLogLevel level) {

@@ -46,6 +46,8 @@ public:
     // whether the last refresh failed (its message in the tooltip).
     QLabel* StatusSource = nullptr;
     QLabel* StatusFailure = nullptr;
+    // Shown only when the day's log could not be opened.
+    QLabel* StatusLog = nullptr;
 
     TIniFileData* IniFileData() const { return IniFileData_.get(); }
     // True from a refresh's start line to its end line.
@@ -81,6 +83,7 @@ protected:
 
 private:
     void CreateComponents();
+    void ReportLogUnavailable(const QString& message);
     void StartPagesRefresh();
     void StartAmedasRefresh();
     void SetHeader(const QDate& date);

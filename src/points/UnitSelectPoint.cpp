@@ -1,11 +1,11 @@
 #include "points/UnitSelectPoint.h"
 
 #include "mainwindow/UnitMain.h"
-#include "platform/Application.h"
 #include "platform/Exception.h"
-#include "platform/RadioGroup.h"
 #include "points/UnitDmSultrix.h"
 #include "points/UnitIni.h"
+#include "widgets/Application.h"
+#include "widgets/RadioGroup.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

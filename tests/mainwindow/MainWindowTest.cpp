@@ -5,12 +5,12 @@
 #include "mainwindow/UnComInifile.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "platform/StringGrid.h"
 #include "points/UnitIni.h"
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "widgets/MessageBox.h"
+#include "widgets/StringGrid.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -338,14 +339,48 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
     }
 }
 
-TEST_F(MainWindowTest, WithoutALogFolderTheRunGoesOnWithoutALog) {
-    QFile blocker(dir.filePath(QStringLiteral("Log")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    ShowWindow();
-    EXPECT_FALSE(form->LogMain.Opened());
-    EXPECT_EQ(GridRow(1)[0], QStringLiteral("1"));
-    EXPECT_TRUE(boxes.isEmpty());
+TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheStatusStrip) {
+    struct Case {
+        const char* name;
+        std::function<void(TLogFile&)> block;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"aFileWhereTheFolderGoes",
+         [this](TLogFile&) {
+             QFile blocker(dir.filePath(QStringLiteral("Log")));
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         dir.filePath(QStringLiteral("Log/"))},
+        // A second instance of the program in the same folder holds the day's log.
+        {"anotherInstanceHoldsTheLog",
+         [this](TLogFile& other) {
+             ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Log")));
+             other.FileName = dir.filePath(QStringLiteral("Log/")) +
+                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+             other.Open();
+         },
+         QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.filePath(QStringLiteral("Log"))).removeRecursively();
+        QFile::remove(dir.filePath(QStringLiteral("Log")));
+        TLogFile other;
+        c.block(other);
+        CapturedStderr stderrText;
+        ShowWindow();
+        const QString written = stderrText.Text();
+        EXPECT_FALSE(form->LogMain.Opened());
+        EXPECT_EQ(GridRow(1)[0], QStringLiteral("1"));
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_TRUE(written.contains(QStringLiteral("Sultrix: the day's log cannot be opened: ")))
+            << written.toStdString();
+        EXPECT_TRUE(written.contains(c.reason)) << written.toStdString();
+        EXPECT_FALSE(form->StatusLog->isHidden());
+        EXPECT_TRUE(form->StatusLog->toolTip().contains(c.reason));
+        form.reset();
+    }
 }
 
 TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {

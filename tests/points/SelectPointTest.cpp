@@ -3,15 +3,15 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
-#include "platform/Application.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "platform/RadioGroup.h"
-#include "platform/StringGrid.h"
 #include "points/UnitDmSultrix.h"
 #include "points/UnitIni.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "widgets/Application.h"
+#include "widgets/MessageBox.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/StringGrid.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #ifdef SULTRIX_TEST_WIDGETS
-#include "platform/Application.h"
+#include "widgets/Application.h"
 #else
 #include <QCoreApplication>
 #endif

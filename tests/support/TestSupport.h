@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <exception>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <unistd.h>
 #include <vector>
 
 inline QByteArray ReadBytes(const QString& path) {
@@ -76,3 +78,31 @@ public:
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+
+// What this process writes to standard error while the object lives.
+class CapturedStderr {
+public:
+    CapturedStderr() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~CapturedStderr() { Restore(); }
+    QString Text() {
+        Restore();
+        return QString::fromLocal8Bit(ReadBytes(file_.fileName()));
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};

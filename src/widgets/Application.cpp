@@ -1,7 +1,7 @@
-#include "platform/Application.h"
+#include "widgets/Application.h"
 
 #include "platform/Exception.h"
-#include "platform/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -1,4 +1,4 @@
-#include "mainwindow/UnComInifile.h"
+#include "diagnostics/LogFolder.h"
 
 #include <QDateTime>
 #include <QDir>
