@@ -4,6 +4,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -53,6 +54,18 @@ TEST_F(LogFileTest, ANewFileStartsWithAnEmptyLineBeforeTheStartLine) {
                        "%1\t処理終了\t\r\n$")
             .arg(Stamp()));
     EXPECT_TRUE(expected.match(Text()).hasMatch()) << Text().toStdString();
+}
+
+TEST_F(LogFileTest, TheStampIsTheLocalTimeOfWriting) {
+    log.Open();
+    const QDateTime before = QDateTime::currentDateTime();
+    log.WriteLine(QStringLiteral("now"), llInfo);
+    const QDateTime after = QDateTime::currentDateTime();
+    const QString line = Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0);
+    QDateTime written = QDateTime::fromString(line.section(u'\t', 0, 0), QStringLiteral("yy/MM/dd HH:mm:ss"));
+    written = written.addYears(100 * (before.date().year() / 100 - written.date().year() / 100));
+    EXPECT_GE(written, before.addMSecs(-before.time().msec())) << line.toStdString();
+    EXPECT_LE(written, after) << line.toStdString();
 }
 
 TEST_F(LogFileTest, LinesAreInTheFileAtOnceWithAutoFlush) {

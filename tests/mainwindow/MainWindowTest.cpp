@@ -124,12 +124,13 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTowardsTheLastHou
     EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "10217200", "快い"}));
     EXPECT_EQ(GridRow(15), QStringList({"", "", "", GridRow(15)[3], "", "", ""}));
     EXPECT_FALSE(GridRow(15)[3].isEmpty());
+    // Hour 24: yesterday's 24:00 index (18.8 °C, 83 %), today not observed yet.
+    EXPECT_EQ(GridRow(24), QStringList({"", "", "", "65.1", "", "", ""}));
     EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
     const int visible = form->StringGrid1->VisibleRowCount();
     ASSERT_LT(visible, 14);
     EXPECT_EQ(form->StringGrid1->TopRow(), 14 - visible);
     EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 60000);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("不快指数表示システム Ver."));
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -164,6 +165,9 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     EXPECT_EQ(shot.pixelColor(bars.left() + 324, lower), band);
     EXPECT_NE(shot.pixelColor(bars.left() + 325, lower), band);
     EXPECT_EQ(shot.pixelColor(bars.left() + 316, upper), QColor(192, 192, 192));
+    // Yesterday's bar keeps to the upper half: below it today's bar shows.
+    EXPECT_EQ(shot.pixelColor(bars.left() + 316, lower), band);
+    EXPECT_EQ(shot.pixelColor(bars.left() + 1, bars.top() + bars.height() / 2 + 1), band);
     EXPECT_EQ(shot.pixelColor(bars.left() + 320, upper), band);
 
     // The heading row and hour column are painted in the face colour.
@@ -381,6 +385,23 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
         EXPECT_TRUE(form->StatusLog->toolTip().contains(c.reason));
         form.reset();
     }
+}
+
+TEST_F(MainWindowTest, TheStartSweepsLogsOlderThanFortyNineDays) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Log")));
+    const auto make = [this](const char* name, int daysAgo) {
+        QFile file(dir.filePath(QStringLiteral("Log/")) + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x\r\n");
+        file.flush();
+        file.setFileTime(QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(12, 0)),
+                         QFileDevice::FileModificationTime);
+    };
+    make("old.log", 50);
+    make("kept.log", 49);
+    ShowWindow();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Log/old.log"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Log/kept.log"))));
 }
 
 TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {

@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextToNumberTest,
                                            ParseCase{"belowSingleRange", u"-1e39", ParsedNumber::OutOfRange, 0},
                                            ParseCase{"beyondExtendedRange", u"1e5000", ParsedNumber::OutOfRange, 0},
                                            ParseCase{"largestSingle", u"3.4028234e38", ParsedNumber::Ok, 3.4028234e38L},
+                                           ParseCase{"exactlyTheLargestSingle",
+                                                     u"340282346638528859811704183484516925440", ParsedNumber::Ok,
+                                                     340282346638528859811704183484516925440.0L},
                                            ParseCase{"tinyIsZeroish", u"1e-5000", ParsedNumber::Ok, 0.0L}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -127,8 +127,8 @@ TEST_F(IniFileDataTest, ResetThenReadEqualsTheConstructor) {
 TEST_F(IniFileDataTest, AnUnreadableFileIsReportedAndTheFieldsStay) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.ini")));
     TIniFileData data;
-    EXPECT_EQ(data.TodayPrefix, kToday);
-    EXPECT_EQ(data.PointName, QString());
+    // As Reset left them.
+    EXPECT_EQ(FieldsOf(data), (Fields{kToday, kYesterday, "", "", 0, 0, 0}));
     ASSERT_EQ(trace.Errors().size(), 1);
     EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TIniFileData.Read:")));
     EXPECT_EQ(trace.lines.last(), QStringLiteral("処理終了|TIniFileData.Read"));

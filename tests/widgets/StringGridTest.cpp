@@ -74,6 +74,17 @@ TEST_F(StringGridTest, TheFixedRowAndColumnStayWhileTheRestScrolls) {
     EXPECT_EQ(shot.pixelColor(40, 30), CellColor(1, 10));
 }
 
+TEST_F(StringGridTest, OnlyRowsThatFitWhollyCountAsVisible) {
+    // Below the 25-pixel heading each row takes 24 pixels and its 1-pixel line.
+    const std::pair<int, int> cases[] = {{0, 0},          {24, 0},          {25, 1},          {5 * 25, 5},
+                                         {5 * 25 + 1, 5}, {5 * 25 + 13, 5}, {5 * 25 + 24, 5}, {6 * 25, 6}};
+    for (const auto& [below, visible] : cases) {
+        grid.resize(200, 25 + below);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.VisibleRowCount(), visible) << below << " pixels below the heading";
+    }
+}
+
 TEST_F(StringGridTest, TheTopRowStaysWithinTheRows) {
     grid.SetTopRow(100);
     EXPECT_EQ(grid.TopRow(), 25 - 5);
