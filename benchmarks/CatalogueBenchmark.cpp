@@ -12,7 +12,7 @@ const QString kFolder = QStringLiteral(SULTRIX_DATA_DIR "/");
 void ParseOnly(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype tokens = 0;
-        for (const char* name : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"}) {
+        for (const char* name : TDM1::TableFiles) {
             QFile file(kFolder + QLatin1String(name));
             file.open(QIODevice::ReadOnly);
             QXmlStreamReader xml(&file);

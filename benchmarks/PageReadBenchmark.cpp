@@ -1,5 +1,6 @@
 #include "observation/UnitDisComfort.h"
 #include "platform/TextLines.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -7,9 +8,7 @@
 namespace {
 
 QByteArray PageBytes() {
-    QFile file(QStringLiteral(SULTRIX_FIXTURES_DIR "/today.html"));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return ReadFixture(QStringLiteral("today.html"));
 }
 
 // Baseline: what any reader must do with the bytes.

@@ -4,6 +4,7 @@
 #include "mainwindow/Program.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "points/UnitDmSultrix.h"
 #include "points/UnitSelectPoint.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 void OpenWithTheLargestLists(benchmark::State& state) {
     QTemporaryDir dir;
     SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
-    for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
+    for (const char* table : TDM1::TableFiles)
         QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
     IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
     settings.WriteInteger("URL", "AreaNo", 2);

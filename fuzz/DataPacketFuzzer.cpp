@@ -1,41 +1,34 @@
-// A data-packet table loaded from any bytes, then walked and searched.
+// The catalogue's own tables, each loaded from any bytes, then walked and searched.
 #include "platform/ClientDataSet.h"
 #include "platform/Exception.h"
+#include "points/UnitDmSultrix.h"
 
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ClientDataSet area(QStringLiteral("CDSArea"));
-    area.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
-    area.DeclareField(QStringLiteral("AreaName"), ClientDataSet::ftString, 20);
-    area.SetIndexFieldNames(QStringLiteral("AreaNo"));
-    ClientDataSet pref(QStringLiteral("CDSPref"));
-    pref.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
-    pref.DeclareField(QStringLiteral("PrefNo"), ClientDataSet::ftSmallint);
-    pref.DeclareField(QStringLiteral("AreaName"), ClientDataSet::ftString, 32);
-    pref.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo"));
-    pref.SetMasterSource(&area, QStringLiteral("AreaNo"));
-
+    TDM1 catalogue;
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    try {
-        QBuffer first(&bytes);
-        first.open(QIODevice::ReadOnly);
-        area.LoadFromDevice(first, QStringLiteral("area"));
-        QBuffer second(&bytes);
-        second.open(QIODevice::ReadOnly);
-        pref.LoadFromDevice(second, QStringLiteral("pref"));
-    } catch (const EDatabaseError&) {
+    for (ClientDataSet* table : {&catalogue.CDSArea, &catalogue.CDSPref, &catalogue.CDSPoint}) {
+        try {
+            QBuffer device(&bytes);
+            device.open(QIODevice::ReadOnly);
+            table->LoadFromDevice(device, QStringLiteral("fuzz"));
+        } catch (const EDatabaseError&) {
+        }
     }
     try {
-        for (area.First(); !area.Eof(); area.Next()) {
-            area.FieldAsString(QStringLiteral("AreaName"));
-            for (pref.First(); !pref.Eof(); pref.Next())
-                pref.FieldAsInteger(QStringLiteral("PrefNo"));
+        for (catalogue.CDSArea.First(); !catalogue.CDSArea.Eof(); catalogue.CDSArea.Next()) {
+            catalogue.CDSArea.FieldAsString(QStringLiteral("AreaName"));
+            for (catalogue.CDSPref.First(); !catalogue.CDSPref.Eof(); catalogue.CDSPref.Next()) {
+                catalogue.CDSPref.FieldAsInteger(QStringLiteral("PrefNo"));
+                for (catalogue.CDSPoint.First(); !catalogue.CDSPoint.Eof(); catalogue.CDSPoint.Next())
+                    catalogue.CDSPoint.FieldAsString(QStringLiteral("PointURL"));
+            }
         }
-        area.Locate({QStringLiteral("AreaNo")}, {1});
-        pref.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo")}, {1, 2});
+        catalogue.CDSArea.Locate({QStringLiteral("AreaNo")}, {1});
+        catalogue.CDSPref.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo")}, {1, 2});
     } catch (const EDatabaseError&) {
         // A closed table says so.
     }

@@ -1,5 +1,6 @@
 #include "diagnostics/LogFile.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/SystemText.h"
 
@@ -65,12 +66,7 @@ struct FileHandle {
 };
 
 QString ScratchFileName(const QString& fileName) {
-    const QFileInfo info(fileName);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? name.first(dot) : name;
-    const QString folder = fileName.first(fileName.size() - name.size());
-    return folder + base + QStringLiteral(".___");
+    return ChangeFileExt(fileName, QStringLiteral(".___"));
 }
 
 } // namespace

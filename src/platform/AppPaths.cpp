@@ -20,3 +20,10 @@ QString ExecutableFolder() {
 void SetExecutablePathForTesting(const QString& path) {
     executablePathOverride = path;
 }
+
+QString ChangeFileExt(const QString& path, const QString& extension) {
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype end = dot > nameStart ? dot : path.size();
+    return path.first(end) + extension;
+}

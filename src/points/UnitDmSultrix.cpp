@@ -29,7 +29,7 @@ void TDM1::DataModuleCreate() {
 }
 
 void TDM1::LoadFrom(const QString& folder) {
-    CDSArea.LoadFromFile(folder + QStringLiteral("tblAreaMst.xml"));
-    CDSPref.LoadFromFile(folder + QStringLiteral("tblPrefMst.xml"));
-    CDSPoint.LoadFromFile(folder + QStringLiteral("tblPointMst.xml"));
+    ClientDataSet* const tables[] = {&CDSArea, &CDSPref, &CDSPoint};
+    for (size_t i = 0; i < TableFiles.size(); ++i)
+        tables[i]->LoadFromFile(folder + QString::fromLatin1(TableFiles[i]));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/ClientDataSet.h"
 
+#include <array>
+
 // What carries a table's current row to its detail tables.
 struct TDataSource {
     ClientDataSet* DataSet;
@@ -11,6 +13,9 @@ struct TDataSource {
 // from the three table files beside the executable and only read afterwards.
 class TDM1 {
 public:
+    // The area, prefecture and point tables, in loading order.
+    static constexpr std::array<const char*, 3> TableFiles = {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"};
+
     TDM1();
 
     ClientDataSet CDSArea{QStringLiteral("CDSArea")};

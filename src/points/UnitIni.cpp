@@ -37,12 +37,7 @@ void TIniFileData::Reset() {
 }
 
 QString TIniFileData::SettingsFileName() {
-    const QString path = ExecutablePath();
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? name.first(dot) : name;
-    return path.first(path.size() - name.size()) + base + QStringLiteral(".ini");
+    return ChangeFileExt(ExecutablePath(), QStringLiteral(".ini"));
 }
 
 void TIniFileData::Read() {

@@ -2,8 +2,10 @@
 
 #include "platform/Exception.h"
 
+#include "support/TestSupport.h"
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,13 +17,10 @@ protected:
         log.Open();
     }
     QStringList Messages() {
-        QFile file(log.FileName);
-        file.open(QIODevice::ReadOnly);
         QStringList messages;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+        for (const QString& line : LogLines(log.FileName))
             if (!line.isEmpty())
                 messages.append(line.section(u'\t', 1));
-        }
         return messages;
     }
 

@@ -4,8 +4,10 @@
 
 #include "e2e/CloseWindow.h"
 #include "observation/UnitDisComfort.h"
+#include "points/UnitDmSultrix.h"
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
+#include "support/TestSupport.h"
 
 #include <QDate>
 #include <QDir>
@@ -83,7 +85,7 @@ protected:
         const QString executable = folder.filePath(QStringLiteral("Sultrix"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_EXECUTABLE), executable));
         QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
-        for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
+        for (const char* table : TDM1::TableFiles)
             ASSERT_TRUE(QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table)));
         QFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
@@ -120,19 +122,13 @@ protected:
         const QStringList lines = LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.last().contains(QStringLiteral("\t終了　　\tEIP="))) << lines.last().toStdString();
-        QFile placement(folder.filePath(QStringLiteral("Sultrix.INI")));
-        ASSERT_TRUE(placement.open(QIODevice::ReadOnly));
-        const QString placementText = QString::fromUtf8(placement.readAll());
+        const QString placementText = QString::fromUtf8(ReadBytes(folder.filePath(QStringLiteral("Sultrix.INI"))));
         EXPECT_TRUE(placementText.startsWith(QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\n")))
             << placementText.toStdString();
         EXPECT_EQ(placementText.count(QStringLiteral("=")), 10);
     }
 
-    QString LogText() const {
-        QFile file(folder.filePath(QStringLiteral("Log/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
-                                   QStringLiteral(".log")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString LogText() const { return QString::fromUtf8(ReadBytes(DayLogPath(folder.path()))); }
 
     QTemporaryDir folder;
     QProcess xvfb, server, program;

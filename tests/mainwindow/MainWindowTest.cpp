@@ -283,9 +283,7 @@ TEST_F(MainWindowTest, TheCloseButtonAsksNothingButSavesThePlacementAndWritesThe
     form->setGeometry(40, 60, 640, 300);
     form->close();
     EXPECT_TRUE(boxes.isEmpty());
-    QFile file(PlacementFileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(PlacementFileName())),
               QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceMinPos.X=-1\nPlaceMinPos.Y=-1\n"
                              "PlaceMaxPos.X=-1\nPlaceMaxPos.Y=-1\nPlaceNormalPos.Left=40\n"
                              "PlaceNormalPos.Top=60\nPlaceNormalPos.Right=680\nPlaceNormalPos.Bottom=360\n"));

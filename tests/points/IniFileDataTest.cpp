@@ -54,10 +54,15 @@ TEST_F(IniFileDataTest, WithoutAFileThePointIsTakamatsu) {
 }
 
 TEST_F(IniFileDataTest, TheSettingsFileReplacesTheExtension) {
-    SetExecutablePathForTesting(QStringLiteral("/opt/app/Sultrix.exe"));
-    EXPECT_EQ(TIniFileData::SettingsFileName(), QStringLiteral("/opt/app/Sultrix.ini"));
-    SetExecutablePathForTesting(QStringLiteral("/opt/app/Sultrix"));
-    EXPECT_EQ(TIniFileData::SettingsFileName(), QStringLiteral("/opt/app/Sultrix.ini"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/app/Sultrix.exe", "/opt/app/Sultrix.ini"},        {"/opt/app/Sultrix", "/opt/app/Sultrix.ini"},
+        {"/opt/app.d/Sultrix", "/opt/app.d/Sultrix.ini"},        {"/opt/app/.Sultrix", "/opt/app/.Sultrix.ini"},
+        {"/opt/app/Sultrix.tar.gz", "/opt/app/Sultrix.tar.ini"},
+    };
+    for (const auto& [executable, settings] : cases) {
+        SetExecutablePathForTesting(QString::fromUtf8(executable));
+        EXPECT_EQ(TIniFileData::SettingsFileName(), QString::fromUtf8(settings));
+    }
 }
 
 TEST_F(IniFileDataTest, WriteStoresExactlyTheSevenKeysInOrder) {

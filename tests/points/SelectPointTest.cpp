@@ -50,7 +50,7 @@ class SelectPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
-        for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml"})
+        for (const char* table : TDM1::TableFiles)
             QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
         server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)",
                             [this](const httplib::Request& req, httplib::Response& res) {
@@ -80,10 +80,7 @@ protected:
     }
 
     QString SettingsPath() const { return dir.filePath(QStringLiteral("Sultrix.ini")); }
-    QByteArray SettingsBytes() const {
-        QFile file(SettingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray SettingsBytes() const { return ReadBytes(SettingsPath()); }
 
     // Starts the program's three objects as the main block does.
     void Start() {

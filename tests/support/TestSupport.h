@@ -27,13 +27,21 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// The lines of today's log in folder/Log/, without their line ends.
-inline QStringList DayLogLines(const QString& folder) {
-    const QString name = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    QStringList lines =
-        QString::fromUtf8(ReadBytes(folder + QStringLiteral("/Log/") + name)).split(QStringLiteral("\r\n"));
+// Today's log in folder/Log/.
+inline QString DayLogPath(const QString& folder) {
+    return folder + QStringLiteral("/Log/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".log");
+}
+
+// The lines of a log file, without their line ends (empty lines kept).
+inline QStringList LogLines(const QString& path) {
+    QStringList lines = QString::fromUtf8(ReadBytes(path)).split(QStringLiteral("\r\n"));
     lines.removeLast(); // after the last line end
     return lines;
+}
+
+inline QStringList DayLogLines(const QString& folder) {
+    return LogLines(DayLogPath(folder));
 }
 
 inline QByteArray ReadFixture(const QString& name) {
