@@ -12,6 +12,8 @@ TProgram::TProgram() {
     DlgSelectPoint = dlgSelectPoint_.get();
     dm1_ = std::make_unique<TDM1>();
     DM1 = dm1_.get();
+    TFormMain* form = formMain_.get();
+    DlgSelectPoint->Attach([form] { return form->IniFileData(); }, [] { return DM1; });
     try {
         DM1->DataModuleCreate();
     } catch (...) {

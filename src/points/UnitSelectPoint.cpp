@@ -1,6 +1,5 @@
 #include "points/UnitSelectPoint.h"
 
-#include "mainwindow/UnitMain.h"
 #include "platform/Exception.h"
 #include "points/UnitDmSultrix.h"
 #include "points/UnitIni.h"
@@ -14,12 +13,6 @@
 TDlgSelectPoint* DlgSelectPoint = nullptr;
 
 namespace {
-
-ClientDataSet& Table(ClientDataSet TDM1::*table) {
-    if (!DM1)
-        throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
-    return DM1->*table;
-}
 
 // From the table's current row on, as long as the row's key fields hold the
 // key values: one item per row, the row whose number is selected selected.
@@ -69,10 +62,23 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     setTabOrder(RadioGroupPref, RadioGroupPoint);
 }
 
-TIniFileData& TDlgSelectPoint::Settings() {
-    if (!FormMain || !FormMain->IniFileData())
+void TDlgSelectPoint::Attach(std::function<TIniFileData*()> settings, std::function<TDM1*()> catalogue) {
+    settings_ = std::move(settings);
+    catalogue_ = std::move(catalogue);
+}
+
+TIniFileData& TDlgSelectPoint::Settings() const {
+    TIniFileData* settings = settings_ ? settings_() : nullptr;
+    if (!settings)
         throw Exception(QStringLiteral("The settings are not available"));
-    return *FormMain->IniFileData();
+    return *settings;
+}
+
+ClientDataSet& TDlgSelectPoint::Table(ClientDataSet TDM1::*table) const {
+    TDM1* catalogue = catalogue_ ? catalogue_() : nullptr;
+    if (!catalogue)
+        throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
+    return catalogue->*table;
 }
 
 void TDlgSelectPoint::showEvent(QShowEvent* event) {
