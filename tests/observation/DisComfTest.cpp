@@ -3,6 +3,8 @@
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,31 +84,35 @@ TEST(DisComf, ANotValidObservationGivesEmptyTextsAndColourZero) {
     }
 }
 
-TEST(DisComf, ABadTemperatureAfterAGoodOneKeepsTheFirstValues) {
-    TDisComf observation(nullptr);
-    observation.SetTemperature(QStringLiteral("25.3"));
-    observation.SetTemperature(QStringLiteral("///"));
-    EXPECT_FALSE(observation.Valid());
-    EXPECT_FLOAT_EQ(observation.Temperature(), 25.3f);
-    EXPECT_TRUE(observation.GetTemperatureText().isEmpty());
-}
-
-TEST(DisComf, HumidityTextIsKeptUnchangedEvenWhenNotANumber) {
-    TDisComf observation(nullptr);
-    observation.SetTemperature(QStringLiteral("25.3"));
-    observation.SetHumidity(QStringLiteral("///"));
-    EXPECT_TRUE(observation.Valid());
-    EXPECT_EQ(observation.Humidity(), 0.0f);
-    EXPECT_EQ(observation.GetHumidityText(), QStringLiteral("///"));
-}
-
-TEST(DisComf, AHumidityBeyondSingleRangeMakesTheObservationNotValid) {
-    TDisComf observation(nullptr);
-    observation.SetTemperature(QStringLiteral("25"));
-    observation.SetHumidity(QStringLiteral("60"));
-    observation.SetHumidity(QStringLiteral("1e40"));
-    EXPECT_FALSE(observation.Valid());
-    EXPECT_FLOAT_EQ(observation.Humidity(), 60.0f);
+// Setters in order: a rejected value keeps the values read before it.
+TEST(DisComf, SetterSequences) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<char, const char*>> sets; // 't' temperature, 'h' humidity
+        bool valid;
+        float temperature;
+        float humidity;
+        const char* humidityText;
+    };
+    const Case cases[] = {
+        {"badTemperatureAfterAGoodOne", {{'t', "25.3"}, {'t', "///"}}, false, 25.3f, 0, ""},
+        {"humidityNotANumberIsZeroAndShownAsWritten", {{'t', "25.3"}, {'h', "///"}}, true, 25.3f, 0, "///"},
+        {"humidityBeyondSingleRange", {{'t', "25"}, {'h', "60"}, {'h', "1e40"}}, false, 25, 60, ""},
+        // Once not valid, an observation stays so.
+        {"goodValuesAfterABadTemperature", {{'t', "x"}, {'t', "20"}, {'h', "50"}}, false, 20, 50, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDisComf observation(nullptr);
+        for (const auto& [field, text] : c.sets)
+            field == 't' ? observation.SetTemperature(QString::fromUtf8(text))
+                         : observation.SetHumidity(QString::fromUtf8(text));
+        EXPECT_EQ(observation.Valid(), c.valid);
+        EXPECT_FLOAT_EQ(observation.Temperature(), c.temperature);
+        EXPECT_FLOAT_EQ(observation.Humidity(), c.humidity);
+        EXPECT_EQ(observation.GetHumidityText(), QString::fromUtf8(c.humidityText));
+        EXPECT_EQ(observation.GetTemperatureText().isEmpty(), !c.valid);
+    }
 }
 
 TEST(DisComf, AnIndexBeyondSixtyFourBitTenthsRaises) {

@@ -101,20 +101,24 @@ TEST_F(DisComfsPageTest, AFailedRequestIsReportedOnceAndKeepsTheCells) {
     EXPECT_TRUE(trace.lines.endsWith(QStringLiteral("処理終了|TDisComfs.GetURL")));
 }
 
-TEST_F(DisComfsPageTest, AnEmptyResponseYieldsNoObservationAndNoError) {
-    TDisComfs comfs;
-    comfs.GetURL(server.Url("/empty.html"));
-    comfs.GetValue();
-    EXPECT_EQ(comfs.Count(), 0);
-    EXPECT_TRUE(trace.Errors().isEmpty());
-}
-
-TEST_F(DisComfsPageTest, ARefusedConnectionYieldsNoObservation) {
-    TDisComfs comfs;
-    comfs.GetURL(QStringLiteral("http://127.0.0.1:%1/x").arg(UnusedLoopbackPort()));
-    comfs.GetValue();
-    EXPECT_EQ(comfs.Count(), 0);
-    EXPECT_EQ(trace.Errors().size(), 1);
+TEST_F(DisComfsPageTest, NoPageYieldsNoObservation) {
+    struct Case {
+        const char* name;
+        QString url;
+        qsizetype errors;
+    };
+    const Case cases[] = {
+        {"emptyResponse", server.Url("/empty.html"), 0},
+        {"refusedConnection", QStringLiteral("http://127.0.0.1:%1/x").arg(UnusedLoopbackPort()), 1},
+    };
+    for (const Case& c : cases) {
+        trace.lines.clear();
+        TDisComfs comfs;
+        comfs.GetURL(c.url);
+        comfs.GetValue();
+        EXPECT_EQ(comfs.Count(), 0) << c.name;
+        EXPECT_EQ(trace.Errors().size(), c.errors) << c.name;
+    }
 }
 
 struct LayoutCase {

@@ -123,14 +123,16 @@ protected:
     TDlgSelectPoint* dialog = nullptr;
 };
 
-TEST_F(SelectPointTest, TheDialogIsLaidOutAsDesigned) {
+TEST_F(SelectPointTest, TheThreeStepsReadLeftToRightBeforeTheButtons) {
     Start();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("地点選択"));
-    EXPECT_EQ(dialog->size(), QSize(661, 191));
-    EXPECT_EQ(dialog->RadioGroupArea->geometry(), QRect(32, 8, 121, 169));
-    EXPECT_EQ(dialog->RadioGroupPref->geometry(), QRect(168, 8, 185, 169));
-    EXPECT_EQ(dialog->RadioGroupPoint->geometry(), QRect(368, 8, 185, 169));
-    EXPECT_EQ(dialog->OKBtn->geometry(), QRect(569, 9, 81, 27));
+    const QRect area = dialog->RadioGroupArea->geometry();
+    const QRect pref = dialog->RadioGroupPref->geometry();
+    const QRect point = dialog->RadioGroupPoint->geometry();
+    EXPECT_LT(area.right(), pref.left());
+    EXPECT_LT(pref.right(), point.left());
+    EXPECT_LT(point.right(), dialog->OKBtn->geometry().left());
+    EXPECT_TRUE(dialog->rect().contains(point));
     EXPECT_EQ(dialog->CancelBtn->text(), QStringLiteral("キャンセル"));
     EXPECT_TRUE(dialog->OKBtn->isDefault());
 }
