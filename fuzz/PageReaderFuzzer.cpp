@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             observation->GetFeeling();
             observation->GetColor();
         } catch (const EMathError&) {
-            // An index beyond 64-bit tenths: reported, as designed, by an exception.
+            // An index beyond 64-bit tenths is reported by an exception.
         }
     }
     return 0;

@@ -26,8 +26,8 @@ const std::array<QString, 16> LogLevelTexts = {
 
 namespace {
 
-constexpr qsizetype DefaultBufferSize = 128;
-constexpr size_t CompactBlockSize = 65535;
+constexpr qsizetype kDefaultBufferSize = 128;
+constexpr size_t kCompactBlockSize = 65535;
 
 EInOutError IoError(int error, const QString& fileName) {
     return EInOutError(
@@ -80,7 +80,7 @@ TLogFile::~TLogFile() {
 }
 
 void TLogFile::Open() {
-    if (Opened_)
+    if (opened_)
         return;
     const bool exists = QFileInfo::exists(FileName);
     if (OpenMode == omAppend && exists && CompactSize > 0)
@@ -100,20 +100,20 @@ void TLogFile::OpenFile(bool truncate) {
         throw IoError(error, FileName);
     }
     fd_ = fd;
-    Buffer_ = QByteArray(BufferSize > 0 ? BufferSize : DefaultBufferSize, Qt::Uninitialized);
+    buffer_ = QByteArray(BufferSize > 0 ? BufferSize : kDefaultBufferSize, Qt::Uninitialized);
     bufferUsed_ = 0;
-    Opened_ = true;
+    opened_ = true;
 }
 
 void TLogFile::Close() {
-    if (!Opened_)
+    if (!opened_)
         return;
     const bool flushed = Flush();
     const int error = errno;
     ::close(fd_);
     fd_ = -1;
-    Buffer_ = QByteArray();
-    Opened_ = false;
+    buffer_ = QByteArray();
+    opened_ = false;
     if (!flushed)
         throw IoError(error, FileName);
 }
@@ -121,26 +121,26 @@ void TLogFile::Close() {
 bool TLogFile::Flush() {
     if (bufferUsed_ == 0)
         return true;
-    const bool ok = WriteAll(fd_, Buffer_.constData(), size_t(bufferUsed_));
+    const bool ok = WriteAll(fd_, buffer_.constData(), size_t(bufferUsed_));
     bufferUsed_ = 0; // bytes that could not be written are dropped
     return ok;
 }
 
 void TLogFile::Append(const QByteArray& bytes) {
-    if (bufferUsed_ + bytes.size() <= Buffer_.size()) {
-        std::memcpy(Buffer_.data() + bufferUsed_, bytes.constData(), size_t(bytes.size()));
+    if (bufferUsed_ + bytes.size() <= buffer_.size()) {
+        std::memcpy(buffer_.data() + bufferUsed_, bytes.constData(), size_t(bytes.size()));
         bufferUsed_ += bytes.size();
         return;
     }
     // Too much for the buffer: hand both over in one call; failures are ignored.
-    iovec parts[2] = {{Buffer_.data(), size_t(bufferUsed_)},
+    iovec parts[2] = {{buffer_.data(), size_t(bufferUsed_)},
                       {const_cast<char*>(bytes.constData()), size_t(bytes.size())}};
     const ssize_t written = ::writev(fd_, parts, 2);
     const qsizetype buffered = bufferUsed_;
     bufferUsed_ = 0;
     if (written < 0 || written == buffered + bytes.size())
         return;
-    if (written < buffered && !WriteAll(fd_, Buffer_.constData() + written, size_t(buffered - written)))
+    if (written < buffered && !WriteAll(fd_, buffer_.constData() + written, size_t(buffered - written)))
         return;
     const qsizetype done = std::max<qsizetype>(0, written - buffered);
     WriteAll(fd_, bytes.constData() + done, size_t(bytes.size() - done));
@@ -162,7 +162,7 @@ const QByteArray& TLogFile::TimeStamp() {
 }
 
 void TLogFile::WriteLine(const QString& msg, TLogLevel level) {
-    if (!Opened_)
+    if (!opened_)
         return;
     QString text;
     text.reserve(msg.size() + 8);
@@ -251,7 +251,7 @@ QString TLogFile::GetExceptionText() {
 void TLogFile::Compact() {
     if (CompactSize == 0 || !QFileInfo::exists(FileName))
         return;
-    const bool wasOpen = Opened_;
+    const bool wasOpen = opened_;
     Close();
     try {
         CompactUnlocked();
@@ -291,10 +291,10 @@ void TLogFile::CompactUnlocked() {
     if (scratch.fd < 0 || ::flock(scratch.fd, LOCK_EX | LOCK_NB) != 0)
         throw IoError(errno, scratchName);
 
-    std::vector<char> block(CompactBlockSize, 0);
+    std::vector<char> block(kCompactBlockSize, 0);
     quint64 toSkip = size - CompactSize;
     while (toSkip > 0) {
-        const ssize_t got = ReadSome(log.fd, block.data(), size_t(std::min<quint64>(toSkip, CompactBlockSize)));
+        const ssize_t got = ReadSome(log.fd, block.data(), size_t(std::min<quint64>(toSkip, kCompactBlockSize)));
         if (got <= 0)
             break;
         toSkip -= quint64(got);

@@ -46,7 +46,7 @@ public:
     quint32 LimitSize = 0; // 0: no threshold before compacting
     TFileOpenMode OpenMode = omAppend;
 
-    bool Opened() const { return Opened_; }
+    bool Opened() const { return opened_; }
 
     // Raises EInOutError (with errno) and stays closed when the file cannot be opened.
     void Open();
@@ -69,9 +69,9 @@ private:
     void CompactUnlocked();
     const QByteArray& TimeStamp();
 
-    bool Opened_ = false;
+    bool opened_ = false;
     int fd_ = -1;
-    QByteArray Buffer_;
+    QByteArray buffer_;
     qsizetype bufferUsed_ = 0;
     // The stamp text changes once a second; it is made only then.
     qint64 stampSecond_ = -1;

@@ -168,9 +168,9 @@ void TFormMain::CreateComponents() {
     Timer1->setInterval(60'000);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 
-    Http_ = new HttpClient(this);
-    Amedas_ = new TAmedasSource(*Http_, this);
-    connect(Amedas_, &TAmedasSource::Finished, this, [this] { Guarded([this] { OnAmedasAnswered(); }); });
+    http_ = new HttpClient(this);
+    amedas_ = new TAmedasSource(*http_, this);
+    connect(amedas_, &TAmedasSource::Finished, this, [this] { Guarded([this] { OnAmedasAnswered(); }); });
 
     // MainMenu1 has no items and stays unbuilt: an empty bar would only take room.
 
@@ -185,7 +185,7 @@ void TFormMain::CreateComponents() {
                 [this, target](const QPoint& at) { PopupMenu1->popup(target->mapToGlobal(at)); });
     }
 
-    // As designed: a 733 × 292 client area at 0, 0.
+    // The initial client area is 733 × 292 at 0, 0.
     resize(733, 292);
     move(0, 0);
 }
@@ -193,7 +193,7 @@ void TFormMain::CreateComponents() {
 void TFormMain::FormCreate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ScopeGuard restoreCursor([] { QApplication::restoreOverrideCursor(); });
-    IniFileData_ = std::make_unique<TIniFileData>();
+    iniFileData_ = std::make_unique<TIniFileData>();
     InitGrid();
     RestoreWindowPlacement(this, QStringLiteral("TFormMain"));
     setWindowTitle(GetCaptionText());
@@ -245,18 +245,18 @@ void TFormMain::ActEndExecute() {
 }
 
 void TFormMain::Act_ConfExecute() {
-    if (!DlgSelectPoint || !IniFileData_)
+    if (!DlgSelectPoint || !iniFileData_)
         return;
     const int result = DlgSelectPoint->exec();
     // A negative PointNo means no point was chosen: that counts as Cancel.
-    if (result == QDialog::Accepted && IniFileData_->PointNo >= 0) {
-        IniFileData_->Write();
+    if (result == QDialog::Accepted && iniFileData_->PointNo >= 0) {
+        iniFileData_->Write();
         // The answers for the previous point must never be painted over the new one.
         AbandonRefresh();
         Act_GetURLDataExecute(Act_Conf);
     } else {
-        IniFileData_->Reset();
-        IniFileData_->Read();
+        iniFileData_->Reset();
+        iniFileData_->Read();
     }
 }
 
@@ -278,7 +278,7 @@ void TFormMain::FormClose() {
         // A placement that cannot be stored must not keep the program open.
         WriteErrorLog(GetEIP(), QStringLiteral("TFormMain.FormClose:") + ExceptionMessage(e));
     }
-    IniFileData_.reset();
+    iniFileData_.reset();
     WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
 }
 
@@ -321,9 +321,9 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
     // The busy cursor, not the wait cursor: the window stays usable meanwhile.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     try {
-        if (!IniFileData_)
+        if (!iniFileData_)
             throw Exception(QStringLiteral("The settings are released"));
-        if (IniFileData_->ObservationSource() == TObservationSource::Amedas)
+        if (iniFileData_->ObservationSource() == TObservationSource::Amedas)
             StartAmedasRefresh();
         else
             StartPagesRefresh();
@@ -336,23 +336,23 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
 
 void TFormMain::SetHeader(const QDate& date) {
     SetLabelText(Panel1, QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) +
-                             IniFileData_->PointName + QStringLiteral(" 不快指数"));
+                             iniFileData_->PointName + QStringLiteral(" 不快指数"));
 }
 
 void TFormMain::StartPagesRefresh() {
     SetHeader(QDate::currentDate());
-    todayAnswer_ = Http_->Get(IniFileData_->GetTodayURL());
-    yesterdayAnswer_ = Http_->Get(IniFileData_->GetYesterdayURL());
+    todayAnswer_ = http_->Get(iniFileData_->GetTodayURL());
+    yesterdayAnswer_ = http_->Get(iniFileData_->GetYesterdayURL());
     for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
         connect(answer, &HttpReply::Finished, this, [this] { Guarded([this] { OnRefreshAnswered(); }); });
 }
 
 void TFormMain::StartAmedasRefresh() {
-    const QString station = IniFileData_->StationCode();
+    const QString station = iniFileData_->StationCode();
     // The service's day as last read; the clock's JST date before the first
     // read. The answer sets the day it gives.
-    SetHeader(Amedas_->LatestTime().isValid() ? Amedas_->Today() : JstToday());
-    Amedas_->Start(IniFileData_->AmedasBase, station);
+    SetHeader(amedas_->LatestTime().isValid() ? amedas_->Today() : JstToday());
+    amedas_->Start(iniFileData_->AmedasBase, station);
 }
 
 void TFormMain::OnRefreshAnswered() {
@@ -382,14 +382,14 @@ void TFormMain::OnAmedasAnswered() {
         return;
     ScopeGuard end([this] { AbandonRefresh(); });
     try {
-        if (Amedas_->Failed())
-            throw Exception(Amedas_->Error());
-        SetHeader(Amedas_->Today());
+        if (amedas_->Failed())
+            throw Exception(amedas_->Error());
+        SetHeader(amedas_->Today());
         // An unmoved latest time: the grid already shows it.
-        if (!Amedas_->Unchanged()) {
+        if (!amedas_->Unchanged()) {
             TDisComfs today;
             TDisComfs yesterday;
-            Amedas_->FillDays(today, yesterday);
+            amedas_->FillDays(today, yesterday);
             FillGrid(today, yesterday);
         }
     } catch (const std::exception& e) {
@@ -397,7 +397,7 @@ void TFormMain::OnAmedasAnswered() {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
         return;
     }
-    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + Amedas_->LatestTime().toString(QStringLiteral("HH:mm")) +
+    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + amedas_->LatestTime().toString(QStringLiteral("HH:mm")) +
                      QStringLiteral("現在"));
 }
 
@@ -452,7 +452,7 @@ void TFormMain::FillGrid(TDisComfs& today, TDisComfs& yesterday) {
 void TFormMain::AbandonRefresh() {
     if (!refreshing_)
         return;
-    Amedas_->Abandon();
+    amedas_->Abandon();
     for (std::unique_ptr<HttpReply>* answer : {&todayAnswer_, &yesterdayAnswer_}) {
         if (!*answer)
             continue;

@@ -49,7 +49,7 @@ public:
     // Shown only when the day's log could not be opened.
     QLabel* StatusLog = nullptr;
 
-    TIniFileData* IniFileData() const { return IniFileData_.get(); }
+    TIniFileData* IniFileData() const { return iniFileData_.get(); }
     // True from a refresh's start line to its end line.
     bool RefreshRunning() const { return refreshing_; }
 
@@ -97,11 +97,11 @@ private:
     // The width of a text in the grid's font, in pixels.
     int TextWidth(const QString& text);
 
-    std::unique_ptr<TIniFileData> IniFileData_;
-    HttpClient* Http_ = nullptr;
+    std::unique_ptr<TIniFileData> iniFileData_;
+    HttpClient* http_ = nullptr;
     std::unique_ptr<HttpReply> todayAnswer_;
     std::unique_ptr<HttpReply> yesterdayAnswer_;
-    TAmedasSource* Amedas_ = nullptr;
+    TAmedasSource* amedas_ = nullptr;
     QDateTime lastSuccess_;
     bool refreshing_ = false;
     bool activated_ = false;

@@ -21,42 +21,42 @@ const std::array<quint32, 8> TDisComf::BandColors = {
     0x00998C15, 0x00F1E99C, 0x009BF2D8, 0x009BE6F0, 0x009CB3EF, 0x006F72E3, 0x005E48D7, 0x00180ACF,
 };
 
-TDisComf::TDisComf(TDisComfs* owner) : Owner_(owner) {
+TDisComf::TDisComf(TDisComfs* owner) : owner_(owner) {
     Reset();
 }
 
 void TDisComf::Reset() {
-    Valid_ = true;
-    Temperature_ = 0;
-    Humidity_ = 0;
+    valid_ = true;
+    temperature_ = 0;
+    humidity_ = 0;
 }
 
 void TDisComf::SetTemperature(const QString& text) {
     const ParsedNumber number = TextToNumber(text);
     if (number.status != ParsedNumber::Ok) {
-        Valid_ = false;
+        valid_ = false;
         return;
     }
-    Temperature_ = float(number.value);
-    TemperatureText_ = text;
+    temperature_ = float(number.value);
+    temperatureText_ = text;
 }
 
 void TDisComf::SetHumidity(const QString& text) {
     const ParsedNumber number = TextToNumber(text);
     if (number.status == ParsedNumber::OutOfRange) {
-        Valid_ = false;
+        valid_ = false;
         return;
     }
     // A humidity that is no number counts as 0; the index is still shown.
-    Humidity_ = number.status == ParsedNumber::Ok ? float(number.value) : 0.0f;
-    HumidityText_ = text;
+    humidity_ = number.status == ParsedNumber::Ok ? float(number.value) : 0.0f;
+    humidityText_ = text;
 }
 
 float TDisComf::GetDiscomfortIndex() const {
     // Step by step in 80-bit extended precision, so that the rounding of
     // halves (65.25 → 65.3) comes out the same on every build.
-    const long double t = Temperature_;
-    const long double h = Humidity_;
+    const long double t = temperature_;
+    const long double h = humidity_;
     const long double a = 0.81L * t;
     const long double b = 0.01L * h;
     const long double c = 0.99L * t - 14.3L;
@@ -82,31 +82,31 @@ int TDisComf::Band(float discomfortIndex) {
 }
 
 quint32 TDisComf::GetColor() const {
-    return Valid_ ? BandColors[Band(GetDiscomfortIndex())] : 0;
+    return valid_ ? BandColors[Band(GetDiscomfortIndex())] : 0;
 }
 
 QString TDisComf::GetColorText() const {
-    return Valid_ ? QString::number(GetColor()) : QString();
+    return valid_ ? QString::number(GetColor()) : QString();
 }
 
 QString TDisComf::GetFeeling() const {
-    return Valid_ ? FeelingWords[Band(GetDiscomfortIndex())] : QString();
+    return valid_ ? FeelingWords[Band(GetDiscomfortIndex())] : QString();
 }
 
 QString TDisComf::GetIndexText() const {
-    return Valid_ ? FormatTenths(static_cast<long double>(GetDiscomfortIndex())) : QString();
+    return valid_ ? FormatTenths(static_cast<long double>(GetDiscomfortIndex())) : QString();
 }
 
 QString TDisComf::GetTemperatureText() const {
-    return Valid_ ? TemperatureText_ : QString();
+    return valid_ ? temperatureText_ : QString();
 }
 
 QString TDisComf::GetHumidityText() const {
-    return Valid_ ? HumidityText_ : QString();
+    return valid_ ? humidityText_ : QString();
 }
 
 QString TDisComf::GetHourText() const {
-    return Valid_ ? QString::number(Hour_) : QString();
+    return valid_ ? QString::number(hour_) : QString();
 }
 
 // ---------------------------------------------------------------- TDisComfs
@@ -122,7 +122,7 @@ const QString TDisComfs::CellEnd = QStringLiteral("</td>");
 
 namespace {
 
-const QString CellStart = QStringLiteral("<td");
+const QString kCellStart = QStringLiteral("<td");
 
 qsizetype IndexOfIgnoringCase(const QStringList& list, const QString& text) {
     // Case folding works unit by unit, so only texts of equal length can match.
@@ -147,7 +147,7 @@ void CutCells(QString& line, QString& cell, bool& inCell, QStringList& cells) {
             cells.append(cell + line.first(end));
             cell.clear();
             line.remove(0, end);
-            const qsizetype next = line.indexOf(CellStart);
+            const qsizetype next = line.indexOf(kCellStart);
             if (next >= 0)
                 line.remove(0, next);
         }
@@ -167,7 +167,7 @@ QStringList CutTable(const QStringList& lines, qsizetype first) {
             } else {
                 cell += line;
             }
-        } else if (line.contains(CellStart)) {
+        } else if (line.contains(kCellStart)) {
             inCell = true;
             cell.clear();
             CutCells(line, cell, inCell, cells);
@@ -204,15 +204,15 @@ TDisComf* TDisComfs::Add() {
 
 TDisComf* TDisComfs::AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity) {
     TDisComf* observation = Add();
-    observation->Hour_ = hour;
+    observation->hour_ = hour;
     if (!temperature || !humidity) {
-        observation->Valid_ = false;
+        observation->valid_ = false;
         return observation;
     }
-    observation->Temperature_ = *temperature;
-    observation->Humidity_ = *humidity;
-    observation->TemperatureText_ = QString::number(*temperature, 'f', 1);
-    observation->HumidityText_ = QString::number(*humidity, 'f', 0);
+    observation->temperature_ = *temperature;
+    observation->humidity_ = *humidity;
+    observation->temperatureText_ = QString::number(*temperature, 'f', 1);
+    observation->humidityText_ = QString::number(*humidity, 'f', 0);
     return observation;
 }
 
@@ -279,7 +279,7 @@ void TDisComfs::GetValue() {
             return;
         for (int hour = 1; hour <= 24; ++hour) {
             TDisComf* observation = Add();
-            observation->Hour_ = hour;
+            observation->hour_ = hour;
             // Row 0 is the heading, row 1 the 時 row, row hour + 1 holds the hour.
             const qsizetype rowStart = a + s * (hour + 1);
             observation->SetTemperature(CellValue(CellAt(CellList, rowStart + t)));

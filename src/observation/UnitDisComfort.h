@@ -39,22 +39,22 @@ public:
     // The band 0..7 of a rounded index.
     static int Band(float discomfortIndex);
 
-    TDisComfs* Owner() const { return Owner_; }
-    int Hour() const { return Hour_; }
-    float Temperature() const { return Temperature_; }
-    float Humidity() const { return Humidity_; }
-    bool Valid() const { return Valid_; }
+    TDisComfs* Owner() const { return owner_; }
+    int Hour() const { return hour_; }
+    float Temperature() const { return temperature_; }
+    float Humidity() const { return humidity_; }
+    bool Valid() const { return valid_; }
 
 private:
     friend class TDisComfs; // sets the hour, and the values of a reading, as it makes the observation
 
-    TDisComfs* Owner_;
-    int Hour_ = 0;
-    float Temperature_ = 0;
-    float Humidity_ = 0;
-    QString TemperatureText_;
-    QString HumidityText_;
-    bool Valid_ = true;
+    TDisComfs* owner_;
+    int hour_ = 0;
+    float temperature_ = 0;
+    float humidity_ = 0;
+    QString temperatureText_;
+    QString humidityText_;
+    bool valid_ = true;
 };
 
 // The observations of one hourly-observation page. Every operation that reads

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-const QString Section = QStringLiteral("URL");
+const QString kSection = QStringLiteral("URL");
 
 // The agency's retired page addresses, over either scheme.
 bool IsRetiredPrefix(const QString& prefix, QStringView builtIn) {
@@ -46,15 +46,15 @@ void TIniFileData::Read() {
     try {
         // Each field takes its value as soon as it is read, so a failure part
         // way leaves the earlier fields read and the later ones as they were.
-        TodayPrefix = ini.ReadString(Section, QStringLiteral("Today"), DefaultTodayPrefix.toString());
-        YesterdayPrefix = ini.ReadString(Section, QStringLiteral("Yesterday"), DefaultYesterdayPrefix.toString());
-        PointURL = ini.ReadString(Section, QStringLiteral("URL"), DefaultPointURL.toString());
-        PointName = ini.ReadString(Section, QStringLiteral("PointName"), DefaultPointName.toString());
-        AreaNo = ini.ReadInteger(Section, QStringLiteral("AreaNo"), 9);
-        PrefNo = ini.ReadInteger(Section, QStringLiteral("PrefNo"), 1);
-        PointNo = ini.ReadInteger(Section, QStringLiteral("PointNo"), 1);
-        Source = ini.ReadString(Section, QStringLiteral("Source"), QString());
-        AmedasBase = ini.ReadString(Section, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
+        TodayPrefix = ini.ReadString(kSection, QStringLiteral("Today"), DefaultTodayPrefix.toString());
+        YesterdayPrefix = ini.ReadString(kSection, QStringLiteral("Yesterday"), DefaultYesterdayPrefix.toString());
+        PointURL = ini.ReadString(kSection, QStringLiteral("URL"), DefaultPointURL.toString());
+        PointName = ini.ReadString(kSection, QStringLiteral("PointName"), DefaultPointName.toString());
+        AreaNo = ini.ReadInteger(kSection, QStringLiteral("AreaNo"), 9);
+        PrefNo = ini.ReadInteger(kSection, QStringLiteral("PrefNo"), 1);
+        PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), 1);
+        Source = ini.ReadString(kSection, QStringLiteral("Source"), QString());
+        AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ExceptionMessage(e));
     }
@@ -65,13 +65,13 @@ void TIniFileData::Write() {
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcStart);
     IniFile ini(SettingsFileName());
     try {
-        ini.WriteString(Section, QStringLiteral("URL"), PointURL);
-        ini.WriteInteger(Section, QStringLiteral("AreaNo"), AreaNo);
-        ini.WriteInteger(Section, QStringLiteral("PrefNo"), PrefNo);
-        ini.WriteInteger(Section, QStringLiteral("PointNo"), PointNo);
-        ini.WriteString(Section, QStringLiteral("PointName"), PointName);
-        ini.WriteString(Section, QStringLiteral("Today"), TodayPrefix);
-        ini.WriteString(Section, QStringLiteral("Yesterday"), YesterdayPrefix);
+        ini.WriteString(kSection, QStringLiteral("URL"), PointURL);
+        ini.WriteInteger(kSection, QStringLiteral("AreaNo"), AreaNo);
+        ini.WriteInteger(kSection, QStringLiteral("PrefNo"), PrefNo);
+        ini.WriteInteger(kSection, QStringLiteral("PointNo"), PointNo);
+        ini.WriteString(kSection, QStringLiteral("PointName"), PointName);
+        ini.WriteString(kSection, QStringLiteral("Today"), TodayPrefix);
+        ini.WriteString(kSection, QStringLiteral("Yesterday"), YesterdayPrefix);
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + ExceptionMessage(e));
     }

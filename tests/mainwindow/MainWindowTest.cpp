@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
         bool maximized;
     };
     const Case cases[] = {
-        // Right and bottom keep the designed 733 × 292 at 0, 0, as a RECT does.
+        // Missing right and bottom keys keep the initial 733 × 292 at 0, 0, as a RECT does.
         {"handEditedSomeKeys", "[TFormMain]\nPlaceNormalPos.Left=100\nPlaceNormalPos.Top=50\n",
          QRect(QPoint(100, 50), QPoint(732, 291)), false},
         {"full",
