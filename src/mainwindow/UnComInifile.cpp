@@ -92,7 +92,7 @@ void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement) {
 }
 
 QString PlacementFileName() {
-    return ExecutableFolder() + QStringLiteral("Sultrix.INI");
+    return ConfigFolder() + QStringLiteral("Sultrix.INI");
 }
 
 void SaveWindowPlacement(QWidget* form) {

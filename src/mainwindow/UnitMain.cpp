@@ -521,7 +521,7 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
 }
 
 void TFormMain::OpenLogFile() {
-    const QString folder = GetExePath() + QStringLiteral("Log/");
+    const QString folder = DataFolder() + QStringLiteral("Log/");
     DayLog::Open(LogMain, folder);
     WriteLog(GetEIP(), ExecutablePath(), llStart);
     WriteLog(GetEIP(), GetCaptionText(), llInfo);

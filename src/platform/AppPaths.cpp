@@ -1,10 +1,46 @@
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 QString executablePathOverride;
+
+struct WrittenFolders {
+    QString executablePath; // the path they were decided for
+    QString config;
+    QString data;
+};
+
+QString UserFolder(QStandardPaths::StandardLocation location) {
+    const QString folder = QStandardPaths::writableLocation(location);
+    QDir().mkpath(folder);
+    return folder + u'/';
+}
+
+const WrittenFolders& Decided() {
+    static WrittenFolders folders;
+    const QString executable = ExecutablePath();
+    if (folders.executablePath != executable || folders.config.isEmpty()) {
+        const QString beside = ExecutableFolder();
+        const bool writable = ::access(QFile::encodeName(beside).constData(), W_OK) == 0;
+        folders = {executable, writable ? beside : UserFolder(QStandardPaths::AppConfigLocation),
+                   writable ? beside : UserFolder(QStandardPaths::AppDataLocation)};
+    }
+    return folders;
+}
+} // namespace
+
+QString ConfigFolder() {
+    return Decided().config;
+}
+
+QString DataFolder() {
+    return Decided().data;
 }
 
 QString ExecutablePath() {

@@ -37,7 +37,7 @@ void TIniFileData::Reset() {
 }
 
 QString TIniFileData::SettingsFileName() {
-    return ChangeFileExt(ExecutablePath(), QStringLiteral(".ini"));
+    return ConfigFolder() + QFileInfo(ChangeFileExt(ExecutablePath(), QStringLiteral(".ini"))).fileName();
 }
 
 void TIniFileData::Read() {

@@ -47,6 +47,7 @@ public:
     // The five digits PointURL starts with; raises naming PointURL otherwise.
     QString StationCode() const;
 
-    // The executable's path with its extension replaced by ".ini".
+    // The executable's name with its extension replaced by ".ini", in the
+    // folder of the files the program writes.
     static QString SettingsFileName();
 };

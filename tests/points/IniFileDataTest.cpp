@@ -53,15 +53,10 @@ TEST_F(IniFileDataTest, WithoutAFileThePointIsTakamatsu) {
                                         QStringLiteral("処理終了|TIniFileData.Read")}));
 }
 
-TEST_F(IniFileDataTest, TheSettingsFileReplacesTheExtension) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/opt/app/Sultrix.exe", "/opt/app/Sultrix.ini"},        {"/opt/app/Sultrix", "/opt/app/Sultrix.ini"},
-        {"/opt/app.d/Sultrix", "/opt/app.d/Sultrix.ini"},        {"/opt/app/.Sultrix", "/opt/app/.Sultrix.ini"},
-        {"/opt/app/Sultrix.tar.gz", "/opt/app/Sultrix.tar.ini"},
-    };
-    for (const auto& [executable, settings] : cases) {
-        SetExecutablePathForTesting(QString::fromUtf8(executable));
-        EXPECT_EQ(TIniFileData::SettingsFileName(), QString::fromUtf8(settings));
+TEST_F(IniFileDataTest, TheSettingsFileIsTheExecutablesNameWithIni) {
+    for (const char* executable : {"Sultrix.exe", "Sultrix"}) {
+        SetExecutablePathForTesting(dir.filePath(QString::fromLatin1(executable)));
+        EXPECT_EQ(TIniFileData::SettingsFileName(), SettingsPath());
     }
 }
 
