@@ -248,6 +248,9 @@ void TFormMain::Act_ConfExecute() {
     if (!DlgSelectPoint || !iniFileData_)
         return;
     const int result = DlgSelectPoint->exec();
+    // The window closed meanwhile: the dialog ended as Cancel, the settings are gone.
+    if (closed_ || !iniFileData_)
+        return;
     // A negative PointNo means no point was chosen: that counts as Cancel.
     if (result == QDialog::Accepted && iniFileData_->PointNo >= 0) {
         iniFileData_->Write();
@@ -269,6 +272,9 @@ void TFormMain::FormClose() {
     if (closed_)
         return;
     closed_ = true;
+    // An open point dialog ends as Cancel; its caller then sees the window closed.
+    if (DlgSelectPoint && DlgSelectPoint->isVisible())
+        DlgSelectPoint->reject();
     // No refresh may touch the settings once they are released.
     Timer1->stop();
     AbandonRefresh();

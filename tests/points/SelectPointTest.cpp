@@ -299,6 +299,18 @@ TEST_F(SelectPointTest, CancelAndTheFrameCloseLeaveTheFileAndRestoreTheSettings)
     }
 }
 
+// The window closed (by the session, the window manager) while the dialog is
+// open: the dialog ends as Cancel and nothing touches the released settings.
+TEST_F(SelectPointTest, ClosingTheWindowDuringTheDialogEndsItAsCancel) {
+    Start();
+    const QByteArray file = SettingsBytes();
+    RunPointCommand([&] { Click(dialog->RadioGroupPoint, QStringLiteral("多度津")); }, [&] { form->close(); });
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form->IniFileData(), nullptr);
+    EXPECT_EQ(SettingsBytes(), file);
+    EXPECT_TRUE(DayLogLines(dir.path()).last().contains(QStringLiteral("終了　　")));
+}
+
 TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogUsesTheChoiceSoFar) {
     Start();
     RunPointCommand(
