@@ -81,11 +81,6 @@ void SetLabelText(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
-// The service's days are JST's, whatever the machine's zone.
-QDate JstToday() {
-    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(9 * 3600).date();
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -329,24 +324,25 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
     try {
         if (!iniFileData_)
             throw Exception(QStringLiteral("The settings are released"));
+        // The header names the point the answers are for, whatever changes meanwhile.
+        refreshPointName_ = iniFileData_->PointName;
         if (iniFileData_->ObservationSource() == TObservationSource::Amedas)
             StartAmedasRefresh();
         else
             StartPagesRefresh();
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
-        RefreshFailed(ExceptionMessage(e));
+        RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
         AbandonRefresh();
     }
 }
 
 void TFormMain::SetHeader(const QDate& date) {
     SetLabelText(Panel1, QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) +
-                             iniFileData_->PointName + QStringLiteral(" 不快指数"));
+                             refreshPointName_ + QStringLiteral(" 不快指数"));
 }
 
 void TFormMain::StartPagesRefresh() {
-    SetHeader(QDate::currentDate());
     todayAnswer_ = http_->Get(iniFileData_->GetTodayURL());
     yesterdayAnswer_ = http_->Get(iniFileData_->GetYesterdayURL());
     for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
@@ -355,29 +351,37 @@ void TFormMain::StartPagesRefresh() {
 
 void TFormMain::StartAmedasRefresh() {
     const QString station = iniFileData_->StationCode();
-    // The service's day as last read; the clock's JST date before the first
-    // read. The answer sets the day it gives.
-    SetHeader(amedas_->LatestTime().isValid() ? amedas_->Today() : JstToday());
     amedas_->Start(iniFileData_->AmedasBase, station);
 }
 
 void TFormMain::OnRefreshAnswered() {
     if (!todayAnswer_ || !todayAnswer_->IsFinished() || !yesterdayAnswer_->IsFinished())
         return;
-    auto today = std::make_unique<TDisComfs>();
-    auto yesterday = std::make_unique<TDisComfs>();
+    TDisComfs today;
+    TDisComfs yesterday;
     ScopeGuard end([this] { AbandonRefresh(); });
     // A failed download is the reason to show, rather than the empty list it leaves.
-    const QString downloadFailure = !todayAnswer_->Ok() ? todayAnswer_->Error() : yesterdayAnswer_->Error();
+    const auto reason = [](const HttpReply& answer) {
+        return answer.Ok() ? QStringLiteral("The page holds no observation table") : answer.Error();
+    };
     try {
-        today->ReadAnswer(*todayAnswer_);
-        today->GetValue();
-        yesterday->ReadAnswer(*yesterdayAnswer_);
-        yesterday->GetValue();
-        FillGrid(*today, *yesterday);
+        today.ReadAnswer(*todayAnswer_);
+        today.GetValue();
+        yesterday.ReadAnswer(*yesterdayAnswer_);
+        yesterday.GetValue();
+        if (today.Count() == 0)
+            throw Exception(QStringLiteral("Today's page: ") + reason(*todayAnswer_));
+        const bool yesterdayRead = yesterday.Count() > 0;
+        ShowDays(QDate::currentDate(), today, yesterdayRead ? &yesterday : nullptr);
+        if (!yesterdayRead) {
+            const QString message = QStringLiteral("Yesterday's page: ") + reason(*yesterdayAnswer_);
+            WriteErrorLog(GetEIP(), kRefresh + u':' + message);
+            RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), message);
+            return;
+        }
     } catch (const std::exception& e) {
-        RefreshFailed(downloadFailure.isEmpty() ? ExceptionMessage(e) : downloadFailure);
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+        RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
         return;
     }
     RefreshSucceeded(QString());
@@ -390,17 +394,18 @@ void TFormMain::OnAmedasAnswered() {
     try {
         if (amedas_->Failed())
             throw Exception(amedas_->Error());
-        SetHeader(amedas_->Today());
         // An unmoved latest time: the grid already shows it.
-        if (!amedas_->Unchanged()) {
+        if (amedas_->Unchanged()) {
+            SetHeader(amedas_->Today());
+        } else {
             TDisComfs today;
             TDisComfs yesterday;
             amedas_->FillDays(today, yesterday);
-            FillGrid(today, yesterday);
+            ShowDays(amedas_->Today(), today, &yesterday);
         }
     } catch (const std::exception& e) {
-        RefreshFailed(ExceptionMessage(e));
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
+        RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
         return;
     }
     RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + amedas_->LatestTime().toString(QStringLiteral("HH:mm")) +
@@ -415,36 +420,50 @@ void TFormMain::RefreshSucceeded(const QString& source) {
 }
 
 // The failure is shown beside what the grid still holds; the log has it too.
-void TFormMain::RefreshFailed(const QString& message) {
+void TFormMain::RefreshFailed(const QString& what, const QString& message) {
     QString since = QStringLiteral("まだ一度も取得できていません");
     if (lastSuccess_.isValid())
         since = QStringLiteral("最終更新 ") + lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate()
                                                                         ? QStringLiteral("H:mm")
                                                                         : QStringLiteral("M/d H:mm"));
-    SetLabelText(StatusFailure, QStringLiteral("更新できませんでした（%1）").arg(since));
+    SetLabelText(StatusFailure, QStringLiteral("%1（%2）").arg(what, since));
     StatusFailure->setToolTip(message);
 }
 
-void TFormMain::FillGrid(TDisComfs& today, TDisComfs& yesterday) {
+// Every text is made before any cell changes, so a failure leaves the grid
+// and the header as they were, and a shown row is never half old, half new.
+void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday) {
     StringGrid& grid = *StringGrid1;
     const int lastCol = grid.ColCount() - 1;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-        const int i = row - 1;
-        grid.SetCells(0, row, today.Items(i)->GetHourText());
-        grid.SetCells(1, row, today.Items(i)->GetTemperatureText());
-        grid.SetCells(2, row, today.Items(i)->GetHumidityText());
-        grid.SetCells(3, row, yesterday.Items(i)->GetIndexText());
-        grid.SetCells(4, row, today.Items(i)->GetIndexText());
-        grid.SetCells(5, row, today.Items(i)->GetColorText());
-        grid.SetCells(lastCol, row, today.Items(i)->GetFeeling());
-        const int width = TextWidth(grid.Cells(lastCol, row));
+    const int rows = grid.RowCount() - 1;
+    // Without yesterday's data, 前日 keeps what it shows for the same day.
+    const bool keepYesterday = !yesterday && yesterdayShown_ == day.addDays(-1);
+    std::vector<QStringList> texts;
+    texts.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        const TDisComf* hour = i < today.Count() ? today.Items(i) : nullptr;
+        const TDisComf* before = yesterday && i < yesterday->Count() ? yesterday->Items(i) : nullptr;
+        QStringList row(lastCol + 1);
+        if (hour)
+            row = {hour->GetHourText(),  hour->GetTemperatureText(), hour->GetHumidityText(), QString(),
+                   hour->GetIndexText(), hour->GetColorText(),       hour->GetFeeling()};
+        row[3] = keepYesterday ? grid.Cells(3, i + 1) : before ? before->GetIndexText() : QString();
+        texts.push_back(row);
+    }
+
+    for (int i = 0; i < rows; ++i) {
+        for (int col = 0; col <= lastCol; ++col)
+            grid.SetCells(col, i + 1, texts[size_t(i)][col]);
+        const int width = TextWidth(texts[size_t(i)][lastCol]);
         if (width > grid.ColWidths(lastCol))
             grid.SetColWidths(lastCol, width + 4);
     }
+    yesterdayShown_ = yesterday || keepYesterday ? day.addDays(-1) : QDate();
+    SetHeader(day);
 
     // The last observed row: the one before the first empty colour cell.
-    int last = grid.RowCount() - 1;
-    for (int row = 1; row < grid.RowCount(); ++row)
+    int last = rows;
+    for (int row = 1; row <= rows; ++row)
         if (grid.Cells(5, row).isEmpty()) {
             last = row - 1;
             break;

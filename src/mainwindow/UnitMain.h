@@ -90,8 +90,10 @@ private:
     void OnRefreshAnswered();
     void OnAmedasAnswered();
     void RefreshSucceeded(const QString& source);
-    void RefreshFailed(const QString& message);
-    void FillGrid(TDisComfs& today, TDisComfs& yesterday);
+    // what: the short text for the status strip; message: the full one.
+    void RefreshFailed(const QString& what, const QString& message);
+    // Shows a day's hours and, when read, yesterday's indexes, all at once.
+    void ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
     // Drops the answers of the running refresh, if any, and ends it.
     void AbandonRefresh();
     // The width of a text in the grid's font, in pixels.
@@ -103,6 +105,9 @@ private:
     std::unique_ptr<HttpReply> yesterdayAnswer_;
     TAmedasSource* amedas_ = nullptr;
     QDateTime lastSuccess_;
+    // The day whose indexes the 前日 column shows; null when it shows none.
+    QDate yesterdayShown_;
+    QString refreshPointName_;
     bool refreshing_ = false;
     bool activated_ = false;
     bool closed_ = false;

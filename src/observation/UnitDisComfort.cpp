@@ -33,7 +33,7 @@ void TDisComf::Reset() {
 
 void TDisComf::SetTemperature(const QString& text) {
     const ParsedNumber number = TextToNumber(text);
-    if (number.status != ParsedNumber::Ok) {
+    if (number.status != ParsedNumber::Ok || !IsPlausibleTemperature(float(number.value))) {
         valid_ = false;
         return;
     }
@@ -43,13 +43,21 @@ void TDisComf::SetTemperature(const QString& text) {
 
 void TDisComf::SetHumidity(const QString& text) {
     const ParsedNumber number = TextToNumber(text);
-    if (number.status == ParsedNumber::OutOfRange) {
+    // Without a humidity there is no index: one made with 0 % would be far too comfortable.
+    if (number.status != ParsedNumber::Ok || !IsPlausibleHumidity(float(number.value))) {
         valid_ = false;
         return;
     }
-    // A humidity that is no number counts as 0; the index is still shown.
-    humidity_ = number.status == ParsedNumber::Ok ? float(number.value) : 0.0f;
+    humidity_ = float(number.value);
     humidityText_ = text;
+}
+
+bool TDisComf::IsPlausibleTemperature(float celsius) {
+    return celsius >= MinTemperature && celsius <= MaxTemperature;
+}
+
+bool TDisComf::IsPlausibleHumidity(float percent) {
+    return percent >= 0 && percent <= 100;
 }
 
 float TDisComf::GetDiscomfortIndex() const {
@@ -205,7 +213,8 @@ TDisComf* TDisComfs::Add() {
 TDisComf* TDisComfs::AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity) {
     TDisComf* observation = Add();
     observation->hour_ = hour;
-    if (!temperature || !humidity) {
+    if (!temperature || !humidity || !TDisComf::IsPlausibleTemperature(*temperature) ||
+        !TDisComf::IsPlausibleHumidity(*humidity)) {
         observation->valid_ = false;
         return observation;
     }
@@ -281,9 +290,15 @@ void TDisComfs::GetValue() {
             TDisComf* observation = Add();
             observation->hour_ = hour;
             // Row 0 is the heading, row 1 the 時 row, row hour + 1 holds the hour.
+            // An hour counts only once both its cells are read: a table that
+            // ends inside the hour leaves it not valid.
+            observation->valid_ = false;
             const qsizetype rowStart = a + s * (hour + 1);
-            observation->SetTemperature(CellValue(CellAt(CellList, rowStart + t)));
-            observation->SetHumidity(CellValue(CellAt(CellList, rowStart + h)));
+            const QString temperature = CellValue(CellAt(CellList, rowStart + t));
+            const QString humidity = CellValue(CellAt(CellList, rowStart + h));
+            observation->valid_ = true;
+            observation->SetTemperature(temperature);
+            observation->SetHumidity(humidity);
         }
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), QStringLiteral("TDisComfs.GetValue:") + ExceptionMessage(e));

@@ -39,6 +39,12 @@ public:
     // The band 0..7 of a rounded index.
     static int Band(float discomfortIndex);
 
+    // Values beyond these are no observation: an hour with one does not count.
+    static constexpr float MinTemperature = -50;
+    static constexpr float MaxTemperature = 60;
+    static bool IsPlausibleTemperature(float celsius);
+    static bool IsPlausibleHumidity(float percent);
+
     TDisComfs* Owner() const { return owner_; }
     int Hour() const { return hour_; }
     float Temperature() const { return temperature_; }

@@ -177,57 +177,75 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     EXPECT_EQ(grid.viewport()->grab().toImage(), shot);
 }
 
-TEST_F(MainWindowTest, AMissingTodayPageChangesNoCellOnlyTheHeader) {
+TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
     SetPage("/jp/amedas_h/today-72086.html", QByteArray());
     ShowWindow();
     for (int row = 1; row < 25; ++row)
         EXPECT_EQ(GridRow(row), QStringList(7, QString())) << row;
-    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数")));
+    EXPECT_EQ(form->Panel1->text(), QString());
     EXPECT_NE(form->StringGrid1->ColWidths(5), 500);
-    EXPECT_EQ(form->StringGrid1->TopRow(), 1);
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
-    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("Today's page: HTTP/1.1 404 Not Found"));
     EXPECT_EQ(form->StatusSource->text(), QString());
+
+    // After a good refresh: grid and header stay as they were.
+    SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("today.html")));
+    Tick();
+    const QList<QStringList> before = AllRows();
+    const QString header = form->Panel1->text();
+    for (const QByteArray& page : {QByteArray(), QByteArray("<html>maintenance</html>")}) {
+        SetPage("/jp/amedas_h/today-72086.html", page);
+        Tick();
+        EXPECT_EQ(AllRows(), before);
+        EXPECT_EQ(form->Panel1->text(), header);
+        EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")));
+    }
+    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("Today's page: The page holds no observation table"));
 }
 
-TEST_F(MainWindowTest, AMissingYesterdayPageChangesOnlyTheFirstThreeCellsOfRowOne) {
+// Today's columns are always one refresh's; 前日 keeps what it showed for the
+// same day, never a mix of two days.
+TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsIndexes) {
     ShowWindow();
     const QList<QStringList> before = AllRows();
     SetPage("/jp/amedas_h/yesterday-72086.html", QByteArray());
     SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
     Tick();
-    QList<QStringList> expected = before;
-    const QStringList newRow1 = GridRow(1);
-    expected[1][0] = newRow1[0];
-    expected[1][1] = newRow1[1];
-    expected[1][2] = newRow1[2];
-    EXPECT_EQ(AllRows(), expected);
-    EXPECT_EQ(newRow1[1], QStringLiteral("17.8")); // yesterday's fixture served as today
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row; // yesterday's fixture served as today: 24 hours
+        EXPECT_EQ(GridRow(row)[3], before[row][3]) << row;
+    }
+    EXPECT_EQ(GridRow(1)[1], QStringLiteral("17.8"));
+    EXPECT_EQ(GridRow(24)[0], QStringLiteral("24"));
+    EXPECT_TRUE(
+        form->StatusFailure->text().startsWith(QStringLiteral("前日のデータを取得できませんでした（最終更新 ")));
+    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found"));
+    EXPECT_EQ(LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:Yesterday's page: ")).size(), 1);
 }
 
-TEST_F(MainWindowTest, ATableEndingEarlyFillsTheRowsBeforeItAndStopsThere) {
+TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty) {
+    SetPage("/jp/amedas_h/yesterday-72086.html", QByteArray());
     ShowWindow();
-    const QList<QStringList> before = AllRows();
-    const int topRow = form->StringGrid1->TopRow();
+    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "10217200", "快い"}));
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_EQ(GridRow(row)[3], QString()) << row;
+}
+
+TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
+    ShowWindow();
     form->StringGrid1->SetColWidths(5, 77);
     // Today now has all 24 hours; yesterday's table ends inside hour 20.
     SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
     SetPage("/jp/amedas_h/yesterday-72086.html",
             PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
     Tick();
-    for (int row = 1; row <= 20; ++row)
-        EXPECT_FALSE(GridRow(row).contains(QString())) << row;
-    // Row 21 gets today's first three texts; the rest keeps the previous run's.
-    EXPECT_EQ(GridRow(21).first(3), QStringList({"21", "23.0", "70"}));
-    EXPECT_EQ(GridRow(21).sliced(3), before[21].sliced(3));
-    EXPECT_EQ(AllRows().sliced(22), before.sliced(22));
-    EXPECT_EQ(form->StringGrid1->ColWidths(5), 77);
-    EXPECT_EQ(form->StringGrid1->TopRow(), topRow);
-    EXPECT_EQ(
-        LogMessages()
-            .filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:リストのインデックスが範囲を超えています (20)"))
-            .size(),
-        1);
+    for (int row = 1; row <= 24; ++row) {
+        EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row;
+        EXPECT_EQ(GridRow(row)[3].isEmpty(), row >= 20) << row;
+    }
+    EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
+    EXPECT_EQ(form->StringGrid1->TopRow(), 24 - form->StringGrid1->VisibleRowCount());
+    EXPECT_EQ(form->StatusFailure->text(), QString());
 }
 
 TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {

@@ -44,8 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
                                            IndexCase{"band1", u"15", u"100", "59.0", 1, 15853980},
                                            IndexCase{"band6", u"30", u"80", "82.9", 6, 6179031},
                                            IndexCase{"negativeHalfAwayFromZero", u"-25", u"90", "-9.1", 0, 10062869},
-                                           IndexCase{"humidityNotANumberCountsAsZero", u"25.3", u"///", "66.8", 3,
-                                                     10217200},
                                            IndexCase{"spacesAroundTemperature", u" 25.3 ", u"60", "73.2", 4, 10269679}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -96,7 +94,17 @@ TEST(DisComf, SetterSequences) {
     };
     const Case cases[] = {
         {"badTemperatureAfterAGoodOne", {{'t', "25.3"}, {'t', "///"}}, false, 25.3f, 0, ""},
-        {"humidityNotANumberIsZeroAndShownAsWritten", {{'t', "25.3"}, {'h', "///"}}, true, 25.3f, 0, "///"},
+        // No humidity, no index: 0 % would make a hot hour look comfortable.
+        {"humidityNotANumber", {{'t', "25.3"}, {'h', "///"}}, false, 25.3f, 0, ""},
+        {"humidityEmpty", {{'t', "25.3"}, {'h', ""}}, false, 25.3f, 0, ""},
+        // Beyond any observation: −50 … 60 °C, 0 … 100 %.
+        {"hottestPlausible", {{'t', "60"}, {'h', "100"}}, true, 60, 100, "100"},
+        {"coldestPlausible", {{'t', "-50"}, {'h', "0"}}, true, -50, 0, "0"},
+        {"tooHot", {{'t', "60.1"}, {'h', "50"}}, false, 0, 50, ""},
+        {"tooCold", {{'t', "-50.1"}, {'h', "50"}}, false, 0, 50, ""},
+        {"hugeTemperature", {{'t', "1e30"}, {'h', "50"}}, false, 0, 50, ""},
+        {"humidityAbove100", {{'t', "25"}, {'h', "999"}}, false, 25, 0, ""},
+        {"negativeHumidity", {{'t', "25"}, {'h', "-1"}}, false, 25, 0, ""},
         {"humidityBeyondSingleRange", {{'t', "25"}, {'h', "60"}, {'h', "1e40"}}, false, 25, 60, ""},
         // Once not valid, an observation stays so.
         {"goodValuesAfterABadTemperature", {{'t', "x"}, {'t', "20"}, {'h', "50"}}, false, 20, 50, ""},
@@ -113,14 +121,6 @@ TEST(DisComf, SetterSequences) {
         EXPECT_EQ(observation.GetHumidityText(), QString::fromUtf8(c.humidityText));
         EXPECT_EQ(observation.GetTemperatureText().isEmpty(), !c.valid);
     }
-}
-
-TEST(DisComf, AnIndexBeyondSixtyFourBitTenthsRaises) {
-    TDisComf observation(nullptr);
-    observation.SetTemperature(QStringLiteral("3e38"));
-    observation.SetHumidity(QStringLiteral("100"));
-    ASSERT_TRUE(observation.Valid());
-    EXPECT_THROW(observation.GetIndexText(), EMathError);
 }
 
 } // namespace

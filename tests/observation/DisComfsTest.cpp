@@ -258,9 +258,9 @@ TEST(DisComfsValues, ACellWithoutTheValueOpeningIsReadWhole) {
     TDisComfs comfs;
     comfs.SetLines(lines);
     comfs.GetValue();
-    EXPECT_TRUE(comfs.Items(0)->Valid());
-    EXPECT_EQ(comfs.Items(0)->GetHumidityText(), QStringLiteral("<td>50</td>"));
-    EXPECT_EQ(comfs.Items(0)->Humidity(), 0.0f);
+    // Read whole, the cell is no number: the hour has no humidity and does not count.
+    EXPECT_FALSE(comfs.Items(0)->Valid());
+    EXPECT_TRUE(comfs.Items(1)->Valid());
 }
 
 TEST(DisComfsValues, ATableEndingInsideHourTwentyKeepsTwentyObservationsAndReportsOnce) {
@@ -270,7 +270,8 @@ TEST(DisComfsValues, ATableEndingInsideHourTwentyKeepsTwentyObservationsAndRepor
         bool lastValid;
         const char* lastIndex;
     };
-    for (const Cut& cut : {Cut{"humidityMissing", 2, true, "62.5"}, Cut{"temperatureMissing", 3, true, "46.3"}}) {
+    // An hour the table ends inside does not count, whichever cell is missing.
+    for (const Cut& cut : {Cut{"humidityMissing", 2, false, ""}, Cut{"temperatureMissing", 3, false, ""}}) {
         SCOPED_TRACE(cut.name);
         QStringList lines = MiniTable(20);
         lines.resize(lines.size() - 2 - cut.dropLines); // "</table>", "</body>" and the cut cells
