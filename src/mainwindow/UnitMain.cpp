@@ -550,6 +550,9 @@ void TFormMain::OpenLogFile() {
     DayLog::Open(LogMain, folder);
     WriteLog(GetEIP(), ExecutablePath(), llStart);
     WriteLog(GetEIP(), GetCaptionText(), llInfo);
+    // The settings were read before the log was open.
+    if (iniFileData_ && !iniFileData_->ReadFailure.isEmpty())
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + iniFileData_->ReadFailure);
     DayLog::SweepOld(folder);
 }
 

@@ -6,7 +6,9 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace {
@@ -40,9 +42,23 @@ QString TIniFileData::SettingsFileName() {
     return ConfigFolder() + QFileInfo(ChangeFileExt(ExecutablePath(), QStringLiteral(".ini"))).fileName();
 }
 
+// A file that is there but is no UTF-8 text (binary, UTF-16) reads as all
+// defaults without a parse error; say so.
+static void CheckIsText(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
+        return; // the reads themselves report what is wrong
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        throw EInOutError(QStringLiteral("The settings file %1 is not UTF-8 text").arg(fileName));
+}
+
 void TIniFileData::Read() {
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcStart);
     const IniFile ini(SettingsFileName());
+    ReadFailure.clear();
     try {
         // Each field takes its value as soon as it is read, so a failure part
         // way leaves the earlier fields read and the later ones as they were.
@@ -55,8 +71,10 @@ void TIniFileData::Read() {
         PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), 1);
         Source = ini.ReadString(kSection, QStringLiteral("Source"), QString());
         AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
+        CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ExceptionMessage(e));
+        ReadFailure = ExceptionMessage(e);
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ReadFailure);
     }
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcEnd);
 }

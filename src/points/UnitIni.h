@@ -31,6 +31,9 @@ public:
     // stands (empty when missing) and "AmedasBase".
     QString Source;
     QString AmedasBase;
+    // Why the last Read fell back to defaults; empty when it did not. The first
+    // Read runs before the log opens, so the window reports it once it is.
+    QString ReadFailure;
 
     void Reset();
     // Failures are reported to the trace sink and swallowed.

@@ -403,6 +403,36 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
     }
 }
 
+// The settings are read before the log opens; an unreadable file is reported once it is.
+TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
+    struct Case {
+        const char* name;
+        QByteArray bytes; // null: a folder in the file's place
+        QString reason;
+    };
+    const Case cases[] = {
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), QStringLiteral("is not UTF-8 text")},
+        {"utf16", QByteArray("\xff\xfe[\0U\0R\0L\0]\0", 12), QStringLiteral("is not UTF-8 text")},
+        {"folder", QByteArray(), QStringLiteral("Cannot read the file")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("Sultrix.ini"));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        QDir(dir.filePath(QStringLiteral("Log"))).removeRecursively();
+        if (c.bytes.isNull())
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.ini")));
+        else
+            WriteBytes(path, c.bytes);
+        form = std::make_unique<TFormMain>();
+        const QStringList errors = LogMessages().filter(QStringLiteral("TIniFileData.Read:"));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
+        form.reset();
+    }
+}
+
 TEST_F(MainWindowTest, TheStartSweepsLogsOlderThanFortyNineDays) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Log")));
     const auto make = [this](const char* name, int daysAgo) {
