@@ -548,6 +548,7 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
 void TFormMain::OpenLogFile() {
     const QString folder = DataFolder() + QStringLiteral("Log/");
     DayLog::Open(LogMain, folder);
+    logDay_ = QDate::currentDate();
     WriteLog(GetEIP(), ExecutablePath(), llStart);
     WriteLog(GetEIP(), GetCaptionText(), llInfo);
     // The settings were read before the log was open.
@@ -556,11 +557,29 @@ void TFormMain::OpenLogFile() {
     DayLog::SweepOld(folder);
 }
 
+// The program runs for days: the first line of a new day goes into that
+// day's file, and the old files are swept as at start.
+void TFormMain::FollowTheDay() {
+    if (!LogMain.Opened() || logDay_ == QDate::currentDate())
+        return;
+    logDay_ = QDate::currentDate();
+    LogMain.Close();
+    const QString folder = DataFolder() + QStringLiteral("Log/");
+    try {
+        DayLog::Open(LogMain, folder);
+        DayLog::SweepOld(folder);
+    } catch (const std::exception& e) {
+        ReportLogUnavailable(ExceptionMessage(e));
+    }
+}
+
 void TFormMain::WriteLog(quintptr location, const QString& text, TLogLevel level) {
+    FollowTheDay();
     WriteTraceLine(LogMain, location, text, level);
 }
 
 void TFormMain::WriteErrorLog(quintptr location, const QString& text) {
+    FollowTheDay();
     // The failure's description, then one line per database-engine error it carries.
     WriteTraceError(LogMain, location, text);
 }

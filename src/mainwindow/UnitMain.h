@@ -72,6 +72,8 @@ public:
     void WriteLog(quintptr location, const QString& text, TLogLevel level) override;
     void WriteErrorLog(quintptr location, const QString& text) override;
     void WriteDBErrorLog(std::exception_ptr failure);
+    // The day whose file the log writes to; tests move it back.
+    void SetLogDayForTesting(const QDate& day) { logDay_ = day; }
 
 signals:
     // A refresh has written its end line.
@@ -84,6 +86,7 @@ protected:
 private:
     void CreateComponents();
     void ReportLogUnavailable(const QString& message);
+    void FollowTheDay();
     void StartPagesRefresh();
     void StartAmedasRefresh();
     void SetHeader(const QDate& date);
@@ -108,6 +111,7 @@ private:
     // The day whose indexes the 前日 column shows; null when it shows none.
     QDate yesterdayShown_;
     QString refreshPointName_;
+    QDate logDay_;
     bool refreshing_ = false;
     bool activated_ = false;
     bool closed_ = false;

@@ -433,6 +433,25 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
     }
 }
 
+// Kept running past midnight: yesterday's file ends, today's begins.
+TEST_F(MainWindowTest, TheLogFollowsTheDay) {
+    ShowWindow();
+    const QString today = DayLogPath(dir.path());
+    const QString yesterday = dir.filePath(QStringLiteral("Log/")) +
+                              QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) +
+                              QStringLiteral(".log");
+    // The open file becomes yesterday's, as if the program had started then.
+    ASSERT_TRUE(QFile::rename(today, yesterday));
+    form->SetLogDayForTesting(QDate::currentDate().addDays(-1));
+    const QStringList before = ::LogLines(yesterday);
+    Tick();
+    EXPECT_EQ(::LogLines(yesterday), before);
+    const QStringList lines = DayLogLines(dir.path());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("処理開始")).size() >= 1);
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("処理終了"))) << lines.last().toStdString();
+}
+
 TEST_F(MainWindowTest, TheStartSweepsLogsOlderThanFortyNineDays) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Log")));
     const auto make = [this](const char* name, int daysAgo) {
