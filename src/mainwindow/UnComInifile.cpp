@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <optional>
 
 // ------------------------------------------------------------ window placement
 //
@@ -25,8 +27,27 @@
 
 namespace {
 
-QRect NormalRect(const TWindowPlacement& p) {
-    return QRect(QPoint(p.normalLeft, p.normalTop), QPoint(p.normalRight - 1, p.normalBottom - 1));
+// The stored rectangle fitted to the available area of the screen its top
+// left is on (the primary one otherwise): never larger than that area and
+// with its top left inside it, so its title bar can be reached. Stored values
+// may be anything, so the arithmetic is 64-bit; a rectangle without width or
+// height cannot be fitted.
+std::optional<QRect> FittedRect(const TWindowPlacement& p) {
+    const qint64 width = qint64(p.normalRight) - p.normalLeft;
+    const qint64 height = qint64(p.normalBottom) - p.normalTop;
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(p.normalLeft, p.normalTop));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    const QRect area = screen->availableGeometry();
+    const int w = int(std::min<qint64>(width, area.width()));
+    const int h = int(std::min<qint64>(height, area.height()));
+    const int x = int(std::clamp<qint64>(p.normalLeft, area.left(), qint64(area.right()) - w + 1));
+    const int y = int(std::clamp<qint64>(p.normalTop, area.top(), qint64(area.bottom()) - h + 1));
+    return QRect(x, y, w, h);
 }
 
 // The ten values in the file's key order.
@@ -74,15 +95,8 @@ TWindowPlacement GetWindowPlacement(const QWidget* form) {
 }
 
 void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement) {
-    QRect rect = NormalRect(placement);
-    if (rect.isValid()) {
-        bool onScreen = false;
-        for (const QScreen* screen : QGuiApplication::screens())
-            onScreen = onScreen || screen->availableGeometry().intersects(rect);
-        if (!onScreen && QGuiApplication::primaryScreen())
-            rect.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
-        form->setGeometry(rect);
-    }
+    if (const std::optional<QRect> rect = FittedRect(placement))
+        form->setGeometry(*rect);
     Qt::WindowStates state = Qt::WindowNoState;
     if (placement.showCmd == 2)
         state = Qt::WindowMinimized | ((placement.flags & 2) ? Qt::WindowMaximized : Qt::WindowNoState);

@@ -19,8 +19,9 @@ struct TWindowPlacement {
 };
 
 TWindowPlacement GetWindowPlacement(const QWidget* form);
-// Shows the window in the stored state at the stored normal rectangle; a
-// rectangle entirely off every screen is moved back onto the primary one.
+// Shows the window in the stored state at the stored normal rectangle, fitted
+// to the available area of its screen (no larger, its top left inside); a
+// rectangle without width or height leaves the window's own geometry.
 void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement);
 
 // "Sultrix.INI" beside the executable.

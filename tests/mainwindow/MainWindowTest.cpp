@@ -14,8 +14,10 @@
 
 #include <QDate>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -317,6 +319,8 @@ TEST_F(MainWindowTest, APlacementFileThatCannotBeWrittenStillLetsTheWindowClose)
 }
 
 TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(available.width(), 733);
     struct Case {
         const char* name;
         QByteArray file;
@@ -339,6 +343,18 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
          "[TFormMain]\nPlaceShowCmd=3\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
          "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
          QRect(10, 20, 600, 400), true},
+        // Larger than the screen: the screen's available area, not a 32767-pixel window.
+        {"hugeWindow",
+         "[TFormMain]\nPlaceNormalPos.Left=-100000\nPlaceNormalPos.Top=-100000\n"
+         "PlaceNormalPos.Right=2000000000\nPlaceNormalPos.Bottom=2000000000\n",
+         available, false},
+        {"partlyOffTheLeft",
+         "[TFormMain]\nPlaceNormalPos.Left=-300\nPlaceNormalPos.Top=10\n"
+         "PlaceNormalPos.Right=300\nPlaceNormalPos.Bottom=410\n",
+         QRect(available.left(), 10, 600, 400), false},
+        // No width: the initial size at the initial position (and no overflow).
+        {"rightAtTheSmallestInteger", "[TFormMain]\nPlaceNormalPos.Left=10\nPlaceNormalPos.Right=-2147483648\n",
+         QRect(0, 0, 733, 292), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
