@@ -116,8 +116,12 @@ void SaveWindowPlacement(QWidget* form) {
 void SaveWindowPlacement(QWidget* form, const QString& section) {
     IniFile ini(PlacementFileName());
     TWindowPlacement placement = GetWindowPlacement(form);
-    ForEachKey(placement,
-               [&](const char* key, int& value) { ini.WriteInteger(section, QString::fromLatin1(key), value); });
+    // The ten keys in one replace of the file.
+    QList<std::pair<QString, QString>> values;
+    ForEachKey(placement, [&](const char* key, int& value) {
+        values.append({QString::fromLatin1(key), QString::number(value)});
+    });
+    ini.WriteStrings(section, values);
 }
 
 void RestoreWindowPlacement(QWidget* form) {

@@ -249,6 +249,13 @@ void TFormMain::Act_ConfExecute() {
     // A negative PointNo means no point was chosen: that counts as Cancel.
     if (result == QDialog::Accepted && iniFileData_->PointNo >= 0) {
         iniFileData_->Write();
+        // The new point still shows for this run; the user must know it will not come back.
+        if (!iniFileData_->WriteFailure.isEmpty())
+            ShowMessageBox(
+                this, QMessageBox::Warning, QStringLiteral("警告"),
+                QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
+                    iniFileData_->WriteFailure,
+                QMessageBox::Ok);
         // The answers for the previous point must never be painted over the new one.
         AbandonRefresh();
         Act_GetURLDataExecute(Act_Conf);

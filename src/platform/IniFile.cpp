@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -70,19 +71,37 @@ bool IniFile::ParseInteger(const QString& text, int& value) {
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
     CSimpleIniA ini;
     Load(fileName_, ini);
-    if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
-        throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
+    for (const auto& [key, value] : values)
+        if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
+            throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
     std::string text;
     ini.Save(text, false);
 
+    RemoveLeftTemporaries();
     // Unbuffered, so that a short write (a full disk, a size limit) shows in
     // write() itself; a buffered one could slip through commit() truncated.
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
         throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, file.errorString()));
+}
+
+// A replace cut short (a kill, a power cut) leaves its temporary file,
+// "NAME.XXXXXX", beside the file.
+void IniFile::RemoveLeftTemporaries() const {
+    const QFileInfo info(fileName_);
+    const QString prefix = info.fileName() + u'.';
+    const QFileInfoList entries =
+        info.dir().entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries)
+        if (entry.fileName().startsWith(prefix, Qt::CaseSensitive))
+            QFile::remove(entry.absoluteFilePath());
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) {

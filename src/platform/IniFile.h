@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 // An ini file of sections and key=value lines, UTF-8. Opening never fails; a
 // missing file reads as empty. Section and key names ignore letter case. Each
@@ -20,11 +22,15 @@ public:
     // or more); the default for an empty or unconvertible text.
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // All the values in one replace of the file: all of them or none.
+    void WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
     void WriteInteger(const QString& section, const QString& key, int value);
 
     // The integer reading rule on its own.
     static bool ParseInteger(const QString& text, int& value);
 
 private:
+    void RemoveLeftTemporaries() const;
+
     QString fileName_;
 };

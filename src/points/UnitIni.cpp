@@ -82,16 +82,20 @@ void TIniFileData::Read() {
 void TIniFileData::Write() {
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcStart);
     IniFile ini(SettingsFileName());
+    WriteFailure.clear();
     try {
-        ini.WriteString(kSection, QStringLiteral("URL"), PointURL);
-        ini.WriteInteger(kSection, QStringLiteral("AreaNo"), AreaNo);
-        ini.WriteInteger(kSection, QStringLiteral("PrefNo"), PrefNo);
-        ini.WriteInteger(kSection, QStringLiteral("PointNo"), PointNo);
-        ini.WriteString(kSection, QStringLiteral("PointName"), PointName);
-        ini.WriteString(kSection, QStringLiteral("Today"), TodayPrefix);
-        ini.WriteString(kSection, QStringLiteral("Yesterday"), YesterdayPrefix);
+        // One replace of the file: a kill part way can never store one point's
+        // page under another's name.
+        ini.WriteStrings(kSection, {{QStringLiteral("URL"), PointURL},
+                                    {QStringLiteral("AreaNo"), QString::number(AreaNo)},
+                                    {QStringLiteral("PrefNo"), QString::number(PrefNo)},
+                                    {QStringLiteral("PointNo"), QString::number(PointNo)},
+                                    {QStringLiteral("PointName"), PointName},
+                                    {QStringLiteral("Today"), TodayPrefix},
+                                    {QStringLiteral("Yesterday"), YesterdayPrefix}});
     } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + ExceptionMessage(e));
+        WriteFailure = ExceptionMessage(e);
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + WriteFailure);
     }
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcEnd);
 }

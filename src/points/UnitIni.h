@@ -34,6 +34,8 @@ public:
     // Why the last Read fell back to defaults; empty when it did not. The first
     // Read runs before the log opens, so the window reports it once it is.
     QString ReadFailure;
+    // Why the last Write stored nothing; empty when it stored everything.
+    QString WriteFailure;
 
     void Reset();
     // Failures are reported to the trace sink and swallowed.

@@ -134,40 +134,50 @@ TEST_F(IniFileDataTest, AnUnreadableFileIsReportedAndTheFieldsStay) {
     EXPECT_EQ(trace.lines.last(), QStringLiteral("処理終了|TIniFileData.Read"));
 }
 
-// The file grows with every key written; a file-size limit just above its size
-// after the second key makes the third write fail.
-TEST_F(IniFileDataTest, AWriteFailureOnTheThirdKeyKeepsTheFirstTwoAndTheRestOfTheFile) {
+// A confirmed choice is stored whole or not at all: a file-size limit that
+// lets only part of the new file through leaves the old one as it was.
+TEST_F(IniFileDataTest, AWriteFailureKeepsTheWholeFileAsItWas) {
     const QByteArray original = "[TFormMain]\nPlaceShowCmd=3\n\n\n[URL]\nURL=old.html\nAreaNo=1\nPrefNo=1\nPointNo=1\n"
                                 "PointName=old\nToday=t\nYesterday=y\n";
     WriteBytes(SettingsPath(), original);
     TIniFileData data;
     data.PointURL = QStringLiteral("new-page.html");
     data.AreaNo = 10;
-    data.PrefNo = 20;
-    data.PointNo = 30;
     data.PointName = QStringLiteral("new");
-
-    QByteArray afterTwoKeys = original;
-    afterTwoKeys.replace("URL=old.html", "URL=new-page.html").replace("AreaNo=1", "AreaNo=10");
     const Fields before = FieldsOf(data);
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit limited = saved;
-    limited.rlim_cur = rlim_t(afterTwoKeys.size());
+    limited.rlim_cur = rlim_t(original.size());
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     trace.lines.clear();
     data.Write();
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_EQ(ReadBytes(SettingsPath()), afterTwoKeys);
+    EXPECT_EQ(ReadBytes(SettingsPath()), original);
     EXPECT_EQ(FieldsOf(data), before);
+    EXPECT_TRUE(data.WriteFailure.contains(SettingsPath()));
     ASSERT_EQ(trace.Errors().size(), 1);
     EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TIniFileData.Write:")));
-    EXPECT_TRUE(trace.Errors()[0].contains(SettingsPath()));
     EXPECT_EQ(trace.lines.last(), QStringLiteral("処理終了|TIniFileData.Write"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // The next write succeeds whole, and clears the failure.
+    data.Write();
+    EXPECT_TRUE(data.WriteFailure.isEmpty());
+    EXPECT_TRUE(ReadBytes(SettingsPath()).contains("URL=new-page.html\nAreaNo=10\n"));
+}
+
+TEST_F(IniFileDataTest, AWriteRemovesTheTemporaryFilesOfAnInterruptedOne) {
+    WriteBytes(SettingsPath(), "[URL]\nPointName=old\n");
+    WriteBytes(SettingsPath() + QStringLiteral(".a1B2c3"), "[URL]\nPointName=half");
+    WriteBytes(dir.filePath(QStringLiteral("Sultrix.ini.keep")), "other");
+    TIniFileData data;
+    data.Write();
+    EXPECT_FALSE(QFile::exists(SettingsPath() + QStringLiteral(".a1B2c3")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Sultrix.ini.keep"))));
 }
 
 TEST_F(IniFileDataTest, WritesLeaveThePlacementSectionUntouched) {

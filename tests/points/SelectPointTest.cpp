@@ -21,7 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -254,6 +256,30 @@ TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
     EXPECT_EQ(RequestsFor("today-73442.html?groupCode=55&amp;areaCode=000"), 1u);
     EXPECT_EQ(RequestsFor("yesterday-73442"), 1u);
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 宇和島 不快指数")));
+}
+
+// A full disk or a read-only file: the user is told that the choice will not
+// come back, and the new point still shows for this run.
+TEST_F(SelectPointTest, AChoiceThatCannotBeStoredIsShownAndReported) {
+    Start();
+    const QByteArray file = SettingsBytes();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    RunPointCommand([&] { Click(dialog->RadioGroupPoint, QStringLiteral("多度津")); },
+                    [&] {
+                        rlimit limited = saved;
+                        limited.rlim_cur = 8;
+                        setrlimit(RLIMIT_FSIZE, &limited);
+                        dialog->OKBtn->click();
+                    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    WaitForRefresh();
+    EXPECT_EQ(SettingsBytes(), file);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("選択した地点を保存できませんでした。"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(SettingsPath())) << boxes[0].toStdString();
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 多度津 不快指数")));
 }
 
 TEST_F(SelectPointTest, ANewPointAbandonsTheRefreshStillWaitingForTheOldOne) {
