@@ -1,6 +1,8 @@
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/Program.h"
+#include "mainwindow/SingleInstance.h"
 #include "mainwindow/UnitMain.h"
+#include "platform/AppPaths.h"
 #include "widgets/Application.h"
 
 #ifdef SULTRIX_BENCHMARK_HOOKS
@@ -36,7 +38,18 @@ int main(int argc, char* argv[]) {
     TApplication::setApplicationName(QStringLiteral("Sultrix"));
     TApplication::setApplicationVersion(QStringLiteral(SULTRIX_VERSION));
 
+    TSingleInstance instance(ConfigFolder());
+    if (!instance.IsFirst()) {
+        instance.AskTheRunningOneToShow();
+        return 0;
+    }
     TProgram program;
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, FormMain, [] {
+        FormMain->setWindowState(FormMain->windowState() & ~Qt::WindowMinimized);
+        FormMain->show();
+        FormMain->raise();
+        FormMain->activateWindow();
+    });
 #ifdef SULTRIX_BENCHMARK_HOOKS
     QuitAfterFilledPaint quitAfterFilledPaint;
     if (qEnvironmentVariableIsSet("SULTRIX_QUIT_AFTER_FILLED_PAINT"))

@@ -235,4 +235,39 @@ TEST_F(EndToEndTest, WithoutSettingsTheProgramReadsTheObservationService) {
     ExpectACleanEnd();
 }
 
+// Two starts from one folder: the second brings the first to the front and
+// ends; a lock left by a killed program does not keep the next one out.
+TEST_F(EndToEndTest, OneProgramPerFolder) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    const QString prefix = StartSampleServer();
+    ASSERT_FALSE(prefix.isEmpty());
+    StartProgram(display, PageSettings(prefix));
+    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(folder.filePath(QStringLiteral("Sultrix")), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(LogText().count(QStringLiteral("\t起動　　\t")), 1);
+
+    // Killed: its lock stays behind, and the next start takes it over.
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Sultrix.lock"))));
+    program.start(folder.filePath(QStringLiteral("Sultrix")), {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().count(QStringLiteral("\t起動　　\t")) == 2; }, 30000))
+        << LogText().toStdString();
+    // Its window is mapped a moment after the start line.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CloseWindowsOf(display.constData(), program.processId()) >= 1; }, 10000));
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 } // namespace
