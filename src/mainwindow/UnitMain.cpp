@@ -4,6 +4,7 @@
 #include "diagnostics/LogFolder.h"
 #include "diagnostics/TraceLines.h"
 #include "mainwindow/FileVersion.h"
+#include "mainwindow/TrayIcon.h"
 #include "mainwindow/UnComInifile.h"
 #include "observation/AmedasSource.h"
 #include "observation/UnitDisComfort.h"
@@ -158,6 +159,13 @@ void TFormMain::CreateComponents() {
             [this] { Guarded([this] { Act_GetURLDataExecute(Act_GetURLData); }); });
     connect(Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
+    Act_Show = new QAction(QStringLiteral("表示"), this);
+    connect(Act_Show, &QAction::triggered, this, [this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(60'000);
@@ -197,6 +205,9 @@ void TFormMain::FormCreate() {
     } catch (const std::exception& e) {
         ReportLogUnavailable(ExceptionMessage(e));
     }
+    tray_ = new TTrayIcon(Act_Show, Act_Conf, ActEnd, this);
+    tray_->ReadAlertBand(TIniFileData::SettingsFileName());
+    connect(tray_, &TTrayIcon::ShowRequested, Act_Show, &QAction::trigger);
 }
 
 // The log that failed to open cannot carry its own failure: standard error
@@ -380,6 +391,8 @@ void TFormMain::OnRefreshAnswered() {
             throw Exception(QStringLiteral("Today's page: ") + reason(*todayAnswer_));
         const bool yesterdayRead = yesterday.Count() > 0;
         ShowDays(QDate::currentDate(), today, yesterdayRead ? &yesterday : nullptr);
+        if (tray_)
+            tray_->Refreshed(refreshPointName_, today, yesterdayRead ? &yesterday : nullptr, QString());
         if (!yesterdayRead) {
             const QString message = QStringLiteral("Yesterday's page: ") + reason(*yesterdayAnswer_);
             WriteErrorLog(GetEIP(), kRefresh + u':' + message);
@@ -409,6 +422,9 @@ void TFormMain::OnAmedasAnswered() {
             TDisComfs yesterday;
             amedas_->FillDays(today, yesterday);
             ShowDays(amedas_->Today(), today, &yesterday);
+            if (tray_)
+                tray_->Refreshed(refreshPointName_, today, &yesterday,
+                                 amedas_->LatestTime().toString(QStringLiteral("HH:mm")));
         }
     } catch (const std::exception& e) {
         WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
@@ -428,6 +444,8 @@ void TFormMain::RefreshSucceeded(const QString& source) {
 
 // The failure is shown beside what the grid still holds; the log has it too.
 void TFormMain::RefreshFailed(const QString& what, const QString& message) {
+    if (tray_)
+        tray_->RefreshFailed();
     QString since = QStringLiteral("まだ一度も取得できていません");
     if (lastSuccess_.isValid())
         since = QStringLiteral("最終更新 ") + lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate()

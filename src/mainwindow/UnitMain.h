@@ -19,6 +19,7 @@ class HttpClient;
 class HttpReply;
 class StringGrid;
 class TAmedasSource;
+class TTrayIcon;
 class TDisComfs;
 class TIniFileData;
 
@@ -36,6 +37,8 @@ public:
     QAction* Act_GetURLData = nullptr;
     QAction* Act_Conf = nullptr;
     QAction* ActEnd = nullptr;
+    // Brings the window to the front (the tray's 「表示」).
+    QAction* Act_Show = nullptr;
     QTimer* Timer1 = nullptr;
     TLogFile LogMain;
     QMenuBar* MainMenu1 = nullptr;
@@ -50,6 +53,7 @@ public:
     QLabel* StatusLog = nullptr;
 
     TIniFileData* IniFileData() const { return iniFileData_.get(); }
+    TTrayIcon* TrayIcon() const { return tray_; }
     // True from a refresh's start line to its end line.
     bool RefreshRunning() const { return refreshing_; }
 
@@ -107,6 +111,7 @@ private:
     std::unique_ptr<HttpReply> todayAnswer_;
     std::unique_ptr<HttpReply> yesterdayAnswer_;
     TAmedasSource* amedas_ = nullptr;
+    TTrayIcon* tray_ = nullptr;
     QDateTime lastSuccess_;
     // The day whose indexes the 前日 column shows; null when it shows none.
     QDate yesterdayShown_;

@@ -32,7 +32,7 @@ QColor ColorOf(quint32 bgr) {
 class EndToEndTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (QProcess* process : {&program, &server, &xvfb}) {
+        for (QProcess* process : {&program, &tray, &server, &xvfb}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(3000))
@@ -131,7 +131,7 @@ protected:
     QString LogText() const { return QString::fromUtf8(ReadBytes(DayLogPath(folder.path()))); }
 
     QTemporaryDir folder;
-    QProcess xvfb, server, program;
+    QProcess xvfb, server, program, tray;
     QProcessEnvironment environment;
 };
 
@@ -266,6 +266,59 @@ TEST_F(EndToEndTest, OneProgramPerFolder) {
         << LogText().toStdString();
     // Its window is mapped a moment after the start line.
     EXPECT_TRUE(QTest::qWaitFor([&] { return CloseWindowsOf(display.constData(), program.processId()) >= 1; }, 10000));
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// With a real tray (trayer, an XEmbed tray): the icon shows the latest hour's
+// band colour, and a rise into the alert band reaches the user. With an XEmbed
+// tray Qt shows the message in a balloon window of its own.
+TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+    ASSERT_FALSE(trayer.isEmpty()) << "trayer is missing (scripts/install-deps installs it)";
+    QProcessEnvironment trayEnvironment = QProcessEnvironment::systemEnvironment();
+    trayEnvironment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    tray.setProcessEnvironment(trayEnvironment);
+    tray.start(trayer, {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "64", "--heighttype",
+                        "pixel", "--height", "32", "--SetDockType", "true", "--transparent", "false"});
+    ASSERT_TRUE(tray.waitForStarted(5000));
+    QTest::qWait(500);
+
+    AmedasService service;
+    service.SetLatest(Jst(2026, 7, 20, 8, 0)); // hour 8: band 3
+    StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n[Alert]\nBand=5\n").arg(service.Base()));
+    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000));
+    QTest::qWait(1000);
+    const auto trayColours = [&](const QString& shotPath) {
+        ScreenColours(shotPath);
+        const QImage shot(shotPath);
+        std::set<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = shot.width() - 64; x < shot.width(); ++x)
+                colours.insert(shot.pixel(x, y) & 0xFFFFFF);
+        return colours;
+    };
+    const QRgb band3 = ColorOf(TDisComf::BandColors[3]).rgb() & 0xFFFFFF;
+    const QRgb band5 = ColorOf(TDisComf::BandColors[5]).rgb() & 0xFFFFFF;
+    EXPECT_TRUE(trayColours(QStringLiteral(SULTRIX_E2E_SHOT "-tray.png")).count(band3)) << "no band-3 icon in the tray";
+    const int windowsBefore = CountShownWindowsOf(display.constData(), program.processId());
+    EXPECT_FALSE(LogText().contains(QStringLiteral("通知")));
+
+    // The afternoon turns hot: the next refresh (within a minute) announces it once.
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("TTrayIcon: 通知 ")); }, 90000));
+    const QString announced = LogText().section(QStringLiteral("TTrayIcon: 通知 "), 1).section(u'\r', 0, 0);
+    EXPECT_TRUE(announced.startsWith(QStringLiteral("高松 14時 不快指数 7"))) << announced.toStdString();
+    EXPECT_TRUE(announced.endsWith(QStringLiteral("やや暑い"))) << announced.toStdString();
+    QTest::qWait(500);
+    EXPECT_GT(CountShownWindowsOf(display.constData(), program.processId()), windowsBefore) << "no balloon";
+    EXPECT_TRUE(trayColours(QStringLiteral(SULTRIX_E2E_SHOT "-tray-hot.png")).count(band5)) << "no band-5 icon";
+
+    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitCode(), 0);
 }

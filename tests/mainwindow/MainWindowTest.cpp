@@ -262,6 +262,8 @@ TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {
     const QStringList expected = {
         "起動　　\t" + dir.filePath("Sultrix"),
         "情報　　\t不快指数表示システム Ver.",
+        // Offscreen there is no tray: said once, then nothing more about it.
+        "情報　　\tTTrayIcon: the desktop has no system tray",
         "処理開始\tTFormMain.Act_GetURLDataExecute",
         "処理開始\tTDisComfs.GetURL",
         "処理開始\tTDisComfs.SetLines",

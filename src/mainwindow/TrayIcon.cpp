@@ -1,0 +1,163 @@
+#include "mainwindow/TrayIcon.h"
+
+#include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceSink.h"
+#include "observation/UnitDisComfort.h"
+#include "platform/IniFile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIconEngine>
+#include <QMenu>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QSystemTrayIcon>
+#include <cmath>
+
+namespace {
+
+QColor ColorOf(quint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// Draws for the size asked, so that 16 pixels are as sharp as 32.
+class PaintedIconEngine : public QIconEngine {
+public:
+    using Painter = std::function<void(QPainter&, const QRect&)>;
+    explicit PaintedIconEngine(Painter paint) : paint_(std::move(paint)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override { paint_(*painter, rect); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new PaintedIconEngine(paint_); }
+
+private:
+    Painter paint_;
+};
+
+// The latest valid hour of a day, or nothing before the first.
+const TDisComf* LatestValid(const TDisComfs& day) {
+    for (int i = day.Count() - 1; i >= 0; --i)
+        if (day.Items(i)->Valid())
+            return day.Items(i);
+    return nullptr;
+}
+
+} // namespace
+
+TTrayIcon::TTrayIcon(QAction* show, QAction* conf, QAction* end, QObject* parent) : QObject(parent) {
+    icon_ = NeutralIcon();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
+        return;
+    }
+    menu_ = new QMenu();
+    menu_->addAction(show);
+    menu_->addAction(conf);
+    menu_->addAction(end);
+    tray_ = new QSystemTrayIcon(icon_, this);
+    tray_->setContextMenu(menu_);
+    tray_->setToolTip(QStringLiteral("不快指数表示システム"));
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            emit ShowRequested();
+    });
+    tray_->show();
+}
+
+TTrayIcon::~TTrayIcon() {
+    delete menu_;
+}
+
+void TTrayIcon::ReadAlertBand(const QString& settingsFile) {
+    const QString text = IniFile(settingsFile).ReadString(QStringLiteral("Alert"), QStringLiteral("Band"), QString());
+    int band = DefaultAlertBand;
+    if (!text.isEmpty() && (!IniFile::ParseInteger(text, band) || band < 0 || band > 7)) {
+        WriteLog(GetEIP(),
+                 QStringLiteral("TTrayIcon: Band \"%1\" in section Alert of %2 is no band 0 to 7; %3 is used")
+                     .arg(text, settingsFile)
+                     .arg(DefaultAlertBand),
+                 llWarning);
+        band = DefaultAlertBand;
+    }
+    Alert.AlertBand = band;
+}
+
+bool TAlertRule::Update(int band) {
+    const bool inAlert = AlertBand > 0 && band >= AlertBand;
+    const bool rose = primed_ && inAlert && !inAlert_;
+    primed_ = true;
+    inAlert_ = inAlert;
+    return rose;
+}
+
+void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
+                          const QString& observedAt) {
+    const TDisComf* latest = LatestValid(today);
+    if (!latest) {
+        SetIcon(NeutralIcon(), pointName + QStringLiteral(" 本日の観測はまだありません"));
+        return;
+    }
+    const int index = today.Count() > 0 ? latest->Hour() - 1 : 0;
+    const TDisComf* before = yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
+    const QString summary =
+        QStringLiteral("%1 %2時 不快指数 %3 %4")
+            .arg(pointName, QString::number(latest->Hour()), latest->GetIndexText(), latest->GetFeeling());
+    QString toolTip = summary;
+    if (before && before->Valid())
+        toolTip += QStringLiteral("（前日 %1）").arg(before->GetIndexText());
+    if (!observedAt.isEmpty())
+        toolTip += QStringLiteral("\n%1現在").arg(observedAt);
+    SetIcon(IndexIcon(latest->GetDiscomfortIndex(), latest->GetColor()), toolTip);
+
+    // Without a tray nobody would see the message: no alerts.
+    if (!Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex())) || !tray_)
+        return;
+    WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + summary, llInfo);
+    tray_->showMessage(QStringLiteral("不快指数"), summary, QSystemTrayIcon::Warning);
+    emit Alerted(summary);
+}
+
+void TTrayIcon::RefreshFailed() {
+    SetIcon(NeutralIcon(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
+}
+
+void TTrayIcon::SetIcon(const QIcon& icon, const QString& toolTip) {
+    icon_ = icon;
+    toolTip_ = toolTip;
+    if (tray_) {
+        tray_->setIcon(icon_);
+        tray_->setToolTip(toolTip_);
+    }
+}
+
+QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {
+    // Rounded as the index text rounds, to a whole number.
+    const QString text = QString::number(std::lround(std::round(double(index) * 10) / 10));
+    const QColor fill = ColorOf(bandColor);
+    // Black or white, whichever reads on the fill.
+    const QColor ink = fill.lightnessF() > 0.55 ? Qt::black : Qt::white;
+    return QIcon(new PaintedIconEngine([=](QPainter& painter, const QRect& rect) {
+        painter.fillRect(rect, fill);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(6, rect.height() * 3 / 4));
+        // Narrow enough for three digits where the width asks for it.
+        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > rect.width())
+            font.setPixelSize(font.pixelSize() - 1);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(rect, Qt::AlignCenter, text);
+    }));
+}
+
+QIcon TTrayIcon::NeutralIcon() {
+    return QIcon(new PaintedIconEngine([](QPainter& painter, const QRect& rect) {
+        static QSvgRenderer renderer(QStringLiteral(":/sultrix.svg"));
+        renderer.render(&painter, rect);
+    }));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class TDisComfs;
+
+// When to speak up: once each time the latest hour's band rises to or above
+// the alert band (0: never). The first refresh only sets the state, so hours
+// already past at start are not announced; a failed refresh changes nothing.
+class TAlertRule {
+public:
+    int AlertBand = 6;
+    // The band of a refresh's latest hour; true when it is a rise to announce.
+    bool Update(int band);
+
+private:
+    bool primed_ = false;
+    bool inAlert_ = false;
+};
+
+// The latest index in the system tray, and a desktop notification when it
+// rises into the alert band. Fed by the main window after every refresh; absent
+// (and silent) where the desktop has no tray.
+class TTrayIcon : public QObject {
+    Q_OBJECT
+public:
+    // The band from which on the rise is announced: 6, 「暑くて汗が出る」.
+    static constexpr int DefaultAlertBand = 6;
+
+    // show, conf and end: the actions the tray's menu triggers.
+    TTrayIcon(QAction* show, QAction* conf, QAction* end, QObject* parent = nullptr);
+    ~TTrayIcon() override;
+
+    // Its band is read from section "Alert", key "Band" of a settings file;
+    // a text that is no band 0 to 7 is logged and gives the default.
+    TAlertRule Alert;
+    void ReadAlertBand(const QString& settingsFile);
+
+    // After a refresh that showed the days: the latest valid hour of today and
+    // yesterday's index at that hour; observedAt for the live source ("14:50").
+    void Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
+                   const QString& observedAt);
+    // After a failed refresh: the neutral icon; the alert state stays.
+    void RefreshFailed();
+
+    QString ToolTip() const { return toolTip_; }
+    const QIcon& Icon() const { return icon_; }
+    bool Available() const { return tray_ != nullptr; }
+
+    // The index as a whole number on its band colour, drawn for each size asked.
+    static QIcon IndexIcon(float index, quint32 bandColor);
+    // The program's own icon, drawn from its SVG for each size asked.
+    static QIcon NeutralIcon();
+
+signals:
+    // The text of a notification that was shown.
+    void Alerted(const QString& text);
+    // The user asked for the window (a left click).
+    void ShowRequested();
+
+private:
+    void SetIcon(const QIcon& icon, const QString& toolTip);
+
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QIcon icon_;
+    QString toolTip_;
+};

@@ -1,0 +1,103 @@
+#include "mainwindow/TrayIcon.h"
+
+#include "observation/UnitDisComfort.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QColor ColorOf(quint32 bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+TEST(TrayIcon, TheIndexIsDrawnOnItsBandColourAtEverySize) {
+    struct Case {
+        float index;
+        int band;
+    };
+    for (const Case& c : {Case{86.4f, 7}, Case{46.3f, 0}}) {
+        const QColor fill = ColorOf(TDisComf::BandColors[c.band]);
+        const QIcon icon = TTrayIcon::IndexIcon(c.index, TDisComf::BandColors[c.band]);
+        for (int size : {16, 22, 24, 32}) {
+            const QImage image = icon.pixmap(size, size).toImage();
+            ASSERT_EQ(image.size(), QSize(size, size));
+            EXPECT_EQ(image.pixelColor(0, 0), fill) << c.band << " at " << size;
+            EXPECT_EQ(image.pixelColor(size - 1, size - 1), fill) << c.band << " at " << size;
+            // The number's pixels: clearly darker or lighter than the fill, in the middle.
+            int ink = 0;
+            for (int y = size / 4; y < size * 3 / 4; ++y)
+                for (int x = 0; x < size; ++x)
+                    ink += std::abs(image.pixelColor(x, y).lightness() - fill.lightness()) > 80;
+            EXPECT_GE(ink, size / 2) << c.band << " at " << size;
+        }
+    }
+}
+
+TEST(TrayIcon, TheNeutralIconIsTheProgramsOwn) {
+    const QImage image = TTrayIcon::NeutralIcon().pixmap(32, 32).toImage();
+    // The icon's pale yellow face.
+    EXPECT_EQ(image.pixelColor(16, 4), QColor(0xf0, 0xe6, 0x9b));
+}
+
+TEST(TrayIcon, TheToolTipNamesThePointHourIndexFeelingAndYesterday) {
+    TDisComfs today, yesterday;
+    for (int hour = 1; hour <= 24; ++hour) {
+        today.AddReading(hour, hour <= 14 ? std::optional<float>(31.5f) : std::nullopt, 70.0f);
+        yesterday.AddReading(hour, 30.0f, 70.0f);
+    }
+    RecordingTraceSink trace;
+    TTrayIcon tray(nullptr, nullptr, nullptr);
+    // 31.5 °C and 70 % give 83.6; yesterday 30.0 °C and 70 % give 81.4.
+    tray.Refreshed(QStringLiteral("高松"), today, &yesterday, QStringLiteral("14:50"));
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る（前日 81.4）\n14:50現在"));
+    tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る"));
+}
+
+TEST(TrayIcon, AnAlertOnEachRiseIntoTheAlertBand) {
+    struct Case {
+        const char* name;
+        int alertBand;
+        std::vector<int> bands; // one per refresh
+        std::vector<bool> alerts;
+    };
+    const Case cases[] = {
+        {"startAlreadyHot", 6, {7, 7, 6}, {false, false, false}},
+        {"rise", 6, {5, 6}, {false, true}},
+        {"stay", 6, {5, 6, 7, 6}, {false, true, false, false}},
+        {"fallAndRise", 6, {5, 6, 5, 6}, {false, true, false, true}},
+        {"belowAll", 6, {0, 3, 5}, {false, false, false}},
+        {"thresholdZero", 0, {0, 7, 0, 7}, {false, false, false, false}},
+        {"thresholdSeven", 7, {6, 7}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        TAlertRule rule;
+        rule.AlertBand = c.alertBand;
+        for (size_t i = 0; i < c.bands.size(); ++i)
+            EXPECT_EQ(rule.Update(c.bands[i]), c.alerts[i]) << c.name << " refresh " << i;
+    }
+}
+
+TEST(TrayIcon, TheAlertBandComesFromTheSettingsFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Sultrix.ini"));
+    RecordingTraceSink trace;
+    TTrayIcon tray(nullptr, nullptr, nullptr);
+    const std::pair<const char*, int> cases[] = {{"", 6},
+                                                 {"[Alert]\nBand=5\n", 5},
+                                                 {"[Alert]\nBand=0\n", 0},
+                                                 {"[Alert]\nBand=hot\n", 6},
+                                                 {"[Alert]\nBand=9\n", 6}};
+    for (const auto& [text, band] : cases) {
+        WriteBytes(file, text);
+        trace.lines.clear();
+        tray.ReadAlertBand(file);
+        EXPECT_EQ(tray.Alert.AlertBand, band) << text;
+        EXPECT_EQ(trace.lines.filter(QStringLiteral("is no band 0 to 7")).size(), band == 6 && *text ? 1 : 0) << text;
+    }
+}
+
+} // namespace
