@@ -81,6 +81,22 @@ TEST(TrayIcon, AnAlertOnEachRiseIntoTheAlertBand) {
     }
 }
 
+// The window feeds the rule through the tray: a failed refresh in between keeps its state.
+TEST(TrayIcon, AFailedRefreshKeepsTheAlertState) {
+    TDisComfs mild, hot;
+    for (int hour = 1; hour <= 24; ++hour) {
+        mild.AddReading(hour, 25.0f, 60.0f); // 73.1, band 4
+        hot.AddReading(hour, 32.0f, 75.0f);  // 85.4, band 7
+    }
+    RecordingTraceSink trace;
+    TTrayIcon tray(nullptr, nullptr, nullptr);
+    tray.Refreshed(QStringLiteral("高松"), mild, nullptr, QString());
+    tray.RefreshFailed();
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
+    // Primed and below the band: the next hot hour is a rise.
+    EXPECT_TRUE(tray.Alert.Update(TDisComf::Band(hot.Items(0)->GetDiscomfortIndex())));
+}
+
 TEST(TrayIcon, TheAlertBandComesFromTheSettingsFile) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Sultrix.ini"));
