@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -102,7 +103,7 @@ void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, cons
         SetIcon(NeutralIcon(), pointName + QStringLiteral(" 本日の観測はまだありません"));
         return;
     }
-    const int index = today.Count() > 0 ? latest->Hour() - 1 : 0;
+    const int index = latest->Hour() - 1;
     const TDisComf* before = yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
     const QString summary =
         QStringLiteral("%1 %2時 不快指数 %3 %4")
