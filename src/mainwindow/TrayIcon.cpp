@@ -4,6 +4,7 @@
 #include "diagnostics/TraceSink.h"
 #include "observation/UnitDisComfort.h"
 #include "platform/IniFile.h"
+#include "widgets/BgrColor.h"
 
 #include <QAction>
 #include <QFile>
@@ -16,10 +17,6 @@
 #include <functional>
 
 namespace {
-
-QColor ColorOf(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // Draws for the size asked, so that 16 pixels are as sharp as 32.
 class PaintedIconEngine : public QIconEngine {

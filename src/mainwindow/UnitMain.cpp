@@ -16,6 +16,7 @@
 #include "points/UnitIni.h"
 #include "points/UnitSelectPoint.h"
 #include "widgets/Application.h"
+#include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
 #include "widgets/StringGrid.h"
 
@@ -43,10 +44,6 @@ namespace {
 
 constexpr quint32 clSilver = 0x00C0C0C0;
 constexpr quint32 clWhite = 0x00FFFFFF;
-
-QColor ColorOf(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 // Each channel 255 minus the fill's; only the low three bytes carry colour.
 quint32 ComplementOf(quint32 bgr) {
@@ -503,17 +500,8 @@ void TFormMain::AbandonRefresh() {
     if (!refreshing_)
         return;
     amedas_->Abandon();
-    for (std::unique_ptr<HttpReply>* answer : {&todayAnswer_, &yesterdayAnswer_}) {
-        if (!*answer)
-            continue;
-        (*answer)->disconnect(this);
-        // A finished answer may be the one whose signal runs this; one still
-        // under way is aborted at once.
-        if ((*answer)->IsFinished())
-            answer->release()->deleteLater();
-        else
-            answer->reset();
-    }
+    ReleaseReply(todayAnswer_, this);
+    ReleaseReply(yesterdayAnswer_, this);
     refreshing_ = false;
     QApplication::restoreOverrideCursor();
     WriteLog(GetEIP(), kRefresh, llProcEnd);

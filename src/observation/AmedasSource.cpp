@@ -49,20 +49,9 @@ void TAmedasSource::Abandon() {
 }
 
 void TAmedasSource::ReleaseReplies() {
-    // A finished reply may be the one whose signal runs this; one still under
-    // way is aborted at once.
-    const auto release = [this](std::unique_ptr<HttpReply>& reply) {
-        if (!reply)
-            return;
-        reply->disconnect(this);
-        if (reply->IsFinished())
-            reply.release()->deleteLater();
-        else
-            reply.reset();
-    };
-    release(latestReply_);
+    ReleaseReply(latestReply_, this);
     for (auto& [name, request] : blockRequests_)
-        release(request.reply);
+        ReleaseReply(request.reply, this);
     blockRequests_.clear();
 }
 

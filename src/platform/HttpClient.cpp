@@ -167,3 +167,13 @@ QByteArray HttpClient::GetAndWait(const QString& url, const HttpTimeouts& timeou
 void HttpClient::SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates) {
     ExtraTrustedCertificates() = certificates;
 }
+
+void ReleaseReply(std::unique_ptr<HttpReply>& reply, QObject* receiver) {
+    if (!reply)
+        return;
+    reply->disconnect(receiver);
+    if (reply->IsFinished())
+        reply.release()->deleteLater();
+    else
+        reply.reset();
+}

@@ -87,3 +87,8 @@ public:
 private:
     QNetworkAccessManager* manager_;
 };
+
+// Lets go of a reply and of receiver's connections to it. A finished reply may
+// be the one whose signal runs the caller, so it goes from the event loop; one
+// still under way is aborted at once.
+void ReleaseReply(std::unique_ptr<HttpReply>& reply, QObject* receiver);

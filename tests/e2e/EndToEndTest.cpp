@@ -8,6 +8,7 @@
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "widgets/BgrColor.h"
 
 #include <QDate>
 #include <QDir>
@@ -24,10 +25,6 @@
 #include <set>
 
 namespace {
-
-QColor ColorOf(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -65,14 +62,29 @@ protected:
         return number.isEmpty() ? QByteArray() : ":" + number;
     }
 
-    QString StartSampleServer() {
-        server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER), {QStringLiteral("--port"), QStringLiteral("0"),
-                                                             QStringLiteral("--observed-hours"), QStringLiteral("24")});
-        if (!server.waitForStarted(5000) || !server.waitForReadyRead(5000))
-            return {};
-        const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)"))
-                                                 .match(QString::fromUtf8(server.readAllStandardOutput()));
-        return port.hasMatch() ? QStringLiteral("http://127.0.0.1:%1/jp/amedas_h/").arg(port.captured(1)) : QString();
+    // The sample server's page prefix, every hour of today observed.
+    QString StartPageServer() {
+        const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER),
+                                                 {QStringLiteral("--observed-hours"), QStringLiteral("24")});
+        return origin.isEmpty() ? QString() : origin + QStringLiteral("/jp/amedas_h/");
+    }
+
+    // Until the program's first refresh has written its end line.
+    void WaitForARefresh() {
+        const QRegularExpression refreshed(
+            QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000))
+            << LogText().toStdString();
+    }
+
+    // Closes the window through the window system (its window may be mapped a
+    // moment after the log says so) and expects the program to end normally.
+    void CloseTheProgram(const QByteArray& display) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return CloseWindowsOf(display.constData(), program.processId()) >= 1; }, 10000));
+        ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
     }
 
     static QString PageSettings(const QString& prefix) {
@@ -139,14 +151,12 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
     const QByteArray display = StartXvfb();
     if (display.isEmpty())
         GTEST_SKIP() << "Xvfb cannot run on this machine";
-    const QString prefix = StartSampleServer();
+    const QString prefix = StartPageServer();
     ASSERT_FALSE(prefix.isEmpty());
 
     StartProgram(display, PageSettings(prefix));
 
-    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000))
-        << LogText().toStdString();
+    WaitForARefresh();
     QTest::qWait(500); // the repaint after the refresh
 
     const std::set<QRgb> colours = ScreenColours(QStringLiteral(SULTRIX_E2E_SHOT));
@@ -163,10 +173,7 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
     }
     EXPECT_TRUE(colours.count(qRgb(192, 192, 192) & 0xFFFFFF)) << "no silver bar";
 
-    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
-    ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    CloseTheProgram(display);
 
     ExpectACleanEnd();
 }
@@ -214,9 +221,7 @@ TEST_F(EndToEndTest, WithoutSettingsTheProgramReadsTheObservationService) {
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
     StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n").arg(service.Base()));
 
-    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000))
-        << LogText().toStdString();
+    WaitForARefresh();
     std::vector<std::string> requests = service.TakeRequests();
     std::sort(requests.begin(), requests.end());
     ASSERT_EQ(requests.size(), 14u);
@@ -229,9 +234,7 @@ TEST_F(EndToEndTest, WithoutSettingsTheProgramReadsTheObservationService) {
     const std::set<QRgb> colours = ScreenColours(QStringLiteral(SULTRIX_E2E_SHOT "-amedas.png"));
     EXPECT_TRUE(colours.count(qRgb(192, 192, 192) & 0xFFFFFF)) << "no silver bar";
 
-    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
-    ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_EQ(program.exitCode(), 0);
+    CloseTheProgram(display);
     ExpectACleanEnd();
 }
 
@@ -241,11 +244,10 @@ TEST_F(EndToEndTest, OneProgramPerFolder) {
     const QByteArray display = StartXvfb();
     if (display.isEmpty())
         GTEST_SKIP() << "Xvfb cannot run on this machine";
-    const QString prefix = StartSampleServer();
+    const QString prefix = StartPageServer();
     ASSERT_FALSE(prefix.isEmpty());
     StartProgram(display, PageSettings(prefix));
-    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000));
+    WaitForARefresh();
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -264,10 +266,7 @@ TEST_F(EndToEndTest, OneProgramPerFolder) {
     ASSERT_TRUE(program.waitForStarted(5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().count(QStringLiteral("\t起動　　\t")) == 2; }, 30000))
         << LogText().toStdString();
-    // Its window is mapped a moment after the start line.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return CloseWindowsOf(display.constData(), program.processId()) >= 1; }, 10000));
-    ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_EQ(program.exitCode(), 0);
+    CloseTheProgram(display);
 }
 
 // With a real tray (trayer, an XEmbed tray): the icon shows the latest hour's
@@ -290,8 +289,7 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
     AmedasService service;
     service.SetLatest(Jst(2026, 7, 20, 8, 0)); // hour 8: band 3
     StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n[Alert]\nBand=5\n").arg(service.Base()));
-    const QRegularExpression refreshed(QStringLiteral("処理終了\tEIP=[0-9A-F]{8}：TFormMain\\.Act_GetURLDataExecute"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshed.match(LogText()).hasMatch(); }, 30000));
+    WaitForARefresh();
     QTest::qWait(1000);
     const auto trayColours = [&](const QString& shotPath) {
         ScreenColours(shotPath);
@@ -318,9 +316,7 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
     EXPECT_GT(CountShownWindowsOf(display.constData(), program.processId()), windowsBefore) << "no balloon";
     EXPECT_TRUE(trayColours(QStringLiteral(SULTRIX_E2E_SHOT "-tray-hot.png")).count(band5)) << "no band-5 icon";
 
-    EXPECT_GE(CloseWindowsOf(display.constData(), program.processId()), 1);
-    ASSERT_TRUE(program.waitForFinished(15000));
-    EXPECT_EQ(program.exitCode(), 0);
+    CloseTheProgram(display);
 }
 
 } // namespace

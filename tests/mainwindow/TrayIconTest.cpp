@@ -1,4 +1,5 @@
 #include "mainwindow/TrayIcon.h"
+#include "widgets/BgrColor.h"
 
 #include "observation/UnitDisComfort.h"
 #include "support/TestSupport.h"
@@ -8,10 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QColor ColorOf(quint32 bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 TEST(TrayIcon, TheIndexIsDrawnOnItsBandColourAtEverySize) {
     struct Case {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -114,3 +116,14 @@ private:
     QTemporaryFile file_;
     int saved_ = -1;
 };
+
+// Starts a sample server on a free loopback port; its origin
+// ("http://127.0.0.1:PORT"), or empty when it did not start.
+inline QString StartSampleServer(QProcess& server, const QString& program, QStringList arguments) {
+    server.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    if (!server.waitForStarted(5000) || !server.waitForReadyRead(5000))
+        return {};
+    const QRegularExpressionMatch port =
+        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
+    return port.hasMatch() ? QStringLiteral("http://127.0.0.1:") + port.captured(1) : QString();
+}

@@ -7,6 +7,7 @@
 
 #include "observation/UnitDisComfort.h"
 #include "platform/TextLines.h"
+#include "support/TestSupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,13 +46,9 @@ TEST(SamplePage, IsReadLikeTheFixturePagesWithLaterHoursNotObserved) {
 
 TEST(SampleServer, ServesTodayAndYesterdayOfAnyCatalogueStationAndStopsOnTerm) {
     QProcess server;
-    server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER), {QStringLiteral("--port"), QStringLiteral("0")});
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(server.waitForReadyRead(5000));
-    const QRegularExpressionMatch port =
-        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
-    ASSERT_TRUE(port.hasMatch());
-    const QString prefix = QStringLiteral("http://127.0.0.1:%1/jp/amedas_h/").arg(port.captured(1));
+    const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER), {});
+    ASSERT_FALSE(origin.isEmpty());
+    const QString prefix = origin + QStringLiteral("/jp/amedas_h/");
 
     const int hourBefore = QTime::currentTime().hour();
     TDisComfs today, yesterday, missing;
@@ -133,15 +130,10 @@ TEST(SampleAmedas, TheLatestTimeIsTheClockInJstDownToTenMinutes) {
 
 TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
     QProcess server;
-    server.start(QStringLiteral(SULTRIX_SAMPLE_SERVER),
-                 {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--latest-time"),
-                  QStringLiteral("2026-12-16T10:54")});
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(server.waitForReadyRead(5000));
-    const QRegularExpressionMatch port =
-        QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
-    ASSERT_TRUE(port.hasMatch());
-    const QString base = QStringLiteral("http://127.0.0.1:%1/bosai/amedas/").arg(port.captured(1));
+    const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER),
+                                             {QStringLiteral("--latest-time"), QStringLiteral("2026-12-16T10:54")});
+    ASSERT_FALSE(origin.isEmpty());
+    const QString base = origin + QStringLiteral("/bosai/amedas/");
 
     EXPECT_EQ(HttpClient::GetAndWait(base + QStringLiteral("data/latest_time.txt")),
               QByteArray("2026-12-16T10:50:00+09:00"));
