@@ -47,16 +47,15 @@ const TDisComf* LatestValid(const TDisComfs& day) {
 
 } // namespace
 
-TTrayIcon::TTrayIcon(QAction* show, QAction* conf, QAction* end, QObject* parent) : QObject(parent) {
+TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObject(parent) {
     icon_ = NeutralIcon();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
         return;
     }
     menu_ = new QMenu();
-    menu_->addAction(show);
-    menu_->addAction(conf);
-    menu_->addAction(end);
+    for (QAction* action : menuActions)
+        menu_->addAction(action);
     tray_ = new QSystemTrayIcon(icon_, this);
     tray_->setContextMenu(menu_);
     tray_->setToolTip(QStringLiteral("不快指数表示システム"));
@@ -95,6 +94,7 @@ bool TAlertRule::Update(int band) {
 
 void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
                           const QString& observedAt) {
+    showsFailure_ = false;
     const TDisComf* latest = LatestValid(today);
     if (!latest) {
         SetIcon(NeutralIcon(), pointName + QStringLiteral(" 本日の観測はまだありません"));
@@ -121,6 +121,7 @@ void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, cons
 }
 
 void TTrayIcon::RefreshFailed() {
+    showsFailure_ = true;
     SetIcon(NeutralIcon(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
 }
 
@@ -134,11 +135,9 @@ void TTrayIcon::SetIcon(const QIcon& icon, const QString& toolTip) {
 }
 
 QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {
-    // Rounded as the index text rounds, to a whole number.
-    const QString text = QString::number(std::lround(std::round(double(index) * 10) / 10));
+    const QString text = IndexIconText(index);
     const QColor fill = ColorOf(bandColor);
-    // Black or white, whichever reads on the fill.
-    const QColor ink = fill.lightnessF() > 0.55 ? Qt::black : Qt::white;
+    const QColor ink = ReadableInkOn(fill);
     return QIcon(new PaintedIconEngine([=](QPainter& painter, const QRect& rect) {
         painter.fillRect(rect, fill);
         QFont font = painter.font();
@@ -151,6 +150,10 @@ QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {
         painter.setPen(ink);
         painter.drawText(rect, Qt::AlignCenter, text);
     }));
+}
+
+QString TTrayIcon::IndexIconText(float index) {
+    return QString::number(qint64(std::trunc(double(index))));
 }
 
 QIcon TTrayIcon::NeutralIcon() {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -33,8 +34,8 @@ public:
     // The band from which on the rise is announced: 6, 「暑くて汗が出る」.
     static constexpr int DefaultAlertBand = 6;
 
-    // show, conf and end: the actions the tray's menu triggers.
-    TTrayIcon(QAction* show, QAction* conf, QAction* end, QObject* parent = nullptr);
+    // The actions of the tray's menu, in order.
+    explicit TTrayIcon(const QList<QAction*>& menuActions, QObject* parent = nullptr);
     ~TTrayIcon() override;
 
     // Its band is read from section "Alert", key "Band" of a settings file;
@@ -48,6 +49,8 @@ public:
                    const QString& observedAt);
     // After a failed refresh: the neutral icon; the alert state stays.
     void RefreshFailed();
+    // Since the last failed refresh, no successful one has been shown.
+    bool ShowsFailure() const { return showsFailure_; }
 
     QString ToolTip() const { return toolTip_; }
     const QIcon& Icon() const { return icon_; }
@@ -55,6 +58,9 @@ public:
 
     // The index as a whole number on its band colour, drawn for each size asked.
     static QIcon IndexIcon(float index, quint32 bandColor);
+    // The whole part of the index: 79.6 is "79", so the number never shows the
+    // next band's edge on this band's colour.
+    static QString IndexIconText(float index);
     // The program's own icon, drawn from its SVG for each size asked.
     static QIcon NeutralIcon();
 
@@ -71,4 +77,5 @@ private:
     QMenu* menu_ = nullptr;
     QIcon icon_;
     QString toolTip_;
+    bool showsFailure_ = false;
 };

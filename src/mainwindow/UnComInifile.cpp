@@ -131,7 +131,18 @@ void RestoreWindowPlacement(QWidget* form) {
 void RestoreWindowPlacement(QWidget* form, const QString& section) {
     const IniFile ini(PlacementFileName());
     TWindowPlacement placement = GetWindowPlacement(form);
-    ForEachKey(placement,
-               [&](const char* key, int& value) { value = ini.ReadInteger(section, QString::fromLatin1(key), value); });
-    SetWindowPlacement(form, placement);
+    bool stored = false;
+    ForEachKey(placement, [&](const char* key, int& value) {
+        const QString name = QString::fromLatin1(key);
+        stored = stored || ini.ReadString(section, name, QStringLiteral("\n")) != u'\n';
+        value = ini.ReadInteger(section, name, value);
+    });
+    if (stored) {
+        SetWindowPlacement(form, placement);
+        return;
+    }
+    // Nothing stored: the window system places the window, at its own size
+    // fitted to the screen (733 pixels overflow a small or scaled screen).
+    if (const QScreen* screen = form->screen())
+        form->resize(form->size().boundedTo(screen->availableGeometry().size()));
 }

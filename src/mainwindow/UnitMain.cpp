@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
+#include "platform/JstClock.h"
 #include "platform/NumberText.h"
 #include "platform/ScopeGuard.h"
 #include "points/UnitIni.h"
@@ -45,11 +46,6 @@ namespace {
 constexpr quint32 clSilver = 0x00C0C0C0;
 constexpr quint32 clWhite = 0x00FFFFFF;
 
-// Each channel 255 minus the fill's; only the low three bytes carry colour.
-quint32 ComplementOf(quint32 bgr) {
-    return (0x7FFFFFFFu - bgr) & 0x00FFFFFF;
-}
-
 // A colour number written as decimal text; white for anything else.
 quint32 ColorFromText(const QString& text) {
     bool ok = false;
@@ -70,6 +66,9 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
 }
 
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
+const QStringList kHeadings = {QStringLiteral("時刻"), QStringLiteral("気温"), QStringLiteral("湿度"),
+                               QStringLiteral("前日"), QStringLiteral("本日"), QStringLiteral("不快指数（銀：前日）"),
+                               QStringLiteral("体感")};
 const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
 
 // QLabel lays out and repaints on every setText, also of the text it shows:
@@ -77,6 +76,20 @@ const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームペー�
 void SetLabelText(QLabel* label, const QString& text) {
     if (label->text() != text)
         label->setText(text);
+}
+
+// One hour of one day for the row's tooltip.
+QString HourSummary(const TDisComf* hour) {
+    if (!hour || !hour->Valid())
+        return QStringLiteral("観測なし");
+    return QStringLiteral("気温 %1℃　湿度 %2%　不快指数 %3（%4）")
+        .arg(hour->GetTemperatureText().trimmed(), hour->GetHumidityText().trimmed(), hour->GetIndexText(),
+             hour->GetFeeling());
+}
+
+QString JstClockText(const QDateTime& time) {
+    const QDateTime jst = time.toOffsetFromUtc(9 * 3600);
+    return jst.toString(jst.date() == JstNow().date() ? QStringLiteral("H:mm") : QStringLiteral("M/d H:mm"));
 }
 
 } // namespace
@@ -139,23 +152,32 @@ void TFormMain::CreateComponents() {
     StatusSource->setObjectName(QStringLiteral("StatusSource"));
     StatusFailure = new QLabel(this);
     StatusFailure->setObjectName(QStringLiteral("StatusFailure"));
-    StatusFailure->setStyleSheet(QStringLiteral("color: #b00000"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(StatusSource, 1);
     statusBar()->addPermanentWidget(StatusFailure);
     StatusLog = new QLabel(this);
     StatusLog->setObjectName(QStringLiteral("StatusLog"));
-    StatusLog->setStyleSheet(QStringLiteral("color: #b00000"));
     StatusLog->hide();
     statusBar()->addPermanentWidget(StatusLog);
+    UpdateStatusInk();
 
     Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
     Act_Conf = new QAction(QStringLiteral("ポイント設定"), this);
     ActEnd = new QAction(QStringLiteral("終了"), this);
+    ActEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Act_Refresh = new QAction(QStringLiteral("今すぐ更新"), this);
+    Act_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    Act_Legend = new QAction(QStringLiteral("色の説明"), this);
+    // Window-wide shortcuts, whichever child has the focus.
+    addActions({Act_Refresh, ActEnd});
     connect(Act_GetURLData, &QAction::triggered, this,
             [this] { Guarded([this] { Act_GetURLDataExecute(Act_GetURLData); }); });
     connect(Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
+    connect(Act_Refresh, &QAction::triggered, Act_GetURLData, &QAction::trigger);
+    connect(Act_Legend, &QAction::triggered, this, [this] {
+        ShowMessageBox(this, QMessageBox::Information, QStringLiteral("色の説明"), LegendText(), QMessageBox::Ok);
+    });
     Act_Show = new QAction(QStringLiteral("表示"), this);
     connect(Act_Show, &QAction::triggered, this, [this] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -175,9 +197,16 @@ void TFormMain::CreateComponents() {
     // MainMenu1 has no items and stays unbuilt: an empty bar would only take room.
 
     PopupMenu1 = new QMenu(this);
-    N1 = PopupMenu1->addAction(Act_Conf->text());
-    N2 = PopupMenu1->addAction(ActEnd->text());
+    QAction* refreshItem = PopupMenu1->addAction(QStringLiteral("今すぐ更新(&R)"));
+    refreshItem->setShortcut(Act_Refresh->shortcut());
+    connect(refreshItem, &QAction::triggered, Act_Refresh, &QAction::trigger);
+    N1 = PopupMenu1->addAction(Act_Conf->text() + QStringLiteral("(&P)"));
     connect(N1, &QAction::triggered, Act_Conf, &QAction::trigger);
+    QAction* legendItem = PopupMenu1->addAction(Act_Legend->text() + QStringLiteral("(&L)"));
+    connect(legendItem, &QAction::triggered, Act_Legend, &QAction::trigger);
+    PopupMenu1->addSeparator();
+    N2 = PopupMenu1->addAction(ActEnd->text() + QStringLiteral("(&X)"));
+    N2->setShortcut(ActEnd->shortcut());
     connect(N2, &QAction::triggered, ActEnd, &QAction::trigger);
     for (QWidget* target : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(StringGrid1)}) {
         target->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -185,9 +214,11 @@ void TFormMain::CreateComponents() {
                 [this, target](const QPoint& at) { PopupMenu1->popup(target->mapToGlobal(at)); });
     }
 
-    // The initial client area is 733 × 292 at 0, 0.
+    // The initial client area is 733 × 292. Where it goes is the window
+    // system's to choose (at 0, 0 the title bar would be off the screen), and
+    // the placement fits it to a smaller screen.
     resize(733, 292);
-    move(0, 0);
+    StringGrid1->OnToolTip = [this](int, int row) { return row == 0 ? LegendText() : HourToolTip(row); };
 }
 
 void TFormMain::FormCreate() {
@@ -202,7 +233,7 @@ void TFormMain::FormCreate() {
     } catch (const std::exception& e) {
         ReportLogUnavailable(ExceptionMessage(e));
     }
-    tray_ = new TTrayIcon(Act_Show, Act_Conf, ActEnd, this);
+    tray_ = new TTrayIcon({Act_Show, Act_Refresh, Act_Conf, ActEnd}, this);
     tray_->ReadAlertBand(TIniFileData::SettingsFileName());
     connect(tray_, &TTrayIcon::ShowRequested, Act_Show, &QAction::trigger);
 }
@@ -215,6 +246,23 @@ void TFormMain::ReportLogUnavailable(const QString& message) {
     StatusLog->setText(QStringLiteral("ログを書けません"));
     StatusLog->setToolTip(message);
     StatusLog->show();
+}
+
+// The failure texts read on the window's own background, light or dark.
+void TFormMain::UpdateStatusInk() {
+    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    const QColor ink = dark ? QColor(0xff, 0x9e, 0x9e) : QColor(0xb0, 0x00, 0x00);
+    for (QLabel* label : {StatusFailure, StatusLog}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, ink);
+        label->setPalette(colours);
+    }
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && StatusFailure)
+        UpdateStatusInk();
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -312,20 +360,16 @@ void TFormMain::InitGrid() {
     for (int col = 0; col < 7; ++col)
         for (int row = 0; row < StringGrid1->RowCount(); ++row)
             StringGrid1->SetCells(col, row, QString());
-    const QStringList headings = {QStringLiteral("時刻"),
-                                  QStringLiteral("気温"),
-                                  QStringLiteral("湿度"),
-                                  QStringLiteral("前日"),
-                                  QStringLiteral("本日"),
-                                  QString(),
-                                  QString()};
     const QFontMetrics metrics(StringGrid1->font());
     for (int col = 0; col < 7; ++col) {
-        StringGrid1->SetCells(col, 0, headings[col]);
+        StringGrid1->SetCells(col, 0, kHeadings[col]);
         // Columns 2 to 6 take the width of column 1's heading, not their own.
-        const QString measured = col == 0 ? headings[0] : StringGrid1->Cells(1, 0);
+        const QString measured = col == 0 ? kHeadings[0] : StringGrid1->Cells(1, 0);
         StringGrid1->SetColWidths(col, metrics.horizontalAdvance(measured) + 2);
     }
+    // Every row says its hour, observed or not.
+    for (int row = 1; row < StringGrid1->RowCount(); ++row)
+        StringGrid1->SetCells(0, row, QString::number(row));
 }
 
 void TFormMain::Act_GetURLDataExecute(QObject*) {
@@ -387,13 +431,14 @@ void TFormMain::OnRefreshAnswered() {
         if (today.Count() == 0)
             throw Exception(QStringLiteral("Today's page: ") + reason(*todayAnswer_));
         const bool yesterdayRead = yesterday.Count() > 0;
-        ShowDays(QDate::currentDate(), today, yesterdayRead ? &yesterday : nullptr);
+        ShowDays(JstNow().date(), today, yesterdayRead ? &yesterday : nullptr);
         if (tray_)
             tray_->Refreshed(refreshPointName_, today, yesterdayRead ? &yesterday : nullptr, QString());
         if (!yesterdayRead) {
             const QString message = QStringLiteral("Yesterday's page: ") + reason(*yesterdayAnswer_);
             WriteErrorLog(GetEIP(), kRefresh + u':' + message);
-            RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), message);
+            RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), message,
+                          QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。"));
             return;
         }
     } catch (const std::exception& e) {
@@ -412,7 +457,7 @@ void TFormMain::OnAmedasAnswered() {
         if (amedas_->Failed())
             throw Exception(amedas_->Error());
         // An unmoved latest time: the grid already shows it.
-        if (amedas_->Unchanged()) {
+        if (amedas_->Unchanged() && !(tray_ && tray_->ShowsFailure())) {
             SetHeader(amedas_->Today());
         } else {
             TDisComfs today;
@@ -428,28 +473,54 @@ void TFormMain::OnAmedasAnswered() {
         RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
         return;
     }
-    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + amedas_->LatestTime().toString(QStringLiteral("HH:mm")) +
-                     QStringLiteral("現在"));
+    // Blocks the service does not have (404) leave their hours empty: say which day lacks them.
+    QStringList missingToday;
+    QStringList missingYesterday;
+    for (const QString& url : amedas_->MissingBlocks())
+        (url.contains(amedas_->Today().toString(QStringLiteral("yyyyMMdd_"))) ? missingToday : missingYesterday)
+            .append(url + QStringLiteral(": HTTP/1.1 404 Not Found"));
+    QStringList notices;
+    if (!missingYesterday.isEmpty())
+        notices.append(QStringLiteral("前日のデータがありません"));
+    if (!missingToday.isEmpty())
+        notices.append(QStringLiteral("本日の一部のデータがありません"));
+    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + amedas_->LatestTime().toString(QStringLiteral("H:mm")) +
+                         QStringLiteral("現在"),
+                     notices.join(QStringLiteral("、")),
+                     QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
+                         (missingYesterday + missingToday).join(u'\n'));
 }
 
-void TFormMain::RefreshSucceeded(const QString& source) {
-    lastSuccess_ = QDateTime::currentDateTime();
+void TFormMain::RefreshSucceeded(const QString& source, const QString& notice, const QString& noticeDetail) {
+    lastSuccess_ = QDateTime::currentDateTimeUtc();
     SetLabelText(StatusSource, source);
-    SetLabelText(StatusFailure, QString());
-    StatusFailure->setToolTip(QString());
+    ShowStatusNotice(notice, notice.isEmpty() ? QString() : noticeDetail);
+}
+
+void TFormMain::ShowStatusNotice(const QString& text, const QString& toolTip) {
+    SetLabelText(StatusFailure, text);
+    if (StatusFailure->toolTip() != toolTip)
+        StatusFailure->setToolTip(toolTip);
 }
 
 // The failure is shown beside what the grid still holds; the log has it too.
-void TFormMain::RefreshFailed(const QString& what, const QString& message) {
+void TFormMain::RefreshFailed(const QString& what, const QString& message, const QString& explanation) {
     if (tray_)
         tray_->RefreshFailed();
     QString since = QStringLiteral("まだ一度も取得できていません");
     if (lastSuccess_.isValid())
-        since = QStringLiteral("最終更新 ") + lastSuccess_.toString(lastSuccess_.date() == QDate::currentDate()
-                                                                        ? QStringLiteral("H:mm")
-                                                                        : QStringLiteral("M/d H:mm"));
-    SetLabelText(StatusFailure, QStringLiteral("%1（%2）").arg(what, since));
-    StatusFailure->setToolTip(message);
+        since = QStringLiteral("最終更新 ") + JstClockText(lastSuccess_);
+    // Before the first success the header still says which point is asked for.
+    if (Panel1->text().isEmpty() && iniFileData_) {
+        refreshPointName_ = iniFileData_->PointName;
+        SetHeader(JstNow().date());
+    }
+    const QString sentence =
+        !explanation.isEmpty() ? explanation
+        : lastSuccess_.isValid()
+            ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess_))
+            : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
+    ShowStatusNotice(QStringLiteral("%1（%2）").arg(what, since), sentence + QStringLiteral("\n\n") + message);
 }
 
 // Every text is made before any cell changes, so a failure leaves the grid
@@ -462,38 +533,81 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
     const bool keepYesterday = !yesterday && yesterdayShown_ == day.addDays(-1);
     std::vector<QStringList> texts;
     texts.reserve(size_t(rows));
+    QStringList todaySummaries;
+    QStringList yesterdaySummaries;
     for (int i = 0; i < rows; ++i) {
         const TDisComf* hour = i < today.Count() ? today.Items(i) : nullptr;
         const TDisComf* before = yesterday && i < yesterday->Count() ? yesterday->Items(i) : nullptr;
         QStringList row(lastCol + 1);
         if (hour)
-            row = {hour->GetHourText(),  hour->GetTemperatureText(), hour->GetHumidityText(), QString(),
-                   hour->GetIndexText(), hour->GetColorText(),       hour->GetFeeling()};
+            row = {QString(),         hour->GetTemperatureText(), hour->GetHumidityText(),
+                   QString(),         hour->GetIndexText(),       hour->GetColorText(),
+                   hour->GetFeeling()};
+        row[0] = QString::number(i + 1);
         row[3] = keepYesterday ? grid.Cells(3, i + 1) : before ? before->GetIndexText() : QString();
         texts.push_back(row);
+        todaySummaries.append(HourSummary(hour));
+        yesterdaySummaries.append(keepYesterday ? yesterdaySummaries_.value(i, QStringLiteral("観測なし"))
+                                                : HourSummary(before));
     }
 
+    bool changed = false;
     for (int i = 0; i < rows; ++i) {
-        for (int col = 0; col <= lastCol; ++col)
-            grid.SetCells(col, i + 1, texts[size_t(i)][col]);
+        for (int col = 0; col <= lastCol; ++col) {
+            const QString& text = texts[size_t(i)][col];
+            changed = changed || grid.Cells(col, i + 1) != text;
+            grid.SetCells(col, i + 1, text);
+        }
         const int width = TextWidth(texts[size_t(i)][lastCol]);
         if (width > grid.ColWidths(lastCol))
             grid.SetColWidths(lastCol, width + 4);
     }
+    todaySummaries_ = todaySummaries;
+    yesterdaySummaries_ = yesterdaySummaries;
     yesterdayShown_ = yesterday || keepYesterday ? day.addDays(-1) : QDate();
     SetHeader(day);
-
-    // The last observed row: the one before the first empty colour cell.
-    int last = rows;
-    for (int row = 1; row <= rows; ++row)
-        if (grid.Cells(5, row).isEmpty()) {
-            last = row - 1;
-            break;
-        }
     grid.SetColWidths(lastCol - 1, 500);
-    const int visible = grid.VisibleRowCount();
-    if (visible < last)
-        grid.SetTopRow(last - visible);
+
+    // The latest hour with today's index, wherever earlier hours are missing.
+    int latest = 0;
+    for (int i = 0; i < rows; ++i)
+        if (!texts[size_t(i)][4].isEmpty())
+            latest = i + 1;
+    // A refresh that changes nothing leaves the user's scrolling alone.
+    if (changed)
+        grid.SetTopRow(TopRowShowing(latest, grid.TopRow(), grid.VisibleRowCount()));
+}
+
+int TFormMain::TopRowShowing(int latestRow, int topRow, int visibleRows) {
+    const int visible = std::max(1, visibleRows);
+    if (latestRow < 1 || (latestRow >= topRow && latestRow < topRow + visible))
+        return topRow;
+    return std::max(1, latestRow - visible + 1);
+}
+
+QString TFormMain::HourToolTip(int row) const {
+    if (row < 1 || row > todaySummaries_.size())
+        return QString();
+    return QStringLiteral("%1時\n本日　%2\n前日　%3")
+        .arg(row)
+        .arg(todaySummaries_[row - 1], yesterdaySummaries_.value(row - 1));
+}
+
+QString TFormMain::LegendText() {
+    static const char* const ranges[] = {"55未満",       "55以上60未満", "60以上65未満", "65以上70未満",
+                                         "70以上75未満", "75以上80未満", "80以上85未満", "85以上"};
+    QString rows;
+    for (int band = 0; band < 8; ++band) {
+        const QColor fill = ColorOf(TDisComf::BandColors[size_t(band)]);
+        rows += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
+                               "<td>&nbsp;%4</td></tr>")
+                    .arg(fill.name(), ReadableInkOn(fill).name(), QString::fromUtf8(ranges[band]),
+                         TDisComf::FeelingWords[size_t(band)]);
+    }
+    return QStringLiteral("<p><b>不快指数の色と体感</b></p><table cellspacing=\"2\">%1</table>"
+                          "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
+                          "帯の長さは指数100で列の幅いっぱいです。</p>")
+        .arg(rows);
 }
 
 void TFormMain::AbandonRefresh() {
@@ -530,10 +644,11 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
     if (fixed)
         return;
 
+    // Black or white, whichever reads better on the fill.
     const auto fillWithText = [&](quint32 fill) {
         canvas.fillRect(textRect, ColorOf(fill));
         const QPen pen = canvas.pen();
-        canvas.setPen(ColorOf(ComplementOf(fill)));
+        canvas.setPen(ReadableInkOn(ColorOf(fill)));
         DrawCellText(canvas, textRect, text, false);
         canvas.setPen(pen);
     };

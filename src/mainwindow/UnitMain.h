@@ -39,6 +39,10 @@ public:
     QAction* ActEnd = nullptr;
     // Brings the window to the front (the tray's 「表示」).
     QAction* Act_Show = nullptr;
+    // 「今すぐ更新」 (F5): a refresh now, unless one is running.
+    QAction* Act_Refresh = nullptr;
+    // 「色の説明」: what the bands' colours and the bars mean.
+    QAction* Act_Legend = nullptr;
     QTimer* Timer1 = nullptr;
     TLogFile LogMain;
     QMenuBar* MainMenu1 = nullptr;
@@ -67,6 +71,14 @@ public:
     void Act_GetURLDataExecute(QObject* sender);
     void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, bool fixed);
 
+    // The eight bands with their index ranges, colours and feeling words, and
+    // what the bars mean, as rich text.
+    static QString LegendText();
+    // Where the grid scrolls after a refresh that changed it, so that the
+    // latest hour with today's index is the bottom fully visible row; the top
+    // row as it is when that row is already fully visible or there is none.
+    static int TopRowShowing(int latestRow, int topRow, int visibleRows);
+
     static QString GetExePath();
     static QString GetCaptionText();
     void InitGrid();
@@ -84,6 +96,7 @@ signals:
     void RefreshFinished();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -96,9 +109,16 @@ private:
     void SetHeader(const QDate& date);
     void OnRefreshAnswered();
     void OnAmedasAnswered();
-    void RefreshSucceeded(const QString& source);
-    // what: the short text for the status strip; message: the full one.
-    void RefreshFailed(const QString& what, const QString& message);
+    // notice: what is missing at the source though the refresh succeeded, with
+    // its detail for the tooltip.
+    void RefreshSucceeded(const QString& source, const QString& notice = QString(),
+                          const QString& noticeDetail = QString());
+    // what: the short text for the status strip; message: the technical detail;
+    // explanation: the tooltip's plain sentence, when what the window shows differs.
+    void RefreshFailed(const QString& what, const QString& message, const QString& explanation = QString());
+    void ShowStatusNotice(const QString& text, const QString& toolTip);
+    QString HourToolTip(int row) const;
+    void UpdateStatusInk();
     // Shows a day's hours and, when read, yesterday's indexes, all at once.
     void ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
     // Drops the answers of the running refresh, if any, and ends it.
@@ -113,6 +133,9 @@ private:
     TAmedasSource* amedas_ = nullptr;
     TTrayIcon* tray_ = nullptr;
     QDateTime lastSuccess_;
+    // Per hour, what the row's tooltip says of today and of yesterday.
+    QStringList todaySummaries_;
+    QStringList yesterdaySummaries_;
     // The day whose indexes the 前日 column shows; null when it shows none.
     QDate yesterdayShown_;
     QString refreshPointName_;

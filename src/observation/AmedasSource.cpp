@@ -83,6 +83,7 @@ void TAmedasSource::RequestBlocks() {
     // today's first (it holds yesterday's hour 24), up to the latest time.
     const QDate today = pendingLatest_.date();
     pendingReadings_.clear();
+    pendingMissing_.clear();
     for (const QDate& day : {today.addDays(-1), today}) {
         for (int hour = 0; hour < 24; hour += kBlockHours) {
             const QDateTime start(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffset);
@@ -116,8 +117,10 @@ void TAmedasSource::ReadBlocks() {
     for (auto& [name, request] : blockRequests_) {
         HttpReply& reply = *request.reply;
         // Not uploaded yet: its hours do not count.
-        if (reply.Status() == 404)
+        if (reply.Status() == 404) {
+            pendingMissing_.append(BlockUrl(name));
             continue;
+        }
         if (!reply.Ok()) {
             Finish(QStringLiteral("Observation block %1: %2").arg(BlockUrl(name), reply.Error()));
             return;
@@ -136,6 +139,8 @@ void TAmedasSource::ReadBlocks() {
     latestStation_ = StationKey();
     readings_ = std::move(pendingReadings_);
     pendingReadings_.clear();
+    missing_ = std::move(pendingMissing_);
+    pendingMissing_.clear();
     Forget();
     Finish(QString());
 }

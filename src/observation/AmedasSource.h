@@ -44,6 +44,10 @@ public:
     // Hours 1 to 24 of today and of yesterday, from the last successful read.
     void FillDays(TDisComfs& today, TDisComfs& yesterday) const;
 
+    // The addresses of the blocks the service did not have (404) at the last
+    // read that asked for blocks: their hours are empty.
+    const QStringList& MissingBlocks() const { return missing_; }
+
     // How many blocks are held, for tests of the bound.
     int CachedBlockCount() const { return int(cache_.size()); }
 
@@ -77,6 +81,8 @@ private:
     QDateTime latest_;
     QString latestStation_;
     Readings readings_;
+    QStringList missing_;
+    QStringList pendingMissing_;
     Readings pendingReadings_;
     std::unique_ptr<HttpReply> latestReply_;
     std::map<QString, Request> blockRequests_;

@@ -60,16 +60,43 @@ bool TDisComf::IsPlausibleHumidity(float percent) {
     return percent >= 0 && percent <= 100;
 }
 
+namespace {
+
+// The value given in tenths (25.3, 60, 72.5) as a whole number of tenths, or
+// nothing when the stored single is no such value (a page's 25.33).
+std::optional<qint64> Tenths(float value) {
+    if (!(std::fabs(value) < 1e6f))
+        return std::nullopt;
+    const double tenths = std::round(double(value) * 10.0);
+    if (float(tenths / 10.0) != value)
+        return std::nullopt;
+    return qint64(tenths);
+}
+
+} // namespace
+
 float TDisComf::GetDiscomfortIndex() const {
-    // Step by step in 80-bit extended precision, so that the rounding of
-    // halves (65.25 → 65.3) comes out the same on every build.
+    const long double f = 1.0L / 10.0L;
+    // Inputs given in tenths have an exact decimal index: in millionths it is
+    // 81000·T + H·(99·T − 14300) + 46300000 with T and H in tenths. Rounding
+    // that whole number rounds every exact half away from zero, as by hand,
+    // which the binary arithmetic below cannot promise (67.45 would be 67.4).
+    const std::optional<qint64> t10 = Tenths(temperature_);
+    const std::optional<qint64> h10 = Tenths(humidity_);
+    if (t10 && h10) {
+        const qint64 millionths = 81000 * *t10 + *h10 * (99 * *t10 - 14300) + 46300000;
+        const qint64 magnitude = (millionths >= 0 ? millionths : -millionths) + 50000;
+        const qint64 n = (millionths >= 0 ? 1 : -1) * (magnitude / 100000);
+        return float(static_cast<long double>(n) * f);
+    }
+    // Step by step in 80-bit extended precision, so that the rounding comes
+    // out the same on every build.
     const long double t = temperature_;
     const long double h = humidity_;
     const long double a = 0.81L * t;
     const long double b = 0.01L * h;
     const long double c = 0.99L * t - 14.3L;
     const long double raw = (a + b * c) + 46.3L;
-    const long double f = 1.0L / 10.0L;
     const long double q = raw / f;
     const long double shifted = raw >= 0 ? q + 0.5L : q - 0.5L;
     // trunc must land in a signed 64-bit integer.

@@ -1,9 +1,11 @@
 #include "widgets/StringGrid.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -211,6 +213,19 @@ QSize StringGrid::sizeHint() const {
         width += w + GridLineWidth;
     const int height = 2 * frameWidth() + RowCount() * (rowHeight_ + GridLineWidth);
     return {width, height};
+}
+
+bool StringGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QPoint cell = CellAt(help->pos());
+    const QString text = OnToolTip && cell.x() >= 0 ? OnToolTip(cell.x(), cell.y()) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport(), CellRect(cell.x(), cell.y()));
+    return true;
 }
 
 void StringGrid::paintEvent(QPaintEvent* event) {

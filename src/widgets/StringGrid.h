@@ -58,10 +58,13 @@ public:
     QPoint CellAt(const QPoint& point) const;
 
     DrawCellHandler OnDrawCell;
+    // The tooltip of a cell (rich or plain text); none when empty.
+    std::function<QString(int col, int row)> OnToolTip;
 
     QSize sizeHint() const override;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

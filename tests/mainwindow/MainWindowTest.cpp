@@ -2,13 +2,17 @@
 
 #include "SamplePage.h"
 #include "mainwindow/FileVersion.h"
+#include "mainwindow/TrayIcon.h"
 #include "mainwindow/UnComInifile.h"
+#include "observation/UnitDisComfort.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "platform/JstClock.h"
 #include "points/UnitIni.h"
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
 #include "widgets/StringGrid.h"
 
@@ -117,21 +121,23 @@ protected:
     std::unique_ptr<TFormMain> form;
 };
 
-TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTowardsTheLastHour) {
+TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourIntoView) {
     ShowWindow();
-    const QDate today = QDate::currentDate();
+    const QDate today = JstNow().date();
     EXPECT_EQ(form->Panel1->text(),
               QStringLiteral("%1/%2/%3 高松 不快指数").arg(today.year()).arg(today.month()).arg(today.day()));
-    EXPECT_EQ(GridRow(0), QStringList({"時刻", "気温", "湿度", "前日", "本日", "", ""}));
+    EXPECT_EQ(GridRow(0), QStringList({"時刻", "気温", "湿度", "前日", "本日", "不快指数（銀：前日）", "体感"}));
     EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "10217200", "快い"}));
-    EXPECT_EQ(GridRow(15), QStringList({"", "", "", GridRow(15)[3], "", "", ""}));
+    // Hours not observed yet still say their hour.
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", ""}));
     EXPECT_FALSE(GridRow(15)[3].isEmpty());
     // Hour 24: yesterday's 24:00 index (18.8 °C, 83 %), today not observed yet.
-    EXPECT_EQ(GridRow(24), QStringList({"", "", "", "65.1", "", "", ""}));
+    EXPECT_EQ(GridRow(24), QStringList({"24", "", "", "65.1", "", "", ""}));
     EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
+    // Hour 14, the latest observed, is the bottom fully visible row.
     const int visible = form->StringGrid1->VisibleRowCount();
     ASSERT_LT(visible, 14);
-    EXPECT_EQ(form->StringGrid1->TopRow(), 14 - visible);
+    EXPECT_EQ(form->StringGrid1->TopRow(), 14 - visible + 1);
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("不快指数表示システム Ver."));
     EXPECT_TRUE(boxes.isEmpty());
@@ -149,12 +155,12 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     const QColor band(240, 230, 155);
     EXPECT_EQ(shot.pixelColor(today.left() + 1, today.top() + 3), band);
     EXPECT_EQ(shot.pixelColor(today.right(), today.top()), grid.palette().color(QPalette::Base)); // 2-pixel margin
-    // Some text pixels are drawn in the complement of the band colour.
-    bool complementFound = false;
+    // The text is black on this light band colour.
+    bool inkFound = false;
     for (int x = today.left(); x < today.right() - 1; ++x)
         for (int y = today.top() + 2; y <= today.bottom(); ++y)
-            complementFound = complementFound || shot.pixelColor(x, y) == QColor(15, 25, 100);
-    EXPECT_TRUE(complementFound);
+            inkFound = inkFound || shot.pixelColor(x, y) == QColor(Qt::black);
+    EXPECT_TRUE(inkFound);
 
     const QRect yesterday = grid.CellRect(3, row);
     EXPECT_EQ(shot.pixelColor(yesterday.left() + 1, yesterday.top() + 3), QColor(192, 192, 192));
@@ -179,15 +185,96 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     EXPECT_EQ(grid.viewport()->grab().toImage(), shot);
 }
 
+TEST(MainWindowScroll, TheLatestHourWithTodaysIndexEndsUpTheBottomFullyVisibleRow) {
+    struct Case {
+        const char* name;
+        int latest, top, visible, expectedTop;
+    };
+    const Case cases[] = {
+        {"firstSizeAfternoon", 14, 1, 8, 7},
+        {"allDay", 24, 1, 8, 17},
+        // Hours 1 to 17 missing: the data in 18 to 20 comes into view.
+        {"onlyTheEveningObserved", 20, 1, 8, 13},
+        {"alreadyFullyVisibleStays", 10, 5, 8, 5},
+        {"atTheBottomEdgeStays", 12, 5, 8, 5},
+        {"justBelowTheView", 13, 5, 8, 6},
+        {"scrolledPastItComesBack", 3, 10, 8, 1},
+        {"tallWindowShowsEverything", 24, 1, 24, 1},
+        {"noObservationYetStays", 0, 4, 8, 4},
+        {"noFullyVisibleRow", 14, 1, 0, 14},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TFormMain::TopRowShowing(c.latest, c.top, c.visible), c.expectedTop) << c.name;
+}
+
+TEST(MainWindowInk, EveryBandsIndexReadsOnItsColour) {
+    for (int band = 0; band < 8; ++band) {
+        const QColor fill = ColorOf(TDisComf::BandColors[size_t(band)]);
+        EXPECT_GE(ContrastRatio(fill, ReadableInkOn(fill)), 4.5) << band;
+    }
+    EXPECT_GE(ContrastRatio(QColor(192, 192, 192), ReadableInkOn(QColor(192, 192, 192))), 4.5);
+}
+
+TEST_F(MainWindowTest, TheFailureTextReadsOnLightAndDarkWindows) {
+    form = std::make_unique<TFormMain>();
+    for (const QColor& window : {QColor(0xef, 0xef, 0xef), QColor(0x35, 0x35, 0x35), QColor(Qt::white)}) {
+        QPalette colours = form->palette();
+        colours.setColor(QPalette::Window, window);
+        form->setPalette(colours);
+        const QColor ink = form->StatusFailure->palette().color(QPalette::WindowText);
+        EXPECT_GE(ContrastRatio(ink, window), 4.5) << window.name().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, EachRowsToolTipGivesBothDaysAndTheHeadingsExplainTheColours) {
+    ShowWindow();
+    const StringGrid& grid = *form->StringGrid1;
+    const QString first = grid.OnToolTip(2, 1);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("1時\n本日　気温 18.8℃　湿度 86%　不快指数 65.2（快い）\n前日　気温 ")))
+        << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral("不快指数 63.6（何も感じない）"))) << first.toStdString();
+    // Today not observed yet at 24, yesterday was.
+    const QString last = grid.OnToolTip(0, 24);
+    EXPECT_TRUE(last.startsWith(QStringLiteral("24時\n本日　観測なし\n前日　気温 18.8℃　湿度 83%　不快指数 65.1")))
+        << last.toStdString();
+
+    const QString legend = grid.OnToolTip(4, 0);
+    for (const QString& word : TDisComf::FeelingWords)
+        EXPECT_TRUE(legend.contains(word)) << word.toStdString();
+    EXPECT_TRUE(legend.contains(QStringLiteral("銀色")));
+    // The same explanation is one menu item away.
+    form->Act_Legend->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], QStringLiteral("色の説明|") + legend);
+}
+
+TEST_F(MainWindowTest, F5RefreshesAtOnceAndCtrlQAsksToQuit) {
+    ShowWindow();
+    const size_t before = server.Requests().size();
+    QTest::keyClick(form->StringGrid1, Qt::Key_F5);
+    EXPECT_TRUE(form->RefreshRunning());
+    // A second F5 while the first runs starts nothing.
+    QTest::keyClick(form->StringGrid1, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
+    EXPECT_EQ(server.Requests().size(), before + 2);
+
+    QTest::keyClick(form->StringGrid1, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("警告|終了しますか？")});
+    EXPECT_TRUE(form->isVisible()); // answered No
+}
+
 TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
     SetPage("/jp/amedas_h/today-72086.html", QByteArray());
     ShowWindow();
     for (int row = 1; row < 25; ++row)
-        EXPECT_EQ(GridRow(row), QStringList(7, QString())) << row;
-    EXPECT_EQ(form->Panel1->text(), QString());
+        EXPECT_EQ(GridRow(row), QStringList({QString::number(row), "", "", "", "", "", ""})) << row;
+    // The header still names the point asked for.
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数"))) << form->Panel1->text().toStdString();
     EXPECT_NE(form->StringGrid1->ColWidths(5), 500);
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
-    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("Today's page: HTTP/1.1 404 Not Found"));
+    // A plain sentence first, then the technical detail.
+    EXPECT_TRUE(form->StatusFailure->toolTip().startsWith(QStringLiteral("更新できませんでした。")));
+    EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("\n\nToday's page: HTTP/1.1 404 Not Found")));
     EXPECT_EQ(form->StatusSource->text(), QString());
 
     // After a good refresh: grid and header stay as they were.
@@ -202,7 +289,8 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
         EXPECT_EQ(form->Panel1->text(), header);
         EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")));
     }
-    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("Today's page: The page holds no observation table"));
+    EXPECT_TRUE(
+        form->StatusFailure->toolTip().endsWith(QStringLiteral("Today's page: The page holds no observation table")));
 }
 
 // Today's columns are always one refresh's; 前日 keeps what it showed for the
@@ -221,7 +309,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
     EXPECT_EQ(GridRow(24)[0], QStringLiteral("24"));
     EXPECT_TRUE(
         form->StatusFailure->text().startsWith(QStringLiteral("前日のデータを取得できませんでした（最終更新 ")));
-    EXPECT_EQ(form->StatusFailure->toolTip(), QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found"));
+    EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
     EXPECT_EQ(LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:Yesterday's page: ")).size(), 1);
 }
 
@@ -246,7 +334,7 @@ TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
         EXPECT_EQ(GridRow(row)[3].isEmpty(), row >= 20) << row;
     }
     EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
-    EXPECT_EQ(form->StringGrid1->TopRow(), 24 - form->StringGrid1->VisibleRowCount());
+    EXPECT_EQ(form->StringGrid1->TopRow(), 24 - form->StringGrid1->VisibleRowCount() + 1);
     EXPECT_EQ(form->StatusFailure->text(), QString());
 }
 
@@ -375,6 +463,18 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
                   c.geometry);
         form.reset();
     }
+}
+
+TEST_F(MainWindowTest, WithoutAStoredPlacementTheWindowSystemPlacesTheWindowFittedToTheScreen) {
+    form = std::make_unique<TFormMain>();
+    EXPECT_FALSE(form->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(form->size(), QSize(733, 292));
+
+    QWidget large;
+    large.resize(5000, 4000);
+    RestoreWindowPlacement(&large, QStringLiteral("Large"));
+    EXPECT_FALSE(large.testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(large.size(), QGuiApplication::primaryScreen()->availableGeometry().size());
 }
 
 TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheStatusStrip) {
@@ -523,7 +623,7 @@ TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime)
     ShowWindow();
     EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
     EXPECT_EQ(GridRow(14)[1], QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
-    EXPECT_EQ(GridRow(15), QStringList({"", "", "", GridRow(15)[3], "", "", ""}));
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", ""}));
     EXPECT_FALSE(GridRow(15)[3].isEmpty()); // yesterday's index
     EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
     EXPECT_EQ(form->StatusFailure->text(), QString());
@@ -564,6 +664,47 @@ TEST_F(AmedasWindowTest, AFailedRefreshKeepsTheGridAndSaysSinceWhenInTheStatusSt
     EXPECT_EQ(form->StatusFailure->text(), QString());
 }
 
+TEST_F(AmedasWindowTest, BlocksTheServiceDoesNotHaveAreSaidInTheStatusStrip) {
+    service.Replace("point/72086/20260719_06.json", 404, "");
+    service.Replace("point/72086/20260720_09.json", 404, "");
+    ShowWindow();
+    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータがありません、本日の一部のデータがありません"));
+    EXPECT_TRUE(form->StatusFailure->toolTip().contains(QStringLiteral("20260719_06.json: HTTP/1.1 404 Not Found")));
+    EXPECT_EQ(GridRow(7)[3], QString());
+    EXPECT_EQ(GridRow(10)[4], QString());
+    EXPECT_FALSE(GridRow(13)[4].isEmpty());
+
+    service.ClearReplacements();
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Tick();
+    EXPECT_EQ(form->StatusFailure->text(), QString());
+    EXPECT_EQ(form->StatusFailure->toolTip(), QString());
+}
+
+TEST_F(AmedasWindowTest, TheTrayRecoversWithTheNextSuccessEvenWhenTheLatestTimeHasNotMoved) {
+    ShowWindow();
+    service.Replace("latest_time.txt", 500, "");
+    Tick();
+    ASSERT_TRUE(form->TrayIcon()->ShowsFailure());
+    service.ClearReplacements();
+    Tick();
+    EXPECT_FALSE(form->TrayIcon()->ShowsFailure());
+    EXPECT_TRUE(form->TrayIcon()->ToolTip().contains(QStringLiteral("14:50現在")));
+}
+
+TEST_F(AmedasWindowTest, TheLastSuccessIsShownInJapansTime) {
+    ShowWindow();
+    service.Replace("latest_time.txt", 500, "");
+    Tick();
+    const QString text = form->StatusFailure->text();
+    // The clock may pass a minute between the refresh and here.
+    EXPECT_TRUE(
+        text == QStringLiteral("更新できませんでした（最終更新 %1）").arg(JstNow().toString(QStringLiteral("H:mm"))) ||
+        text == QStringLiteral("更新できませんでした（最終更新 %1）")
+                    .arg(JstNow().addSecs(-60).toString(QStringLiteral("H:mm"))))
+        << text.toStdString();
+}
+
 TEST_F(AmedasWindowTest, SettingsThatNameNoStationOrNoKnownSourceAskForNothing) {
     struct Case {
         const char* key;
@@ -581,7 +722,7 @@ TEST_F(AmedasWindowTest, SettingsThatNameNoStationOrNoKnownSourceAskForNothing) 
         settings.WriteString("URL", c.key, c.value);
         ShowWindow();
         EXPECT_TRUE(service.TakeRequests().empty()) << c.key;
-        EXPECT_EQ(GridRow(1), QStringList(7, QString())) << c.key;
+        EXPECT_EQ(GridRow(1), QStringList({"1", "", "", "", "", "", ""})) << c.key;
         ASSERT_FALSE(ErrorMessages().isEmpty()) << c.key;
         EXPECT_TRUE(ErrorMessages().last().contains(c.logged)) << ErrorMessages().last().toStdString();
         EXPECT_FALSE(form->StatusFailure->text().isEmpty());

@@ -15,7 +15,8 @@ TEST(TrayIcon, TheIndexIsDrawnOnItsBandColourAtEverySize) {
         float index;
         int band;
     };
-    for (const Case& c : {Case{86.4f, 7}, Case{46.3f, 0}}) {
+    for (const Case& c : {Case{86.4f, 7}, Case{46.3f, 0}, Case{57.0f, 1}, Case{62.0f, 2}, Case{67.0f, 3},
+                          Case{72.0f, 4}, Case{77.0f, 5}, Case{82.0f, 6}}) {
         const QColor fill = ColorOf(TDisComf::BandColors[c.band]);
         const QIcon icon = TTrayIcon::IndexIcon(c.index, TDisComf::BandColors[c.band]);
         for (int size : {16, 22, 24, 32}) {
@@ -33,6 +34,16 @@ TEST(TrayIcon, TheIndexIsDrawnOnItsBandColourAtEverySize) {
     }
 }
 
+TEST(TrayIcon, TheNumberIsTheWholePartSoItNeverShowsTheNextBandsEdge) {
+    struct Case {
+        float index;
+        const char* text;
+    };
+    for (const Case& c : {Case{79.6f, "79"}, Case{84.5f, "84"}, Case{80.0f, "80"}, Case{46.3f, "46"}, Case{-9.1f, "-9"},
+                          Case{104.0f, "104"}})
+        EXPECT_EQ(TTrayIcon::IndexIconText(c.index), QString::fromLatin1(c.text)) << c.index;
+}
+
 TEST(TrayIcon, TheNeutralIconIsTheProgramsOwn) {
     const QImage image = TTrayIcon::NeutralIcon().pixmap(32, 32).toImage();
     // The icon's pale yellow face.
@@ -46,7 +57,7 @@ TEST(TrayIcon, TheToolTipNamesThePointHourIndexFeelingAndYesterday) {
         yesterday.AddReading(hour, 30.0f, 70.0f);
     }
     RecordingTraceSink trace;
-    TTrayIcon tray(nullptr, nullptr, nullptr);
+    TTrayIcon tray({});
     // 31.5 °C and 70 % give 83.6; yesterday 30.0 °C and 70 % give 81.4.
     tray.Refreshed(QStringLiteral("高松"), today, &yesterday, QStringLiteral("14:50"));
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る（前日 81.4）\n14:50現在"));
@@ -86,7 +97,7 @@ TEST(TrayIcon, AFailedRefreshKeepsTheAlertState) {
         hot.AddReading(hour, 32.0f, 75.0f);  // 85.4, band 7
     }
     RecordingTraceSink trace;
-    TTrayIcon tray(nullptr, nullptr, nullptr);
+    TTrayIcon tray({});
     tray.Refreshed(QStringLiteral("高松"), mild, nullptr, QString());
     tray.RefreshFailed();
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
@@ -98,7 +109,7 @@ TEST(TrayIcon, TheAlertBandComesFromTheSettingsFile) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Sultrix.ini"));
     RecordingTraceSink trace;
-    TTrayIcon tray(nullptr, nullptr, nullptr);
+    TTrayIcon tray({});
     const std::pair<const char*, int> cases[] = {{"", 6},
                                                  {"[Alert]\nBand=5\n", 5},
                                                  {"[Alert]\nBand=0\n", 0},

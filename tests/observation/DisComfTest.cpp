@@ -44,7 +44,16 @@ INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
                                            IndexCase{"band1", u"15", u"100", "59.0", 1, 15853980},
                                            IndexCase{"band6", u"30", u"80", "82.9", 6, 6179031},
                                            IndexCase{"negativeHalfAwayFromZero", u"-25", u"90", "-9.1", 0, 10062869},
-                                           IndexCase{"spacesAroundTemperature", u" 25.3 ", u"60", "73.2", 4, 10269679}),
+                                           IndexCase{"spacesAroundTemperature", u" 25.3 ", u"60", "73.2", 4, 10269679},
+                                           // Exact decimal halves that binary arithmetic would round down.
+                                           IndexCase{"half67_45", u"20.0", u"90", "67.5", 3, 10217200},
+                                           IndexCase{"half82_15", u"30.0", u"75", "82.2", 6, 6179031},
+                                           IndexCase{"half39_15", u"0.0", u"50", "39.2", 0, 10062869},
+                                           IndexCase{"half20_05", u"-10.0", u"75", "20.1", 0, 10062869},
+                                           IndexCase{"half34_55WithTenthsHumidity", u"-5.0", u"40.0", "34.6", 0,
+                                                     10062869},
+                                           // Not in tenths: the binary rule, 25.33 °C / 60 % is 73.27…
+                                           IndexCase{"hundredthsUseBinaryRule", u"25.33", u"60", "73.3", 4, 10269679}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisComf, AFreshObservationIsValidWithZeroes) {
