@@ -4,7 +4,7 @@
 // and repainted) against one bare GET of that block and the same repaint, and
 // a refresh whose latest time has not moved against one bare GET of
 // latest_time.txt.
-#include "mainwindow/UnitMain.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "support/AmedasService.h"

@@ -1,4 +1,4 @@
-#include "points/UnitDmSultrix.h"
+#include "points/PointCatalogue.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

@@ -4,8 +4,8 @@
 #include "mainwindow/Program.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
-#include "points/UnitDmSultrix.h"
-#include "points/UnitSelectPoint.h"
+#include "points/PointCatalogue.h"
+#include "widgets/PointDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

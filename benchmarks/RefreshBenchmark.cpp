@@ -2,7 +2,7 @@
 // read, the grid filled and repainted, the log written), offscreen against a
 // local server, beside two bare QNetworkAccessManager GETs of the same pages
 // made together.
-#include "mainwindow/UnitMain.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "support/TestServer.h"

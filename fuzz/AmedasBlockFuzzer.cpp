@@ -1,6 +1,6 @@
 // bytes → one observation block → the day's 24 observations → every accessor.
 #include "observation/AmedasBlock.h"
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "platform/Exception.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The catalogue's own tables, each loaded from any bytes, then walked and searched.
 #include "platform/ClientDataSet.h"
 #include "platform/Exception.h"
-#include "points/UnitDmSultrix.h"
+#include "points/PointCatalogue.h"
 
 #include <QBuffer>
 #include <cstddef>

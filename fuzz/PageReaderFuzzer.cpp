@@ -1,5 +1,5 @@
 // bytes → decode → SetLines → GetValue → every accessor of every observation.
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "platform/Exception.h"
 #include "platform/TextLines.h"
 

@@ -1,7 +1,7 @@
 #include "mainwindow/FileVersion.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/Program.h"
 #include "mainwindow/SingleInstance.h"
-#include "mainwindow/UnitMain.h"
 #include "platform/AppPaths.h"
 #include "widgets/Application.h"
 

@@ -1,9 +1,9 @@
 #include "mainwindow/Program.h"
 
-#include "mainwindow/UnitMain.h"
-#include "points/UnitDmSultrix.h"
-#include "points/UnitSelectPoint.h"
+#include "mainwindow/MainWindow.h"
+#include "points/PointCatalogue.h"
 #include "widgets/Application.h"
+#include "widgets/PointDialog.h"
 
 TProgram::TProgram() {
     // FormMain refers to the window from inside its own construction.

@@ -1,6 +1,6 @@
 #include "observation/AmedasBlock.h"
 
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "platform/Exception.h"
 
 #include <QJsonArray>

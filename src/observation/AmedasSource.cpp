@@ -2,7 +2,7 @@
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 

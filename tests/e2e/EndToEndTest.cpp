@@ -3,8 +3,8 @@
 // through the window system.
 
 #include "e2e/CloseWindow.h"
-#include "observation/UnitDisComfort.h"
-#include "points/UnitDmSultrix.h"
+#include "observation/PageReader.h"
+#include "points/PointCatalogue.h"
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"

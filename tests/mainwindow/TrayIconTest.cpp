@@ -1,7 +1,7 @@
 #include "mainwindow/TrayIcon.h"
 #include "widgets/BgrColor.h"
 
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

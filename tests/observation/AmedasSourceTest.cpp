@@ -1,7 +1,7 @@
 #include "observation/AmedasSource.h"
 
 #include "SamplePage.h"
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "platform/HttpClient.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"

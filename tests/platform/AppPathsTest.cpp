@@ -1,6 +1,6 @@
 #include "platform/AppPaths.h"
 
-#include "points/UnitIni.h"
+#include "points/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

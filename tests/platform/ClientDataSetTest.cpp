@@ -1,7 +1,7 @@
 #include "platform/ClientDataSet.h"
 
 #include "platform/Exception.h"
-#include "points/UnitDmSultrix.h"
+#include "points/PointCatalogue.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 #include "platform/TextLines.h"
 #include "support/TestSupport.h"
 

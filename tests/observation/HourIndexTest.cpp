@@ -1,4 +1,4 @@
-#include "observation/UnitDisComfort.h"
+#include "observation/HourIndex.h"
 
 #include "platform/Exception.h"
 
@@ -25,7 +25,7 @@ class DisComfIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(DisComfIndexTest, IndexBandColourAndWordAgree) {
     const IndexCase& c = GetParam();
-    TDisComf observation(nullptr);
+    TDisComf observation;
     observation.SetTemperature(QString::fromUtf16(c.temperature));
     observation.SetHumidity(QString::fromUtf16(c.humidity));
     ASSERT_TRUE(observation.Valid());
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisComf, AFreshObservationIsValidWithZeroes) {
-    TDisComf observation(nullptr);
+    TDisComf observation;
     EXPECT_TRUE(observation.Valid());
     EXPECT_FLOAT_EQ(observation.GetDiscomfortIndex(), 46.3f);
     EXPECT_EQ(observation.GetIndexText(), QStringLiteral("46.3"));
@@ -79,7 +79,7 @@ TEST(DisComf, BandThresholdsBelongToTheUpperBand) {
 TEST(DisComf, ANotValidObservationGivesEmptyTextsAndColourZero) {
     const char16_t* badTemperatures[] = {u"", u"///", u"×", u"&nbsp;", u"25.3)", u"4e38"};
     for (const char16_t* text : badTemperatures) {
-        TDisComf observation(nullptr);
+        TDisComf observation;
         observation.SetTemperature(QString::fromUtf16(text));
         observation.SetHumidity(QStringLiteral("60"));
         EXPECT_FALSE(observation.Valid()) << QString::fromUtf16(text).toStdString();
@@ -120,7 +120,7 @@ TEST(DisComf, SetterSequences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TDisComf observation(nullptr);
+        TDisComf observation;
         for (const auto& [field, text] : c.sets)
             field == 't' ? observation.SetTemperature(QString::fromUtf8(text))
                          : observation.SetHumidity(QString::fromUtf8(text));

@@ -1,4 +1,4 @@
-#include "points/UnitIni.h"
+#include "points/Settings.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"

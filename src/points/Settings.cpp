@@ -1,4 +1,4 @@
-#include "points/UnitIni.h"
+#include "points/Settings.h"
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"

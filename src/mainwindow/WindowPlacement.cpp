@@ -1,4 +1,4 @@
-#include "mainwindow/UnComInifile.h"
+#include "mainwindow/WindowPlacement.h"
 
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"

@@ -1,4 +1,4 @@
-#include "observation/UnitDisComfort.h"
+#include "observation/PageReader.h"
 
 #include "platform/Exception.h"
 #include "support/TestServer.h"

@@ -1,8 +1,8 @@
-#include "points/UnitSelectPoint.h"
+#include "widgets/PointDialog.h"
 
 #include "platform/Exception.h"
-#include "points/UnitDmSultrix.h"
-#include "points/UnitIni.h"
+#include "points/PointCatalogue.h"
+#include "points/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/RadioGroup.h"
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class TDisComfs;
+
+// One hour of one observation page, with its discomfort index, band, colour
+// and feeling word. Every text accessor gives the empty text, and GetColor 0,
+// for an observation that does not count.
+class TDisComf {
+public:
+    static const std::array<QString, 8> FeelingWords;
+    // 0x00BBGGRR, one per band.
+    static const std::array<quint32, 8> BandColors;
+
+    TDisComf();
+
+    void Reset();
+    void SetTemperature(const QString& text);
+    void SetHumidity(const QString& text);
+
+    float GetDiscomfortIndex() const;
+    quint32 GetColor() const;
+    QString GetColorText() const;
+    QString GetFeeling() const;
+    QString GetIndexText() const;
+    QString GetTemperatureText() const;
+    QString GetHumidityText() const;
+    QString GetHourText() const;
+
+    // The band 0..7 of a rounded index.
+    static int Band(float discomfortIndex);
+
+    // Values beyond these are no observation: an hour with one does not count.
+    static constexpr float MinTemperature = -50;
+    static constexpr float MaxTemperature = 60;
+    static bool IsPlausibleTemperature(float celsius);
+    static bool IsPlausibleHumidity(float percent);
+
+    int Hour() const { return hour_; }
+    float Temperature() const { return temperature_; }
+    float Humidity() const { return humidity_; }
+    bool Valid() const { return valid_; }
+
+private:
+    friend class TDisComfs; // sets the hour, and the values of a reading, as it makes the observation
+
+    int hour_ = 0;
+    float temperature_ = 0;
+    float humidity_ = 0;
+    QString temperatureText_;
+    QString humidityText_;
+    bool valid_ = true;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "observation/HourIndex.h"
+#include "platform/HttpClient.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The observations of one hourly-observation page. Every operation that reads
+// the page reports to the trace sink and never lets a bad page or a failed
+// request escape.
+class TDisComfs {
+public:
+    static const std::array<QString, 4> HeaderCells;
+    static const QString ValueCellStart;
+    static const QString CellEnd;
+
+    TDisComfs();
+    ~TDisComfs();
+    TDisComfs(const TDisComfs&) = delete;
+    TDisComfs& operator=(const TDisComfs&) = delete;
+
+    TDisComf* Add();
+    // Adds the observation of an hour read as numbers (the observation
+    // service): valid only with both values, shown as the agency shows them.
+    TDisComf* AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity);
+    // Raises EListError for a position outside the list.
+    TDisComf* Items(int index) const;
+    int Count() const { return int(ObservationList.size()); }
+
+    // Downloads the page and reads it; waits for the answer in a local event
+    // loop, so a window calls ReadAnswer instead.
+    void GetURL(const QString& url);
+    // Reads an answer that has arrived, with GetURL's trace lines and failure report.
+    void ReadAnswer(HttpReply& answer);
+    void SetLines(const QStringList& lines);
+    void GetValue();
+
+    const QStringList& Cells() const { return CellList; }
+
+    // Used by GetURL for each request.
+    HttpTimeouts Timeouts;
+
+private:
+    void ReadPage(const std::function<QByteArray()>& body);
+
+    std::vector<std::unique_ptr<TDisComf>> ObservationList;
+    QStringList CellList;
+};
