@@ -1,14 +1,9 @@
 #include "diagnostics/LogFolder.h"
 
-#include "diagnostics/LogFile.h"
-#include "platform/Exception.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -38,16 +33,4 @@ int DeleteOldFiles(const QString& folder, const QString& mask, int days) {
             ++deleted;
     }
     return deleted;
-}
-
-void DayLog::Open(TLogFile& log, const QString& folder) {
-    // One level only: the folder above it exists.
-    if (!QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
-        throw EOSError::FromErrno(errno, folder);
-    log.FileName = folder + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    log.Open();
-}
-
-int DayLog::SweepOld(const QString& folder) {
-    return DeleteOldFiles(folder, QStringLiteral("*.log"), LogKeepDays);
 }

@@ -1,8 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "diagnostics/DebugTools.h"
-#include "diagnostics/LogFolder.h"
-#include "diagnostics/TraceLines.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlacement.h"
@@ -96,7 +94,8 @@ QString JstClockText(const QDateTime& time) {
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     FormMain = this;
-    SetTraceSink(this);
+    SetTraceSink(&DayLog);
+    connect(&DayLog, &TDayLog::Unavailable, this, &TFormMain::ReportLogUnavailable);
     setObjectName(QStringLiteral("FormSultrixMain"));
     setWindowTitle(QStringLiteral("FormSultrixMain"));
     CreateComponents();
@@ -109,8 +108,6 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFormMain::~TFormMain() {
-    if (CurrentTraceSink() == this)
-        SetTraceSink(nullptr);
     if (FormMain == this)
         FormMain = nullptr;
 }
@@ -674,44 +671,11 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
 }
 
 void TFormMain::OpenLogFile() {
-    const QString folder = DataFolder() + QStringLiteral("Log/");
-    DayLog::Open(LogMain, folder);
-    logDay_ = QDate::currentDate();
+    DayLog.Open(DataFolder() + QStringLiteral("Log/"));
     WriteLog(GetEIP(), ExecutablePath(), llStart);
     WriteLog(GetEIP(), GetCaptionText(), llInfo);
     // The settings were read before the log was open.
     if (iniFileData_ && !iniFileData_->ReadFailure.isEmpty())
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + iniFileData_->ReadFailure);
-    DayLog::SweepOld(folder);
-}
-
-// The program runs for days: the first line of a new day goes into that
-// day's file, and the old files are swept as at start.
-void TFormMain::FollowTheDay() {
-    if (!LogMain.Opened() || logDay_ == QDate::currentDate())
-        return;
-    logDay_ = QDate::currentDate();
-    LogMain.Close();
-    const QString folder = DataFolder() + QStringLiteral("Log/");
-    try {
-        DayLog::Open(LogMain, folder);
-        DayLog::SweepOld(folder);
-    } catch (const std::exception& e) {
-        ReportLogUnavailable(ExceptionMessage(e));
-    }
-}
-
-void TFormMain::WriteLog(quintptr location, const QString& text, TLogLevel level) {
-    FollowTheDay();
-    WriteTraceLine(LogMain, location, text, level);
-}
-
-void TFormMain::WriteErrorLog(quintptr location, const QString& text) {
-    FollowTheDay();
-    // The failure's description, then one line per database-engine error it carries.
-    WriteTraceError(LogMain, location, text);
-}
-
-void TFormMain::WriteDBErrorLog(std::exception_ptr failure) {
-    WriteDBErrorLines(LogMain, failure);
+    DayLog.SweepOld();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "diagnostics/LogFile.h"
-#include "diagnostics/TraceSink.h"
+#include "diagnostics/DayLog.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -24,8 +23,8 @@ class TDisComfs;
 class TIniFileData;
 
 // The main window: the header panel, the 24-hour grid, the popup menu, the
-// 60-second refresh and the day's log. It is also the program's trace sink.
-class TFormMain : public QMainWindow, public TTraceSink {
+// 60-second refresh. Its day's log is the program's trace sink.
+class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormMain(QWidget* parent = nullptr);
@@ -44,7 +43,7 @@ public:
     // 「色の説明」: what the bands' colours and the bars mean.
     QAction* Act_Legend = nullptr;
     QTimer* Timer1 = nullptr;
-    TLogFile LogMain;
+    TDayLog DayLog;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
@@ -83,13 +82,8 @@ public:
     static QString GetCaptionText();
     void InitGrid();
 
-    // The trace sink.
+    // Opens the day's log with the start lines and sweeps old logs.
     void OpenLogFile();
-    void WriteLog(quintptr location, const QString& text, TLogLevel level) override;
-    void WriteErrorLog(quintptr location, const QString& text) override;
-    void WriteDBErrorLog(std::exception_ptr failure);
-    // The day whose file the log writes to; tests move it back.
-    void SetLogDayForTesting(const QDate& day) { logDay_ = day; }
 
 signals:
     // A refresh has written its end line.
@@ -103,7 +97,6 @@ protected:
 private:
     void CreateComponents();
     void ReportLogUnavailable(const QString& message);
-    void FollowTheDay();
     void StartPagesRefresh();
     void StartAmedasRefresh();
     void SetHeader(const QDate& date);
@@ -139,7 +132,6 @@ private:
     // The day whose indexes the 前日 column shows; null when it shows none.
     QDate yesterdayShown_;
     QString refreshPointName_;
-    QDate logDay_;
     bool refreshing_ = false;
     bool activated_ = false;
     bool closed_ = false;

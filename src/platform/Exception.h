@@ -58,24 +58,6 @@ public:
     using Exception::Exception;
 };
 
-// One error of a database engine, as an engine error exception carries it.
-struct TDBError {
-    quint16 ErrorCode = 0;
-    qint32 NativeError = 0;
-    QString Message;
-    int Category() const { return ErrorCode >> 8; }
-    int SubCode() const { return ErrorCode & 0xFF; }
-};
-
-// A database engine's failure with its list of engine errors. Nothing in the
-// program raises it today; the log knows how to report one.
-class EDBEngineError : public EDatabaseError {
-public:
-    EDBEngineError(QString message, std::vector<TDBError> errors)
-        : EDatabaseError(std::move(message)), Errors(std::move(errors)) {}
-    std::vector<TDBError> Errors;
-};
-
 // An HTTP request failed: no connection, a time-out, or an error status.
 class EHttpError : public Exception {
 public:

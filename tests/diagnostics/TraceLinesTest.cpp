@@ -47,29 +47,4 @@ TEST_F(TraceLinesTest, AnErrorLineCarriesTheDescriptionAfterTwoColonsForAnEmptyT
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("HTTP/1.1 404 Not Found.")));
 }
 
-TEST_F(TraceLinesTest, ADatabaseEngineErrorAddsOneLinePerEngineError) {
-    struct Case {
-        std::vector<TDBError> errors;
-        int lines;
-    };
-    const std::vector<TDBError> three = {
-        {0x2801, -5, QStringLiteral("locked")}, {0x0000, 0, QString()}, {0xFFFF, 2147483647, QStringLiteral("x")}};
-    for (const Case& c : {Case{{}, 1}, Case{three, 4}}) {
-        log.Close();
-        QFile::remove(log.FileName);
-        log.Open();
-        try {
-            throw EDBEngineError(QStringLiteral("engine"), c.errors);
-        } catch (...) {
-            WriteTraceError(log, 0x20, QStringLiteral("TIniFileData.Read:engine"));
-        }
-        ASSERT_EQ(Messages().size(), c.lines);
-    }
-    const QStringList messages = Messages();
-    EXPECT_EQ(messages[1], QStringLiteral("情報　　\tDBError[0]：ErrorCode=10241, Category=40, SubCode=1, "
-                                          "NativeError=-5, Message=locked"));
-    EXPECT_EQ(messages[3], QStringLiteral("情報　　\tDBError[2]：ErrorCode=65535, Category=255, "
-                                          "SubCode=255, NativeError=2147483647, Message=x"));
-}
-
 } // namespace

@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
         CapturedStderr stderrText;
         ShowWindow();
         const QString written = stderrText.Text();
-        EXPECT_FALSE(form->LogMain.Opened());
+        EXPECT_FALSE(form->DayLog.Opened());
         EXPECT_EQ(GridRow(1)[0], QStringLiteral("1"));
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_TRUE(written.contains(QStringLiteral("Sultrix: the day's log cannot be opened: ")))
@@ -560,9 +560,18 @@ TEST_F(MainWindowTest, TheLogFollowsTheDay) {
                               QStringLiteral(".log");
     // The open file becomes yesterday's, as if the program had started then.
     ASSERT_TRUE(QFile::rename(today, yesterday));
-    form->SetLogDayForTesting(QDate::currentDate().addDays(-1));
+    form->DayLog.SetDayForTesting(QDate::currentDate().addDays(-1));
+    // A log that has grown too old since the start is swept with the new day.
+    const QString old = dir.filePath(QStringLiteral("Log/old.log"));
+    WriteBytes(old, "x\r\n");
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(oldFile.setFileTime(QDateTime(QDate::currentDate().addDays(-50), QTime(12, 0)),
+                                    QFileDevice::FileModificationTime));
+    oldFile.close();
     const QStringList before = ::LogLines(yesterday);
     Tick();
+    EXPECT_FALSE(QFile::exists(old));
     EXPECT_EQ(::LogLines(yesterday), before);
     const QStringList lines = DayLogLines(dir.path());
     ASSERT_FALSE(lines.isEmpty());
