@@ -4,8 +4,8 @@
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlacement.h"
-#include "observation/AmedasSource.h"
 #include "observation/PageReader.h"
+#include "observation/Refresh.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
@@ -63,7 +63,6 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
     canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight), text);
 }
 
-const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
 const QStringList kHeadings = {QStringLiteral("時刻"), QStringLiteral("気温"), QStringLiteral("湿度"),
                                QStringLiteral("前日"), QStringLiteral("本日"), QStringLiteral("不快指数（銀：前日）"),
                                QStringLiteral("体感")};
@@ -187,9 +186,13 @@ void TFormMain::CreateComponents() {
     Timer1->setInterval(60'000);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 
-    http_ = new HttpClient(this);
-    amedas_ = new TAmedasSource(*http_, this);
-    connect(amedas_, &TAmedasSource::Finished, this, [this] { Guarded([this] { OnAmedasAnswered(); }); });
+    refresh_ = new TRefresh(this);
+    connect(refresh_, &TRefresh::Answered, this,
+            [this](const TDayReadings& readings) { Guarded([&] { OnAnswered(readings); }); });
+    connect(refresh_, &TRefresh::Finished, this, [this] {
+        QApplication::restoreOverrideCursor();
+        emit RefreshFinished();
+    });
 
     // MainMenu1 has no items and stays unbuilt: an empty bar would only take room.
 
@@ -310,7 +313,7 @@ void TFormMain::Act_ConfExecute() {
                     iniFileData_->WriteFailure,
                 QMessageBox::Ok);
         // The answers for the previous point must never be painted over the new one.
-        AbandonRefresh();
+        refresh_->Abandon();
         Act_GetURLDataExecute(Act_Conf);
     } else {
         iniFileData_->Reset();
@@ -332,7 +335,7 @@ void TFormMain::FormClose() {
         DlgSelectPoint->reject();
     // No refresh may touch the settings once they are released.
     Timer1->stop();
-    AbandonRefresh();
+    refresh_->Abandon();
     try {
         SaveWindowPlacement(this, QStringLiteral("TFormMain"));
     } catch (const std::exception& e) {
@@ -370,27 +373,19 @@ void TFormMain::InitGrid() {
 }
 
 void TFormMain::Act_GetURLDataExecute(QObject*) {
-    // A tick while the answers are still on their way starts nothing.
-    if (refreshing_)
+    // A tick while the answers are still on their way starts nothing; nor
+    // does one after the settings are released.
+    if (refresh_->Running() || !iniFileData_)
         return;
-    WriteLog(GetEIP(), kRefresh, llProcStart);
-    refreshing_ = true;
+    // The header names the point the answers are for, whatever changes meanwhile.
+    refreshPointName_ = iniFileData_->PointName;
     // The busy cursor, not the wait cursor: the window stays usable meanwhile.
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    try {
-        if (!iniFileData_)
-            throw Exception(QStringLiteral("The settings are released"));
-        // The header names the point the answers are for, whatever changes meanwhile.
-        refreshPointName_ = iniFileData_->PointName;
-        if (iniFileData_->ObservationSource() == TObservationSource::Amedas)
-            StartAmedasRefresh();
-        else
-            StartPagesRefresh();
-    } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
-        RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
-        AbandonRefresh();
-    }
+    refresh_->Start(*iniFileData_);
+}
+
+bool TFormMain::RefreshRunning() const {
+    return refresh_->Running();
 }
 
 void TFormMain::SetHeader(const QDate& date) {
@@ -398,90 +393,43 @@ void TFormMain::SetHeader(const QDate& date) {
                              refreshPointName_ + QStringLiteral(" 不快指数"));
 }
 
-void TFormMain::StartPagesRefresh() {
-    todayAnswer_ = http_->Get(iniFileData_->GetTodayURL());
-    yesterdayAnswer_ = http_->Get(iniFileData_->GetYesterdayURL());
-    for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
-        connect(answer, &HttpReply::Finished, this, [this] { Guarded([this] { OnRefreshAnswered(); }); });
-}
-
-void TFormMain::StartAmedasRefresh() {
-    const QString station = iniFileData_->StationCode();
-    amedas_->Start(iniFileData_->AmedasBase, station);
-}
-
-void TFormMain::OnRefreshAnswered() {
-    if (!todayAnswer_ || !todayAnswer_->IsFinished() || !yesterdayAnswer_->IsFinished())
+void TFormMain::OnAnswered(const TDayReadings& readings) {
+    if (readings.failed == TDayReadings::Failed::Today) {
+        RefreshFailed(QStringLiteral("更新できませんでした"), readings.message);
         return;
-    TDisComfs today;
-    TDisComfs yesterday;
-    ScopeGuard end([this] { AbandonRefresh(); });
-    // A failed download is the reason to show, rather than the empty list it leaves.
-    const auto reason = [](const HttpReply& answer) {
-        return answer.Ok() ? QStringLiteral("The page holds no observation table") : answer.Error();
-    };
-    try {
-        today.ReadAnswer(*todayAnswer_);
-        today.GetValue();
-        yesterday.ReadAnswer(*yesterdayAnswer_);
-        yesterday.GetValue();
-        if (today.Count() == 0)
-            throw Exception(QStringLiteral("Today's page: ") + reason(*todayAnswer_));
-        const bool yesterdayRead = yesterday.Count() > 0;
-        ShowDays(JstNow().date(), today, yesterdayRead ? &yesterday : nullptr);
+    }
+    const QString observedAt =
+        readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
+    // An unmoved latest time: the grid already shows it, and so does the tray
+    // unless a failure is all it says.
+    if (readings.unchanged && !(tray_ && tray_->ShowsFailure())) {
+        SetHeader(readings.day);
+    } else {
+        ShowDays(readings.day, *readings.today, readings.yesterday.get());
         if (tray_)
-            tray_->Refreshed(refreshPointName_, today, yesterdayRead ? &yesterday : nullptr, QString());
-        if (!yesterdayRead) {
-            const QString message = QStringLiteral("Yesterday's page: ") + reason(*yesterdayAnswer_);
-            WriteErrorLog(GetEIP(), kRefresh + u':' + message);
-            RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), message,
-                          QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。"));
-            return;
-        }
-    } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
-        RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
+            tray_->Refreshed(refreshPointName_, *readings.today, readings.yesterday.get(), observedAt);
+    }
+    if (readings.failed == TDayReadings::Failed::Yesterday) {
+        RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), readings.message,
+                      QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。"));
         return;
     }
-    RefreshSucceeded(QString());
-}
-
-void TFormMain::OnAmedasAnswered() {
-    if (!refreshing_)
-        return;
-    ScopeGuard end([this] { AbandonRefresh(); });
-    try {
-        if (amedas_->Failed())
-            throw Exception(amedas_->Error());
-        // An unmoved latest time: the grid already shows it.
-        if (amedas_->Unchanged() && !(tray_ && tray_->ShowsFailure())) {
-            SetHeader(amedas_->Today());
-        } else {
-            TDisComfs today;
-            TDisComfs yesterday;
-            amedas_->FillDays(today, yesterday);
-            ShowDays(amedas_->Today(), today, &yesterday);
-            if (tray_)
-                tray_->Refreshed(refreshPointName_, today, &yesterday,
-                                 amedas_->LatestTime().toString(QStringLiteral("HH:mm")));
-        }
-    } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), kRefresh + u':' + ExceptionMessage(e));
-        RefreshFailed(QStringLiteral("更新できませんでした"), ExceptionMessage(e));
+    if (!readings.observedAt.isValid()) {
+        RefreshSucceeded(QString());
         return;
     }
-    // Blocks the service does not have (404) leave their hours empty: say which day lacks them.
+    // Files the service does not have (404) leave their hours empty: say which day lacks them.
     QStringList missingToday;
     QStringList missingYesterday;
-    for (const QString& url : amedas_->MissingBlocks())
-        (url.contains(amedas_->Today().toString(QStringLiteral("yyyyMMdd_"))) ? missingToday : missingYesterday)
+    for (const QString& url : readings.missingFiles)
+        (url.contains(readings.day.toString(QStringLiteral("yyyyMMdd_"))) ? missingToday : missingYesterday)
             .append(url + QStringLiteral(": HTTP/1.1 404 Not Found"));
     QStringList notices;
     if (!missingYesterday.isEmpty())
         notices.append(QStringLiteral("前日のデータがありません"));
     if (!missingToday.isEmpty())
         notices.append(QStringLiteral("本日の一部のデータがありません"));
-    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + amedas_->LatestTime().toString(QStringLiteral("H:mm")) +
+    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
                          QStringLiteral("現在"),
                      notices.join(QStringLiteral("、")),
                      QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
@@ -605,18 +553,6 @@ QString TFormMain::LegendText() {
                           "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
                           "帯の長さは指数100で列の幅いっぱいです。</p>")
         .arg(rows);
-}
-
-void TFormMain::AbandonRefresh() {
-    if (!refreshing_)
-        return;
-    amedas_->Abandon();
-    ReleaseReply(todayAnswer_, this);
-    ReleaseReply(yesterdayAnswer_, this);
-    refreshing_ = false;
-    QApplication::restoreOverrideCursor();
-    WriteLog(GetEIP(), kRefresh, llProcEnd);
-    emit RefreshFinished();
 }
 
 int TFormMain::TextWidth(const QString& text) {

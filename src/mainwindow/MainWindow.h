@@ -14,10 +14,9 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QTimer;
-class HttpClient;
-class HttpReply;
 class StringGrid;
-class TAmedasSource;
+class TRefresh;
+struct TDayReadings;
 class TTrayIcon;
 class TDisComfs;
 class TIniFileData;
@@ -58,7 +57,7 @@ public:
     TIniFileData* IniFileData() const { return iniFileData_.get(); }
     TTrayIcon* TrayIcon() const { return tray_; }
     // True from a refresh's start line to its end line.
-    bool RefreshRunning() const { return refreshing_; }
+    bool RefreshRunning() const;
 
     // Event handlers.
     void FormCreate();
@@ -97,11 +96,8 @@ protected:
 private:
     void CreateComponents();
     void ReportLogUnavailable(const QString& message);
-    void StartPagesRefresh();
-    void StartAmedasRefresh();
     void SetHeader(const QDate& date);
-    void OnRefreshAnswered();
-    void OnAmedasAnswered();
+    void OnAnswered(const TDayReadings& readings);
     // notice: what is missing at the source though the refresh succeeded, with
     // its detail for the tooltip.
     void RefreshSucceeded(const QString& source, const QString& notice = QString(),
@@ -114,16 +110,11 @@ private:
     void UpdateStatusInk();
     // Shows a day's hours and, when read, yesterday's indexes, all at once.
     void ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
-    // Drops the answers of the running refresh, if any, and ends it.
-    void AbandonRefresh();
     // The width of a text in the grid's font, in pixels.
     int TextWidth(const QString& text);
 
     std::unique_ptr<TIniFileData> iniFileData_;
-    HttpClient* http_ = nullptr;
-    std::unique_ptr<HttpReply> todayAnswer_;
-    std::unique_ptr<HttpReply> yesterdayAnswer_;
-    TAmedasSource* amedas_ = nullptr;
+    TRefresh* refresh_ = nullptr;
     TTrayIcon* tray_ = nullptr;
     QDateTime lastSuccess_;
     // Per hour, what the row's tooltip says of today and of yesterday.
@@ -132,7 +123,6 @@ private:
     // The day whose indexes the 前日 column shows; null when it shows none.
     QDate yesterdayShown_;
     QString refreshPointName_;
-    bool refreshing_ = false;
     bool activated_ = false;
     bool closed_ = false;
     QFont textWidthFont_;

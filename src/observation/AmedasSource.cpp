@@ -5,6 +5,7 @@
 #include "observation/PageReader.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
+#include "points/Settings.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ QDateTime ParseLatestTime(const QByteArray& body) {
 
 } // namespace
 
-TAmedasSource::TAmedasSource(HttpClient& http, QObject* parent) : QObject(parent), http_(http) {}
+TAmedasSource::TAmedasSource(HttpClient& http, QObject* parent) : TDaySource(parent), http_(http) {}
 
 TAmedasSource::~TAmedasSource() = default;
 
@@ -39,6 +40,29 @@ void TAmedasSource::Start(const QString& base, const QString& station) {
     error_.clear();
     latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"));
     connect(latestReply_.get(), &HttpReply::Finished, this, &TAmedasSource::OnLatestTime);
+}
+
+void TAmedasSource::StartFor(const TIniFileData& settings) {
+    Start(settings.AmedasBase, settings.StationCode());
+}
+
+TDayReadings TAmedasSource::Result() const {
+    TDayReadings result;
+    if (Failed()) {
+        result.failed = TDayReadings::Failed::Today;
+        result.message = error_;
+        return result;
+    }
+    auto today = std::make_shared<TDisComfs>();
+    auto yesterday = std::make_shared<TDisComfs>();
+    FillDays(*today, *yesterday);
+    result.day = Today();
+    result.today = today;
+    result.yesterday = yesterday;
+    result.unchanged = unchanged_;
+    result.observedAt = latest_;
+    result.missingFiles = missing_;
+    return result;
 }
 
 void TAmedasSource::Abandon() {

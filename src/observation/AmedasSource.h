@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/AmedasBlock.h"
+#include "observation/DaySource.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -21,7 +22,7 @@ class TDisComfs;
 // the latest time) is asked for once and kept, and a read whose latest time
 // has not moved since the last successful read of the same station asks for
 // nothing else. Finished is always emitted from the event loop.
-class TAmedasSource : public QObject {
+class TAmedasSource : public TDaySource {
     Q_OBJECT
 public:
     explicit TAmedasSource(HttpClient& http, QObject* parent = nullptr);
@@ -29,8 +30,11 @@ public:
 
     // base: the service's address, "https://www.jma.go.jp/bosai/amedas/".
     void Start(const QString& base, const QString& station);
+    // The settings' AmedasBase and station.
+    void StartFor(const TIniFileData& settings) override;
     // Drops the read under way; nothing is emitted for it.
-    void Abandon();
+    void Abandon() override;
+    TDayReadings Result() const override;
     bool Running() const { return running_; }
 
     // Of the last finished read.
@@ -50,9 +54,6 @@ public:
 
     // How many blocks are held, for tests of the bound.
     int CachedBlockCount() const { return int(cache_.size()); }
-
-signals:
-    void Finished();
 
 private:
     using Readings = QHash<QString, std::optional<TAmedasHour>>;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "observation/PageReader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// What one refresh read: today's and yesterday's hours as values, or what failed.
+struct TDayReadings {
+    enum class Failed {
+        Nothing,
+        // Nothing is shown: the refresh has no today.
+        Today,
+        // Today was read; yesterday could not be (yesterday stays null).
+        Yesterday,
+    };
+    Failed failed = Failed::Nothing;
+    // The technical reason, for the log and the tooltip.
+    QString message;
+
+    // The day the hours are of (JST).
+    QDate day;
+    std::shared_ptr<const TDisComfs> today;
+    std::shared_ptr<const TDisComfs> yesterday;
+    // The service's latest time had not moved: the hours are those shown already.
+    bool unchanged = false;
+    // The service's newest observation time (JST); invalid for pages.
+    QDateTime observedAt;
+    // Addresses of files the service did not have (404): their hours are empty.
+    QStringList missingFiles;
+};

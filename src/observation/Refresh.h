@@ -1,0 +1,47 @@
+#pragma once
+
+#include "observation/DayReadings.h"
+
+#include <QObject>
+
+class HttpClient;
+class TAmedasSource;
+class TIniFileData;
+class TDaySource;
+class TPageSource;
+
+// The refresh: reads today and yesterday from the source the settings name
+// and answers with the readings or what failed. Only one runs at a time; a
+// start while one runs starts nothing. Every refresh writes its start line,
+// its failure, if any, and its end line to the trace sink.
+class TRefresh : public QObject {
+    Q_OBJECT
+public:
+    explicit TRefresh(QObject* parent = nullptr);
+    ~TRefresh() override;
+
+    // False, doing nothing, while a refresh runs. Settings that name nothing
+    // readable end the refresh at once with a failure.
+    bool Start(const TIniFileData& settings);
+    // Ends the running refresh without an answer (a new point, the window closing).
+    void Abandon();
+    bool Running() const { return running_ != nullptr; }
+
+    HttpClient& Http() { return *http_; }
+
+signals:
+    // The answer of a refresh, before its end line.
+    void Answered(const TDayReadings& readings);
+    // A refresh has written its end line, answered or abandoned.
+    void Finished();
+
+private:
+    void OnSourceFinished();
+    void Answer(const TDayReadings& readings);
+    void End();
+
+    HttpClient* http_;
+    TPageSource* pages_;
+    TAmedasSource* amedas_;
+    TDaySource* running_ = nullptr;
+};
