@@ -5,7 +5,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
-#include "support/TestServer.h"
+#include "support/PageService.h"
 #include "support/TestSupport.h"
 #include "widgets/StringGrid.h"
 
@@ -17,26 +17,11 @@
 
 namespace {
 
-struct PageServer {
-    QByteArray today = ReadFixture(QStringLiteral("today.html"));
-    QByteArray yesterday = ReadFixture(QStringLiteral("yesterday.html"));
-    TestServer server;
-
-    PageServer() {
-        server.Routes().Get(R"(/(today|yesterday)-.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            const QByteArray& page = req.matches[1] == "today" ? today : yesterday;
-            res.set_content(page.constData(), size_t(page.size()), "text/html");
-        });
-        server.Start();
-    }
-    QString Prefix() const { return server.Url(QStringLiteral("/")); }
-};
-
 void TwoBareGets(benchmark::State& state) {
-    PageServer pages;
+    PageService pages;
     QNetworkAccessManager manager;
-    const QUrl today(pages.Prefix() + QStringLiteral("today-72086.html"));
-    const QUrl yesterday(pages.Prefix() + QStringLiteral("yesterday-72086.html"));
+    const QUrl today(pages.TodayPrefix() + QStringLiteral("72086.html"));
+    const QUrl yesterday(pages.YesterdayPrefix() + QStringLiteral("72086.html"));
     for (auto _ : state) {
         QEventLoop loop;
         int open = 2;
@@ -55,12 +40,12 @@ void TwoBareGets(benchmark::State& state) {
 BENCHMARK(TwoBareGets)->Unit(benchmark::kMicrosecond);
 
 void Refresh(benchmark::State& state) {
-    PageServer pages;
+    PageService pages;
     QTemporaryDir dir;
     SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
     IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
-    settings.WriteString("URL", "Today", pages.Prefix() + QStringLiteral("today-"));
-    settings.WriteString("URL", "Yesterday", pages.Prefix() + QStringLiteral("yesterday-"));
+    settings.WriteString("URL", "Today", pages.TodayPrefix());
+    settings.WriteString("URL", "Yesterday", pages.YesterdayPrefix());
     TFormMain form;
     form.show();
     for (auto _ : state) {

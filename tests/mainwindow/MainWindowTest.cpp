@@ -10,7 +10,7 @@
 #include "platform/JstClock.h"
 #include "points/Settings.h"
 #include "support/AmedasService.h"
-#include "support/TestServer.h"
+#include "support/PageService.h"
 #include "support/TestSupport.h"
 #include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
@@ -43,22 +43,9 @@ QByteArray PageEndingInsideHour(const QByteArray& page, int hour) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
-        pages["/jp/amedas_h/today-72086.html"] = ReadFixture(QStringLiteral("today.html"));
-        pages["/jp/amedas_h/yesterday-72086.html"] = ReadFixture(QStringLiteral("yesterday.html"));
-        server.Routes().Get(R"(/jp/amedas_h/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(pagesMutex);
-            const auto page = pages.find(req.path);
-            if (page == pages.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(page->second.constData(), size_t(page->second.size()), "text/html; charset=UTF-8");
-        });
-        server.Start();
         IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
-        settings.WriteString("URL", "Today", server.Url("/jp/amedas_h/today-"));
-        settings.WriteString("URL", "Yesterday", server.Url("/jp/amedas_h/yesterday-"));
+        settings.WriteString("URL", "Today", pages.TodayPrefix());
+        settings.WriteString("URL", "Yesterday", pages.YesterdayPrefix());
         SetMessageBoxHookForTesting([this](QMessageBox::Icon, const QString& title, const QString& text) {
             boxes.append(title + u'|' + text);
             return boxAnswer;
@@ -67,15 +54,6 @@ protected:
     void TearDown() override {
         form.reset();
         SetMessageBoxHookForTesting(nullptr);
-        SetExecutablePathForTesting(QString());
-    }
-
-    void SetPage(const std::string& path, const QByteArray& page) {
-        std::lock_guard lock(pagesMutex);
-        if (page.isNull())
-            pages.erase(path);
-        else
-            pages[path] = page;
     }
 
     // Creates and shows the window; its first activation refreshes the grid.
@@ -112,10 +90,8 @@ protected:
         return messages;
     }
 
-    QTemporaryDir dir;
-    TestServer server;
-    std::mutex pagesMutex;
-    std::map<std::string, QByteArray> pages;
+    TemporaryProgramFolder dir;
+    PageService pages;
     QStringList boxes;
     QMessageBox::StandardButton boxAnswer = QMessageBox::No;
     std::unique_ptr<TFormMain> form;
@@ -250,13 +226,13 @@ TEST_F(MainWindowTest, EachRowsToolTipGivesBothDaysAndTheHeadingsExplainTheColou
 
 TEST_F(MainWindowTest, F5RefreshesAtOnceAndCtrlQAsksToQuit) {
     ShowWindow();
-    const size_t before = server.Requests().size();
+    const size_t before = pages.Requests().size();
     QTest::keyClick(form->StringGrid1, Qt::Key_F5);
     EXPECT_TRUE(form->RefreshRunning());
     // A second F5 while the first runs starts nothing.
     QTest::keyClick(form->StringGrid1, Qt::Key_F5);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
-    EXPECT_EQ(server.Requests().size(), before + 2);
+    EXPECT_EQ(pages.Requests().size(), before + 2);
 
     QTest::keyClick(form->StringGrid1, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("警告|終了しますか？")});
@@ -264,7 +240,7 @@ TEST_F(MainWindowTest, F5RefreshesAtOnceAndCtrlQAsksToQuit) {
 }
 
 TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
-    SetPage("/jp/amedas_h/today-72086.html", QByteArray());
+    pages.SetToday(QByteArray());
     ShowWindow();
     for (int row = 1; row < 25; ++row)
         EXPECT_EQ(GridRow(row), QStringList({QString::number(row), "", "", "", "", "", ""})) << row;
@@ -278,12 +254,12 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
     EXPECT_EQ(form->StatusSource->text(), QString());
 
     // After a good refresh: grid and header stay as they were.
-    SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("today.html")));
+    pages.SetToday(ReadFixture(QStringLiteral("today.html")));
     Tick();
     const QList<QStringList> before = AllRows();
     const QString header = form->Panel1->text();
     for (const QByteArray& page : {QByteArray(), QByteArray("<html>maintenance</html>")}) {
-        SetPage("/jp/amedas_h/today-72086.html", page);
+        pages.SetToday(page);
         Tick();
         EXPECT_EQ(AllRows(), before);
         EXPECT_EQ(form->Panel1->text(), header);
@@ -298,8 +274,8 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
 TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsIndexes) {
     ShowWindow();
     const QList<QStringList> before = AllRows();
-    SetPage("/jp/amedas_h/yesterday-72086.html", QByteArray());
-    SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
+    pages.SetYesterday(QByteArray());
+    pages.SetToday(ReadFixture(QStringLiteral("yesterday.html")));
     Tick();
     for (int row = 1; row <= 24; ++row) {
         EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row; // yesterday's fixture served as today: 24 hours
@@ -314,7 +290,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
 }
 
 TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty) {
-    SetPage("/jp/amedas_h/yesterday-72086.html", QByteArray());
+    pages.SetYesterday(QByteArray());
     ShowWindow();
     EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "10217200", "快い"}));
     for (int row = 1; row <= 24; ++row)
@@ -325,9 +301,8 @@ TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
     ShowWindow();
     form->StringGrid1->SetColWidths(5, 77);
     // Today now has all 24 hours; yesterday's table ends inside hour 20.
-    SetPage("/jp/amedas_h/today-72086.html", ReadFixture(QStringLiteral("yesterday.html")));
-    SetPage("/jp/amedas_h/yesterday-72086.html",
-            PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
+    pages.SetToday(ReadFixture(QStringLiteral("yesterday.html")));
+    pages.SetYesterday(PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
     Tick();
     for (int row = 1; row <= 24; ++row) {
         EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row;

@@ -1,7 +1,7 @@
 #include "observation/PageReader.h"
 
 #include "platform/Exception.h"
-#include "support/TestServer.h"
+#include "support/PageService.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -45,21 +45,13 @@ int ObservationsOf(const QStringList& lines) {
 class DisComfsPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.Routes().Get("/today.html", [](const httplib::Request&, httplib::Response& res) {
-            const QByteArray page = ReadFixture(QStringLiteral("today.html"));
-            res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
-        });
-        server.Routes().Get("/bom.html", [](const httplib::Request&, httplib::Response& res) {
-            const QByteArray page = "\xEF\xBB\xBF" + ReadFixture(QStringLiteral("today.html"));
-            res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
-        });
-        server.Routes().Get("/empty.html",
-                            [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/html"); });
-        server.Start();
+        server.SetPage("/today.html", ReadFixture(QStringLiteral("today.html")));
+        server.SetPage("/bom.html", "\xEF\xBB\xBF" + ReadFixture(QStringLiteral("today.html")));
+        server.SetPage("/empty.html", "");
     }
 
     RecordingTraceSink trace;
-    TestServer server;
+    PageService server;
 };
 
 TEST_F(DisComfsPageTest, ARealisticPageGivesTwentyFourHoursWithTheLaterOnesNotObserved) {

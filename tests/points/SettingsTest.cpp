@@ -28,11 +28,9 @@ Fields FieldsOf(const TIniFileData& data) {
 
 class IniFileDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix"))); }
-    void TearDown() override { SetExecutablePathForTesting(QString()); }
     QString SettingsPath() const { return dir.filePath(QStringLiteral("Sultrix.ini")); }
 
-    QTemporaryDir dir;
+    TemporaryProgramFolder dir;
     RecordingTraceSink trace;
 };
 
@@ -146,15 +144,12 @@ TEST_F(IniFileDataTest, AWriteFailureKeepsTheWholeFileAsItWas) {
     data.PointName = QStringLiteral("new");
     const Fields before = FieldsOf(data);
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limited = saved;
-    limited.rlim_cur = rlim_t(original.size());
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    trace.lines.clear();
-    data.Write();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        FileSizeLimit fullDisk(rlim_t(original.size()));
+        ASSERT_TRUE(fullDisk.Applied());
+        trace.lines.clear();
+        data.Write();
+    }
 
     EXPECT_EQ(ReadBytes(SettingsPath()), original);
     EXPECT_EQ(FieldsOf(data), before);

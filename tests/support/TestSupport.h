@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/TraceSink.h"
+#include "platform/AppPaths.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>
@@ -10,10 +11,13 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <csignal>
 #include <exception>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -127,3 +131,37 @@ inline QString StartSampleServer(QProcess& server, const QString& program, QStri
         QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(QString::fromUtf8(server.readAll()));
     return port.hasMatch() ? QStringLiteral("http://127.0.0.1:") + port.captured(1) : QString();
 }
+
+// A temporary folder that stands in for the program's folder while it lives:
+// the settings, placement, catalogue and log paths all lead into it.
+class TemporaryProgramFolder {
+public:
+    TemporaryProgramFolder() { SetExecutablePathForTesting(filePath(QStringLiteral("Sultrix"))); }
+    ~TemporaryProgramFolder() { SetExecutablePathForTesting(QString()); }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// While it lives, a file this process writes cannot grow past maxBytes, as on
+// a full disk: the write fails instead of the process being signalled.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t maxBytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = maxBytes;
+        applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Applied() const { return applied_; }
+
+private:
+    rlimit saved_{};
+    bool applied_ = false;
+};

@@ -6,7 +6,7 @@
 #include "platform/IniFile.h"
 #include "points/PointCatalogue.h"
 #include "points/Settings.h"
-#include "support/TestServer.h"
+#include "support/PageService.h"
 #include "support/TestSupport.h"
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
@@ -51,25 +51,19 @@ void Click(TRadioGroup* group, const QString& text) {
 class SelectPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
         for (const char* table : TDM1::TableFiles)
             QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
-        server.Routes().Get(R"(/(today|yesterday)-(\d+)\.html)",
-                            [this](const httplib::Request& req, httplib::Response& res) {
-                                QString fixture = req.matches[1] == "today" ? "today.html" : "yesterday.html";
-                                if (req.matches[2] == heldStation) {
-                                    // Held back, and then different from every other station's page.
-                                    for (int i = 0; i < 400 && !heldStation.empty(); ++i)
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                                    fixture = "yesterday.html";
-                                }
-                                const QByteArray page = ReadFixture(fixture);
-                                res.set_content(page.constData(), size_t(page.size()), "text/html; charset=UTF-8");
-                            });
-        server.Start();
+        pages.BeforeAnswer = [this](const std::string&, const std::string& station) -> std::optional<QByteArray> {
+            if (station != heldStation)
+                return std::nullopt;
+            // Held back, and then different from every other station's page.
+            for (int i = 0; i < 400 && !heldStation.empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return ReadFixture(QStringLiteral("yesterday.html"));
+        };
         IniFile settings(SettingsPath());
-        settings.WriteString("URL", "Today", server.Url("/today-"));
-        settings.WriteString("URL", "Yesterday", server.Url("/yesterday-"));
+        settings.WriteString("URL", "Today", pages.TodayPrefix());
+        settings.WriteString("URL", "Yesterday", pages.YesterdayPrefix());
         SetMessageBoxHookForTesting([this](QMessageBox::Icon, const QString&, const QString& text) {
             boxes.append(text);
             return QMessageBox::Ok;
@@ -78,7 +72,6 @@ protected:
     void TearDown() override {
         program.reset();
         SetMessageBoxHookForTesting(nullptr);
-        SetExecutablePathForTesting(QString());
     }
 
     QString SettingsPath() const { return dir.filePath(QStringLiteral("Sultrix.ini")); }
@@ -100,7 +93,7 @@ protected:
 
     size_t RequestsFor(const std::string& page) {
         size_t count = 0;
-        for (const std::string& target : server.Requests())
+        for (const std::string& target : pages.Requests())
             count += target.find(page) != std::string::npos;
         return count;
     }
@@ -116,9 +109,9 @@ protected:
 
     TIniFileData& Settings() { return *form->IniFileData(); }
 
-    QTemporaryDir dir;
-    std::string heldStation; // set before the server starts or while no request is under way
-    TestServer server;
+    TemporaryProgramFolder dir;
+    std::string heldStation; // set while no request is under way
+    PageService pages;
     QStringList boxes;
     std::unique_ptr<TProgram> program;
     TFormMain* form = nullptr;
@@ -229,10 +222,10 @@ TEST_F(SelectPointTest, ANewAreaThenOkStoresNoPrefectureOrPointAndRefreshesTheOl
 TEST_F(SelectPointTest, ANewPrefectureThenOkWithoutAPointStoresAndRefreshesNothing) {
     Start();
     const QByteArray file = SettingsBytes();
-    const size_t requests = server.Requests().size();
+    const size_t requests = pages.Requests().size();
     RunPointCommand([&] { Click(dialog->RadioGroupPref, QStringLiteral("愛媛")); }, [&] { dialog->OKBtn->click(); });
     EXPECT_EQ(SettingsBytes(), file);
-    EXPECT_EQ(server.Requests().size(), requests);
+    EXPECT_EQ(pages.Requests().size(), requests);
     EXPECT_EQ(Settings().PrefNo, 1);
     EXPECT_EQ(Settings().PointNo, 1);
 }
@@ -252,7 +245,7 @@ TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
     EXPECT_EQ(ini.ReadInteger("URL", "PointNo", -9), 2);
     EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("宇和島"));
     EXPECT_EQ(ini.ReadString("URL", "URL", ""), QStringLiteral("73442.html?groupCode=55&amp;areaCode=000"));
-    EXPECT_EQ(ini.ReadString("URL", "Today", ""), server.Url("/today-"));
+    EXPECT_EQ(ini.ReadString("URL", "Today", ""), pages.TodayPrefix());
     EXPECT_EQ(RequestsFor("today-73442.html?groupCode=55&amp;areaCode=000"), 1u);
     EXPECT_EQ(RequestsFor("yesterday-73442"), 1u);
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 宇和島 不快指数")));
@@ -263,17 +256,13 @@ TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
 TEST_F(SelectPointTest, AChoiceThatCannotBeStoredIsShownAndReported) {
     Start();
     const QByteArray file = SettingsBytes();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
+    std::optional<FileSizeLimit> fullDisk;
     RunPointCommand([&] { Click(dialog->RadioGroupPoint, QStringLiteral("多度津")); },
                     [&] {
-                        rlimit limited = saved;
-                        limited.rlim_cur = 8;
-                        setrlimit(RLIMIT_FSIZE, &limited);
+                        fullDisk.emplace(8);
                         dialog->OKBtn->click();
                     });
-    setrlimit(RLIMIT_FSIZE, &saved);
+    fullDisk.reset();
     WaitForRefresh();
     EXPECT_EQ(SettingsBytes(), file);
     ASSERT_EQ(boxes.size(), 1);
