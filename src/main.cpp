@@ -5,25 +5,7 @@
 #include "platform/AppPaths.h"
 #include "widgets/Application.h"
 
-#ifdef SULTRIX_BENCHMARK_HOOKS
-#include "widgets/StringGrid.h"
-#include <QEvent>
-#include <QTimer>
-
-namespace {
-
-// Start-up benchmarks only: quits after the first paint of a filled grid.
-class QuitAfterFilledPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !FormMain->StringGrid1->Cells(0, 1).isEmpty())
-            QTimer::singleShot(0, qApp, &QApplication::quit);
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-#endif
+#include <QAction>
 
 // The executable's version information, read back from the file for the caption.
 #define SULTRIX_VERSION_ENTRIES                                                                                        \
@@ -44,17 +26,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     TProgram program;
-    QObject::connect(&instance, &TSingleInstance::ShowRequested, FormMain, [] {
-        FormMain->setWindowState(FormMain->windowState() & ~Qt::WindowMinimized);
-        FormMain->show();
-        FormMain->raise();
-        FormMain->activateWindow();
-    });
-#ifdef SULTRIX_BENCHMARK_HOOKS
-    QuitAfterFilledPaint quitAfterFilledPaint;
-    if (qEnvironmentVariableIsSet("SULTRIX_QUIT_AFTER_FILLED_PAINT"))
-        FormMain->StringGrid1->viewport()->installEventFilter(&quitAfterFilledPaint);
-#endif
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, FormMain->Act_Show, &QAction::trigger);
     FormMain->show();
     const int result = TApplication::exec();
     return result;

@@ -28,7 +28,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
@@ -158,12 +157,12 @@ void TFormMain::CreateComponents() {
     UpdateStatusInk();
 
     Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
-    Act_Conf = new QAction(QStringLiteral("ポイント設定"), this);
-    ActEnd = new QAction(QStringLiteral("終了"), this);
+    Act_Conf = new QAction(QStringLiteral("ポイント設定(&P)"), this);
+    ActEnd = new QAction(QStringLiteral("終了(&X)"), this);
     ActEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Act_Refresh = new QAction(QStringLiteral("今すぐ更新"), this);
+    Act_Refresh = new QAction(QStringLiteral("今すぐ更新(&R)"), this);
     Act_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    Act_Legend = new QAction(QStringLiteral("色の説明"), this);
+    Act_Legend = new QAction(QStringLiteral("色の説明(&L)"), this);
     // Window-wide shortcuts, whichever child has the focus.
     addActions({Act_Refresh, ActEnd});
     connect(Act_GetURLData, &QAction::triggered, this,
@@ -174,7 +173,7 @@ void TFormMain::CreateComponents() {
     connect(Act_Legend, &QAction::triggered, this, [this] {
         ShowMessageBox(this, QMessageBox::Information, QStringLiteral("色の説明"), LegendText(), QMessageBox::Ok);
     });
-    Act_Show = new QAction(QStringLiteral("表示"), this);
+    Act_Show = new QAction(QStringLiteral("表示(&S)"), this);
     connect(Act_Show, &QAction::triggered, this, [this] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
@@ -194,20 +193,10 @@ void TFormMain::CreateComponents() {
         emit RefreshFinished();
     });
 
-    // MainMenu1 has no items and stays unbuilt: an empty bar would only take room.
-
     PopupMenu1 = new QMenu(this);
-    QAction* refreshItem = PopupMenu1->addAction(QStringLiteral("今すぐ更新(&R)"));
-    refreshItem->setShortcut(Act_Refresh->shortcut());
-    connect(refreshItem, &QAction::triggered, Act_Refresh, &QAction::trigger);
-    N1 = PopupMenu1->addAction(Act_Conf->text() + QStringLiteral("(&P)"));
-    connect(N1, &QAction::triggered, Act_Conf, &QAction::trigger);
-    QAction* legendItem = PopupMenu1->addAction(Act_Legend->text() + QStringLiteral("(&L)"));
-    connect(legendItem, &QAction::triggered, Act_Legend, &QAction::trigger);
+    PopupMenu1->addActions({Act_Refresh, Act_Conf, Act_Legend});
     PopupMenu1->addSeparator();
-    N2 = PopupMenu1->addAction(ActEnd->text() + QStringLiteral("(&X)"));
-    N2->setShortcut(ActEnd->shortcut());
-    connect(N2, &QAction::triggered, ActEnd, &QAction::trigger);
+    PopupMenu1->addAction(ActEnd);
     for (QWidget* target : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(StringGrid1)}) {
         target->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(target, &QWidget::customContextMenuRequested, this,
@@ -234,7 +223,7 @@ void TFormMain::FormCreate() {
         ReportLogUnavailable(ExceptionMessage(e));
     }
     tray_ = new TTrayIcon({Act_Show, Act_Refresh, Act_Conf, ActEnd}, this);
-    tray_->ReadAlertBand(TIniFileData::SettingsFileName());
+    tray_->Alert.AlertBand = iniFileData_->AlertBand;
     connect(tray_, &TTrayIcon::ShowRequested, Act_Show, &QAction::trigger);
 }
 
@@ -344,10 +333,6 @@ void TFormMain::FormClose() {
     }
     iniFileData_.reset();
     WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
-}
-
-QString TFormMain::GetExePath() {
-    return ExecutableFolder();
 }
 
 QString TFormMain::GetCaptionText() {

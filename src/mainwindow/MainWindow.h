@@ -12,7 +12,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class QMenuBar;
 class QTimer;
 class StringGrid;
 class TRefresh;
@@ -43,10 +42,7 @@ public:
     QAction* Act_Legend = nullptr;
     QTimer* Timer1 = nullptr;
     TDayLog DayLog;
-    QMenuBar* MainMenu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* N2 = nullptr;
     // The status strip: where the data comes from and how fresh it is, and
     // whether the last refresh failed (its message in the tooltip).
     QLabel* StatusSource = nullptr;
@@ -77,7 +73,6 @@ public:
     // row as it is when that row is already fully visible or there is none.
     static int TopRowShowing(int latestRow, int topRow, int visibleRows);
 
-    static QString GetExePath();
     static QString GetCaptionText();
     void InitGrid();
 

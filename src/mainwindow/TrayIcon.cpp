@@ -3,7 +3,6 @@
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/PageReader.h"
-#include "platform/IniFile.h"
 #include "widgets/BgrColor.h"
 
 #include <QAction>
@@ -68,20 +67,6 @@ TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObj
 
 TTrayIcon::~TTrayIcon() {
     delete menu_;
-}
-
-void TTrayIcon::ReadAlertBand(const QString& settingsFile) {
-    const QString text = IniFile(settingsFile).ReadString(QStringLiteral("Alert"), QStringLiteral("Band"), QString());
-    int band = DefaultAlertBand;
-    if (!text.isEmpty() && (!IniFile::ParseInteger(text, band) || band < 0 || band > 7)) {
-        WriteLog(GetEIP(),
-                 QStringLiteral("TTrayIcon: Band \"%1\" in section Alert of %2 is no band 0 to 7; %3 is used")
-                     .arg(text, settingsFile)
-                     .arg(DefaultAlertBand),
-                 llWarning);
-        band = DefaultAlertBand;
-    }
-    Alert.AlertBand = band;
 }
 
 bool TAlertRule::Update(int band) {

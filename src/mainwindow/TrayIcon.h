@@ -31,17 +31,12 @@ private:
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
-    // The band from which on the rise is announced: 6, 「暑くて汗が出る」.
-    static constexpr int DefaultAlertBand = 6;
-
     // The actions of the tray's menu, in order.
     explicit TTrayIcon(const QList<QAction*>& menuActions, QObject* parent = nullptr);
     ~TTrayIcon() override;
 
-    // Its band is read from section "Alert", key "Band" of a settings file;
-    // a text that is no band 0 to 7 is logged and gives the default.
+    // Its band is the settings' AlertBand.
     TAlertRule Alert;
-    void ReadAlertBand(const QString& settingsFile);
 
     // After a refresh that showed the days: the latest valid hour of today and
     // yesterday's index at that hour; observedAt for the live source ("14:50").

@@ -68,10 +68,6 @@ template <typename Visit> void ForEachKey(TWindowPlacement& p, Visit visit) {
     visit("PlaceNormalPos.Bottom", p.normalBottom);
 }
 
-QString ClassNameOf(const QWidget* form) {
-    return QString::fromLatin1(form->metaObject()->className());
-}
-
 } // namespace
 
 TWindowPlacement GetWindowPlacement(const QWidget* form) {
@@ -109,10 +105,6 @@ QString PlacementFileName() {
     return ConfigFolder() + QStringLiteral("Sultrix.INI");
 }
 
-void SaveWindowPlacement(QWidget* form) {
-    SaveWindowPlacement(form, ClassNameOf(form));
-}
-
 void SaveWindowPlacement(QWidget* form, const QString& section) {
     IniFile ini(PlacementFileName());
     TWindowPlacement placement = GetWindowPlacement(form);
@@ -122,10 +114,6 @@ void SaveWindowPlacement(QWidget* form, const QString& section) {
         values.append({QString::fromLatin1(key), QString::number(value)});
     });
     ini.WriteStrings(section, values);
-}
-
-void RestoreWindowPlacement(QWidget* form) {
-    RestoreWindowPlacement(form, ClassNameOf(form));
 }
 
 void RestoreWindowPlacement(QWidget* form, const QString& section) {

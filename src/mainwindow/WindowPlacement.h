@@ -27,9 +27,8 @@ void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement);
 // "Sultrix.INI" beside the executable.
 QString PlacementFileName();
 
-// The section is the form's class name unless one is given. Saving raises
-// EInOutError when the file cannot be written.
-void SaveWindowPlacement(QWidget* form);
+// The section is named after the form's class. Saving raises EInOutError when
+// the file cannot be written. Restoring with nothing stored leaves the place
+// to the window system and fits the window's size to the screen.
 void SaveWindowPlacement(QWidget* form, const QString& section);
-void RestoreWindowPlacement(QWidget* form);
 void RestoreWindowPlacement(QWidget* form, const QString& section);

@@ -21,6 +21,20 @@ bool IsRetiredPrefix(const QString& prefix, QStringView builtIn) {
 }
 } // namespace
 
+static int ReadAlertBand(const IniFile& ini) {
+    const QString text = ini.ReadString(QStringLiteral("Alert"), QStringLiteral("Band"), QString());
+    int band = TIniFileData::DefaultAlertBand;
+    if (!text.isEmpty() && (!IniFile::ParseInteger(text, band) || band < 0 || band > 7)) {
+        WriteLog(GetEIP(),
+                 QStringLiteral("TIniFileData: Band \"%1\" in section Alert of %2 is no band 0 to 7; %3 is used")
+                     .arg(text, ini.FileName())
+                     .arg(TIniFileData::DefaultAlertBand),
+                 llWarning);
+        band = TIniFileData::DefaultAlertBand;
+    }
+    return band;
+}
+
 TIniFileData::TIniFileData() {
     Reset();
     Read();
@@ -36,6 +50,7 @@ void TIniFileData::Reset() {
     PointNo = 0;
     Source.clear();
     AmedasBase = DefaultAmedasBase.toString();
+    AlertBand = DefaultAlertBand;
 }
 
 QString TIniFileData::SettingsFileName() {
@@ -71,6 +86,7 @@ void TIniFileData::Read() {
         PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), 1);
         Source = ini.ReadString(kSection, QStringLiteral("Source"), QString());
         AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
+        AlertBand = ReadAlertBand(ini);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QStringView>
 
-// Where the two observation pages are and which point the user chose. Read
-// from the settings file (the executable's path with ".ini", section "URL")
-// when created; written back only when the user confirms a point.
+// The settings file (the executable's path with ".ini"): where the
+// observations are and which point the user chose (section "URL"), and when to
+// alert (section "Alert"). Read when created; only the seven point keys of
+// "URL" are written back, when the user confirms a point.
 enum class TObservationSource { Amedas, Pages };
 
 class TIniFileData {
@@ -16,6 +17,8 @@ public:
     static constexpr QStringView DefaultPointURL = u"72086.html?groupCode=54&amp;areaCode=000";
     static constexpr QStringView DefaultPointName = u"高松";
     static constexpr QStringView DefaultAmedasBase = u"https://www.jma.go.jp/bosai/amedas/";
+    // 6, 「暑くて汗が出る」.
+    static constexpr int DefaultAlertBand = 6;
 
     TIniFileData(); // Reset, then Read
     virtual ~TIniFileData() = default;
@@ -31,6 +34,10 @@ public:
     // stands (empty when missing) and "AmedasBase".
     QString Source;
     QString AmedasBase;
+    // Section "Alert", key "Band": the band from which on a rise of the latest
+    // hour is announced (0: never). A text that is no band 0 to 7 is logged
+    // and gives the default.
+    int AlertBand = DefaultAlertBand;
     // Why the last Read fell back to defaults; empty when it did not. The first
     // Read runs before the log opens, so the window reports it once it is.
     QString ReadFailure;

@@ -2,7 +2,6 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -24,8 +23,6 @@ void StringGrid::SetColCount(int count) {
     colWidths_.resize(count, defaultColWidth_);
     for (QStringList& row : cells_)
         row.resize(count);
-    col_ = std::min(col_, count - 1);
-    anchorCol_ = std::min(anchorCol_, count - 1);
     leftCol_ = std::clamp(leftCol_, FixedCols, MaxLeftCol());
     UpdateScrollBars();
 }
@@ -33,8 +30,6 @@ void StringGrid::SetColCount(int count) {
 void StringGrid::SetRowCount(int count) {
     count = std::max(count, FixedRows + 1);
     cells_.resize(count, QStringList(QList<QString>(ColCount())));
-    row_ = std::min(row_, count - 1);
-    anchorRow_ = std::min(anchorRow_, count - 1);
     topRow_ = std::clamp(topRow_, FixedRows, MaxTopRow());
     UpdateScrollBars();
 }
@@ -258,81 +253,34 @@ void StringGrid::paintEvent(QPaintEvent* event) {
     }
 }
 
-QRect StringGrid::Selection() const {
-    return QRect(QPoint(std::min(col_, anchorCol_), std::min(row_, anchorRow_)),
-                 QPoint(std::max(col_, anchorCol_), std::max(row_, anchorRow_)));
-}
-
-void StringGrid::SetCurrent(int col, int row, bool extend) {
-    col_ = std::clamp(col, FixedCols, ColCount() - 1);
-    row_ = std::clamp(row, FixedRows, RowCount() - 1);
-    if (!extend) {
-        anchorCol_ = col_;
-        anchorRow_ = row_;
-    }
-    ScrollIntoView(col_, row_);
-    viewport()->update();
-}
-
-void StringGrid::ScrollIntoView(int col, int row) {
-    if (row < topRow_)
-        SetTopRow(row);
-    else if (VisibleRowCount() > 0 && row >= topRow_ + VisibleRowCount())
-        SetTopRow(row - VisibleRowCount() + 1);
-    if (col < leftCol_)
-        SetLeftCol(col);
-    else
-        while (leftCol_ < col && col >= leftCol_ + std::max(1, VisibleColCount()))
-            SetLeftCol(leftCol_ + 1);
-}
-
-void StringGrid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    const QPoint cell = CellAt(event->position().toPoint());
-    if (cell.x() >= FixedCols && cell.y() >= FixedRows)
-        SetCurrent(cell.x(), cell.y(), event->modifiers() & Qt::ShiftModifier);
-}
-
-void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint cell = CellAt(event->position().toPoint());
-    if (cell.x() >= FixedCols && cell.y() >= FixedRows)
-        SetCurrent(cell.x(), cell.y(), true);
-}
-
+// The keys scroll: there is no current cell to move, since nothing is edited
+// or selected.
 void StringGrid::keyPressEvent(QKeyEvent* event) {
-    const bool extend = event->modifiers() & Qt::ShiftModifier;
     const int page = std::max(1, VisibleRowCount());
     switch (event->key()) {
     case Qt::Key_Left:
-        SetCurrent(col_ - 1, row_, extend);
+        SetLeftCol(leftCol_ - 1);
         break;
     case Qt::Key_Right:
-        SetCurrent(col_ + 1, row_, extend);
+        SetLeftCol(leftCol_ + 1);
         break;
     case Qt::Key_Up:
-        SetCurrent(col_, row_ - 1, extend);
+        SetTopRow(topRow_ - 1);
         break;
     case Qt::Key_Down:
-        SetCurrent(col_, row_ + 1, extend);
+        SetTopRow(topRow_ + 1);
         break;
     case Qt::Key_PageUp:
-        SetCurrent(col_, row_ - page, extend);
+        SetTopRow(topRow_ - page);
         break;
     case Qt::Key_PageDown:
-        SetCurrent(col_, row_ + page, extend);
+        SetTopRow(topRow_ + page);
         break;
     case Qt::Key_Home:
-        SetCurrent(event->modifiers() & Qt::ControlModifier ? col_ : FixedCols,
-                   event->modifiers() & Qt::ControlModifier ? FixedRows : row_, extend);
+        SetTopRow(FixedRows);
         break;
     case Qt::Key_End:
-        SetCurrent(event->modifiers() & Qt::ControlModifier ? col_ : ColCount() - 1,
-                   event->modifiers() & Qt::ControlModifier ? RowCount() - 1 : row_, extend);
+        SetTopRow(RowCount());
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);

@@ -9,8 +9,8 @@
 // view while the rest scrolls by whole rows and columns. It paints no cell
 // content itself: the draw-cell handler paints every cell completely, the
 // fixed ones and the corner included. Cells are separated by one-pixel grid
-// lines; the user can select a cell or a range with the mouse or the keys but
-// cannot edit cells or resize columns.
+// lines; the user scrolls with the mouse or the keys, and cannot select or
+// edit cells or resize columns.
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -46,12 +46,6 @@ public:
     int VisibleRowCount() const;
     int VisibleColCount() const;
 
-    int Col() const { return col_; }
-    int Row() const { return row_; }
-    void SetCurrent(int col, int row, bool extend = false);
-    // The selected range: left, top, right, bottom cells.
-    QRect Selection() const;
-
     // The cell's rectangle in viewport pixels; empty when it is not shown.
     QRect CellRect(int col, int row) const;
     // The cell under a viewport point, or (-1, -1).
@@ -68,8 +62,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -79,7 +71,6 @@ private:
     int FixedHeight() const;
     int ColumnLeft(int col) const; // viewport x of a shown column, or -1
     void UpdateScrollBars();
-    void ScrollIntoView(int col, int row);
 
     QList<QStringList> cells_; // rows of columns
     QList<int> colWidths_;
@@ -87,9 +78,5 @@ private:
     int rowHeight_ = 24;
     int topRow_ = FixedRows;
     int leftCol_ = FixedCols;
-    int col_ = FixedCols;
-    int row_ = FixedRows;
-    int anchorCol_ = FixedCols;
-    int anchorRow_ = FixedRows;
     bool updatingScrollBars_ = false;
 };

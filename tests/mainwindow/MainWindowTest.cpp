@@ -156,9 +156,6 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
 
     // The heading row and hour column are painted in the face colour.
     EXPECT_EQ(shot.pixelColor(grid.CellRect(0, 0).topLeft() + QPoint(1, 1)), grid.palette().color(QPalette::Button));
-    // A selected cell looks like any other.
-    grid.SetCurrent(4, row);
-    EXPECT_EQ(grid.viewport()->grab().toImage(), shot);
 }
 
 TEST(MainWindowScroll, TheLatestHourWithTodaysIndexEndsUpTheBottomFullyVisibleRow) {
@@ -438,6 +435,18 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
                   c.geometry);
         form.reset();
     }
+}
+
+TEST_F(MainWindowTest, ATrayClickBringsTheMinimizedWindowBack) {
+    ShowWindow();
+    form->showMinimized();
+    ASSERT_TRUE(form->isMinimized());
+    emit form->TrayIcon()->ShowRequested();
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+    form->hide();
+    form->Act_Show->trigger(); // a second start of the program asks the same
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(MainWindowTest, WithoutAStoredPlacementTheWindowSystemPlacesTheWindowFittedToTheScreen) {

@@ -105,23 +105,4 @@ TEST(TrayIcon, AFailedRefreshKeepsTheAlertState) {
     EXPECT_TRUE(tray.Alert.Update(TDisComf::Band(hot.Items(0)->GetDiscomfortIndex())));
 }
 
-TEST(TrayIcon, TheAlertBandComesFromTheSettingsFile) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("Sultrix.ini"));
-    RecordingTraceSink trace;
-    TTrayIcon tray({});
-    const std::pair<const char*, int> cases[] = {{"", 6},
-                                                 {"[Alert]\nBand=5\n", 5},
-                                                 {"[Alert]\nBand=0\n", 0},
-                                                 {"[Alert]\nBand=hot\n", 6},
-                                                 {"[Alert]\nBand=9\n", 6}};
-    for (const auto& [text, band] : cases) {
-        WriteBytes(file, text);
-        trace.lines.clear();
-        tray.ReadAlertBand(file);
-        EXPECT_EQ(tray.Alert.AlertBand, band) << text;
-        EXPECT_EQ(trace.lines.filter(QStringLiteral("is no band 0 to 7")).size(), band == 6 && *text ? 1 : 0) << text;
-    }
-}
-
 } // namespace

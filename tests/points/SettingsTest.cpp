@@ -51,6 +51,21 @@ TEST_F(IniFileDataTest, WithoutAFileThePointIsTakamatsu) {
                                         QStringLiteral("処理終了|TIniFileData.Read")}));
 }
 
+TEST_F(IniFileDataTest, TheAlertBandComesFromItsOwnSection) {
+    const std::pair<const char*, int> cases[] = {{"", 6},
+                                                 {"[Alert]\nBand=5\n", 5},
+                                                 {"[Alert]\nBand=0\n", 0},
+                                                 {"[Alert]\nBand=hot\n", 6},
+                                                 {"[Alert]\nBand=9\n", 6}};
+    for (const auto& [text, band] : cases) {
+        WriteBytes(SettingsPath(), text);
+        trace.lines.clear();
+        TIniFileData data;
+        EXPECT_EQ(data.AlertBand, band) << text;
+        EXPECT_EQ(trace.lines.filter(QStringLiteral("is no band 0 to 7")).size(), band == 6 && *text ? 1 : 0) << text;
+    }
+}
+
 TEST_F(IniFileDataTest, TheSettingsFileIsTheExecutablesNameWithIni) {
     for (const char* executable : {"Sultrix.exe", "Sultrix"}) {
         SetExecutablePathForTesting(dir.filePath(QString::fromLatin1(executable)));

@@ -92,18 +92,19 @@ TEST_F(StringGridTest, TheTopRowStaysWithinTheRows) {
     EXPECT_EQ(grid.TopRow(), 1);
 }
 
-TEST_F(StringGridTest, KeysAndMouseSelectARangeButPaintingStaysTheSame) {
+TEST_F(StringGridTest, KeysScrollAndAClickSelectsNothing) {
     const QImage before = Shot();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 1).center());
-    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
-    QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(grid.Selection(), QRect(QPoint(1, 1), QPoint(2, 2)));
     EXPECT_EQ(Shot(), before);
-    // Moving below the visible rows scrolls them.
-    for (int i = 0; i < 6; ++i)
-        QTest::keyClick(&grid, Qt::Key_Down);
-    EXPECT_EQ(grid.Row(), 8);
-    EXPECT_EQ(grid.TopRow(), 4);
+    struct Step {
+        Qt::Key key;
+        int topRow;
+    };
+    for (const Step& step : {Step{Qt::Key_Down, 2}, Step{Qt::Key_PageDown, 7}, Step{Qt::Key_Up, 6},
+                             Step{Qt::Key_End, 25 - 5}, Step{Qt::Key_PageUp, 15}, Step{Qt::Key_Home, 1}}) {
+        QTest::keyClick(&grid, step.key);
+        EXPECT_EQ(grid.TopRow(), step.topRow) << step.key;
+    }
 }
 
 TEST_F(StringGridTest, CellsHoldText) {
