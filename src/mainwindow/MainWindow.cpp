@@ -10,7 +10,6 @@
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
-#include "platform/NumberText.h"
 #include "platform/ScopeGuard.h"
 #include "points/Settings.h"
 #include "widgets/Application.h"
@@ -41,21 +40,9 @@ TFormMain* FormMain = nullptr;
 namespace {
 
 constexpr quint32 clSilver = 0x00C0C0C0;
-constexpr quint32 clWhite = 0x00FFFFFF;
-
-// A colour number written as decimal text; white for anything else.
-quint32 ColorFromText(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    return ok && value >= 0 && value <= 0xFFFFFFFFLL ? quint32(value) : clWhite;
-}
-
 // w × index / 100 to the nearest integer, halves to even.
-int BarLength(int width, const QString& indexText) {
-    const ParsedNumber index = TextToNumber(indexText);
-    if (index.status != ParsedNumber::Ok)
-        return 0;
-    return int(std::nearbyint(double(width) * double(float(index.value)) / 100.0));
+int BarLength(int width, float index) {
+    return int(std::nearbyint(double(width) * double(index) / 100.0));
 }
 
 void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, bool fixed) {
@@ -465,6 +452,7 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
     texts.reserve(size_t(rows));
     QStringList todaySummaries;
     QStringList yesterdaySummaries;
+    std::array<TGridRow, 24> shown{};
     for (int i = 0; i < rows; ++i) {
         const TDisComf* hour = i < today.Count() ? today.Items(i) : nullptr;
         const TDisComf* before = yesterday && i < yesterday->Count() ? yesterday->Items(i) : nullptr;
@@ -476,6 +464,15 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
         row[0] = QString::number(i + 1);
         row[3] = keepYesterday ? grid.Cells(3, i + 1) : before ? before->GetIndexText() : QString();
         texts.push_back(row);
+        TGridRow& values = shown[size_t(i)];
+        if (hour && hour->Valid()) {
+            values.todayIndex = hour->GetDiscomfortIndex();
+            values.todayColor = hour->GetColor();
+        }
+        if (keepYesterday)
+            values.yesterdayIndex = rows_[size_t(i)].yesterdayIndex;
+        else if (before && before->Valid())
+            values.yesterdayIndex = before->GetDiscomfortIndex();
         todaySummaries.append(HourSummary(hour));
         yesterdaySummaries.append(keepYesterday ? yesterdaySummaries_.value(i, QStringLiteral("観測なし"))
                                                 : HourSummary(before));
@@ -492,6 +489,7 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
         if (width > grid.ColWidths(lastCol))
             grid.SetColWidths(lastCol, width + 4);
     }
+    rows_ = shown;
     todaySummaries_ = todaySummaries;
     yesterdaySummaries_ = yesterdaySummaries;
     yesterdayShown_ = yesterday || keepYesterday ? day.addDays(-1) : QDate();
@@ -501,7 +499,7 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
     // The latest hour with today's index, wherever earlier hours are missing.
     int latest = 0;
     for (int i = 0; i < rows; ++i)
-        if (!texts[size_t(i)][4].isEmpty())
+        if (rows_[size_t(i)].todayIndex)
             latest = i + 1;
     // A refresh that changes nothing leaves the user's scrolling alone.
     if (changed)
@@ -570,20 +568,23 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
         DrawCellText(canvas, textRect, text, false);
         canvas.setPen(pen);
     };
-    if (ACol == 3 && !text.isEmpty()) {
+    // The colours and bars come from the row's values; the texts are only shown.
+    if (ARow < 1 || ARow > int(rows_.size()))
+        return;
+    const TGridRow& values = rows_[size_t(ARow - 1)];
+    if (ACol == 3 && values.yesterdayIndex) {
         fillWithText(clSilver);
-    } else if (ACol == 4 && !text.isEmpty()) {
-        fillWithText(ColorFromText(grid.Cells(5, ARow)));
-    } else if (ACol == 5 && !grid.Cells(4, ARow).isEmpty()) {
+    } else if (ACol == 4 && values.todayIndex) {
+        fillWithText(values.todayColor);
+    } else if (ACol == 5 && values.todayIndex) {
         canvas.fillRect(textRect, grid.palette().color(QPalette::Base));
         const int width = textRect.width();
-        const int todayBar = BarLength(width, grid.Cells(4, ARow));
+        const int todayBar = BarLength(width, *values.todayIndex);
         if (todayBar > 0)
             canvas.fillRect(QRect(textRect.left(), textRect.top(), todayBar, textRect.height()),
-                            ColorOf(ColorFromText(text)));
-        const QString yesterdayIndex = grid.Cells(3, ARow);
-        if (!yesterdayIndex.isEmpty()) {
-            const int yesterdayBar = BarLength(width, yesterdayIndex);
+                            ColorOf(values.todayColor));
+        if (values.yesterdayIndex) {
+            const int yesterdayBar = BarLength(width, *values.yesterdayIndex);
             if (yesterdayBar > 0)
                 canvas.fillRect(QRect(textRect.left(), textRect.top(), yesterdayBar, textRect.height() / 2),
                                 ColorOf(clSilver));

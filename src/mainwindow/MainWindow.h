@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -54,6 +56,8 @@ public:
     TTrayIcon* TrayIcon() const { return tray_; }
     // True from a refresh's start line to its end line.
     bool RefreshRunning() const;
+    // The refresh whose answers the window shows.
+    TRefresh* Refresh() const { return refresh_; }
 
     // Event handlers.
     void FormCreate();
@@ -111,6 +115,13 @@ private:
     std::unique_ptr<TIniFileData> iniFileData_;
     TRefresh* refresh_ = nullptr;
     TTrayIcon* tray_ = nullptr;
+    // What each of the 24 rows shows, as values: painting reads these.
+    struct TGridRow {
+        std::optional<float> todayIndex;
+        quint32 todayColor = 0;
+        std::optional<float> yesterdayIndex;
+    };
+    std::array<TGridRow, 24> rows_{};
     QDateTime lastSuccess_;
     // Per hour, what the row's tooltip says of today and of yesterday.
     QStringList todaySummaries_;

@@ -53,9 +53,13 @@ QByteArray HttpReply::TakeBody() {
 
 void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts) {
     reply_ = reply;
-    idle_.setSingleShot(true);
+    // Precise: a coarse timer may fire up to 5 % early and cut off a server
+    // that is still within its time.
+    for (QTimer* timer : {&idle_, &total_}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     idle_.setInterval(timeouts.idleMs);
-    total_.setSingleShot(true);
     total_.setInterval(timeouts.totalMs);
     connect(&idle_, &QTimer::timeout, this, [this, ms = timeouts.idleMs] {
         Finish(QStringLiteral("Timeout: the server sent nothing for %1 ms").arg(ms));

@@ -1,13 +1,12 @@
 #include "diagnostics/LogFolder.h"
 
+#include "support/TestSupport.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -27,17 +26,6 @@ protected:
         return QDateTime(QDate::currentDate().addDays(-days), time);
     }
     // Root may delete read-only files; an immutable one it may not.
-    static bool MakeImmutable(const QString& path, bool on) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
 
     QTemporaryDir dir;
 };
@@ -73,10 +61,10 @@ TEST_F(DeleteOldFilesTest, DeletesByLastWriteTimeAtMidnightFortyNineDaysAgo) {
 TEST_F(DeleteOldFilesTest, AFileThatCannotBeDeletedIsLeftAndNotCounted) {
     const QString stuck = Make(QStringLiteral("stuck.log"), DaysAgo(80));
     Make(QStringLiteral("old.log"), DaysAgo(80));
-    if (!MakeImmutable(stuck, true))
+    if (!SetInodeFlag(stuck, FS_IMMUTABLE_FL, true))
         GTEST_SKIP() << "this file system cannot mark a file immutable";
     const int deleted = DeleteOldFiles(dir.path() + u'/', QStringLiteral("*.log"), 49);
-    MakeImmutable(stuck, false);
+    SetInodeFlag(stuck, FS_IMMUTABLE_FL, false);
     EXPECT_EQ(deleted, 1);
     EXPECT_TRUE(QFile::exists(stuck));
 }

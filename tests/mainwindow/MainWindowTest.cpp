@@ -5,6 +5,7 @@
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlacement.h"
 #include "observation/PageReader.h"
+#include "observation/Refresh.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "platform/JstClock.h"
@@ -284,6 +285,30 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
         form->StatusFailure->text().startsWith(QStringLiteral("前日のデータを取得できませんでした（最終更新 ")));
     EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
     EXPECT_EQ(LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:Yesterday's page: ")).size(), 1);
+}
+
+// The next day without its yesterday: 前日 would otherwise show two days ago.
+TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
+    ShowWindow();
+    ASSERT_FALSE(GridRow(1)[3].isEmpty());
+    auto today = std::make_shared<TDisComfs>();
+    for (int hour = 1; hour <= 24; ++hour)
+        today->AddReading(hour, hour <= 2 ? std::optional<float>(20.0f) : std::nullopt, 50.0f);
+    TDayReadings readings;
+    readings.failed = TDayReadings::Failed::Yesterday;
+    readings.message = QStringLiteral("Yesterday's page: HTTP/1.1 500 Internal Server Error");
+    readings.today = today;
+    for (const int daysLater : {0, 1}) {
+        SCOPED_TRACE(daysLater);
+        const QString before = GridRow(1)[3];
+        readings.day = JstNow().date().addDays(daysLater);
+        emit form->Refresh()->Answered(readings);
+        EXPECT_EQ(GridRow(1)[4], QStringLiteral("65.3"));
+        // The same day keeps its 前日; the next day has none to keep.
+        EXPECT_EQ(GridRow(1)[3], daysLater == 0 ? before : QString());
+    }
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_EQ(GridRow(row)[3], QString()) << row;
 }
 
 TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty) {

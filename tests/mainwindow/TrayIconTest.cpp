@@ -63,6 +63,12 @@ TEST(TrayIcon, TheToolTipNamesThePointHourIndexFeelingAndYesterday) {
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る（前日 81.4）\n14:50現在"));
     tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る"));
+    // Yesterday read, but not its 14 o'clock.
+    TDisComfs gap;
+    for (int hour = 1; hour <= 24; ++hour)
+        gap.AddReading(hour, hour == 14 ? std::nullopt : std::optional<float>(30.0f), 70.0f);
+    tray.Refreshed(QStringLiteral("高松"), today, &gap, QString());
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る"));
 }
 
 TEST(TrayIcon, AnAlertOnEachRiseIntoTheAlertBand) {

@@ -56,7 +56,9 @@ TEST_F(AmedasSourceTest, AsksOnlyForWhatItDoesNotHold) {
         {Jst(2026, 7, 20, 14, 50), Blocks("72086", {})},
         // A new block begins; the one before may still get late values.
         {Jst(2026, 7, 20, 15, 0), Blocks("72086", {"20260720_12", "20260720_15"})},
-        // An hour after its last key the 12 o'clock block is final: fetched once more, then kept.
+        // Exactly an hour after its last key (14:50) the 12 o'clock block may still change.
+        {Jst(2026, 7, 20, 15, 50), Blocks("72086", {"20260720_12", "20260720_15"})},
+        // More than an hour after its last key the 12 o'clock block is final: fetched once more, then kept.
         {Jst(2026, 7, 20, 16, 0), Blocks("72086", {"20260720_12", "20260720_15"})},
         {Jst(2026, 7, 20, 16, 10), Blocks("72086", {"20260720_15"})},
         {Jst(2026, 7, 20, 23, 50), Blocks("72086", {"20260720_15", "20260720_18", "20260720_21"})},
@@ -152,10 +154,61 @@ TEST_F(AmedasSourceTest, KeepsTheBlocksOfTheLastTwoStationsOnly) {
     Read(QStringLiteral("44132"));
     EXPECT_EQ(source.CachedBlockCount(), twoStations);
     EXPECT_EQ(Read(QStringLiteral("47401")).size(), 14u);
+    // The next day: the blocks of the 19th go for both stations kept; 47401's
+    // eight of the 20th and four of the 21st stay, and 44132's four of the 20th.
+    service.SetLatest(Jst(2026, 7, 21, 14, 50));
+    Read(QStringLiteral("47401"));
+    EXPECT_EQ(source.CachedBlockCount(), 8 + 4 + 4);
     // Days go by: nothing older than yesterday is kept.
     service.SetLatest(Jst(2026, 7, 23, 14, 50));
     Read(QStringLiteral("47401"));
     EXPECT_EQ(source.CachedBlockCount(), 12);
+}
+
+TEST_F(AmedasSourceTest, ABaseWithoutItsSlashAndALatestTimeWithoutAnOffsetAreRead) {
+    struct Case {
+        const char* name;
+        QString base;
+        const char* latest;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"baseWithoutSlash", service.Base().chopped(1), nullptr, Jst(2026, 7, 20, 14, 50)},
+        {"noOffsetIsJst", service.Base(), "2026-07-20T23:30:00", Jst(2026, 7, 20, 23, 30)},
+        {"utcOffset", service.Base(), "2026-07-20T15:00:00Z", Jst(2026, 7, 21, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.ClearReplacements();
+        if (c.latest)
+            service.Replace("latest_time.txt", 200, c.latest);
+        TAmedasSource fresh(http);
+        QSignalSpy finished(&fresh, &TAmedasSource::Finished);
+        fresh.Start(c.base, QStringLiteral("72086"));
+        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_FALSE(fresh.Failed()) << fresh.Error().toStdString();
+        EXPECT_EQ(fresh.LatestTime(), c.expected);
+        EXPECT_EQ(fresh.Today(), c.expected.date());
+        const std::vector<std::string> files = service.TakeRequests();
+        EXPECT_EQ(files.front(), "latest_time.txt");
+        EXPECT_EQ(files.size(), size_t(1 + 8 + c.expected.time().hour() / 3 + 1));
+    }
+}
+
+TEST_F(AmedasSourceTest, AnHourOutsideThePlausibleRangeShowsNoIndex) {
+    struct Case {
+        float temperature;
+        float humidity;
+        bool valid;
+    };
+    const Case cases[] = {{20, 100, true}, {20, 0, true},      {20, 100.5f, false}, {20, -1, false},
+                          {60, 50, true},  {60.1f, 50, false}, {-50, 50, true},     {-50.1f, 50, false}};
+    for (const Case& c : cases) {
+        TDisComfs day;
+        const TDisComf* hour = day.AddReading(1, c.temperature, c.humidity);
+        EXPECT_EQ(hour->Valid(), c.valid) << c.temperature << " °C " << c.humidity << " %";
+        EXPECT_EQ(hour->GetIndexText().isEmpty(), !c.valid);
+    }
 }
 
 TEST_F(AmedasSourceTest, AbandonedReadsSayNothing) {

@@ -127,16 +127,18 @@ TEST_F(HttpClientTest, ASilentOrSlowServerIsCutOff) {
         const char* path;
         HttpTimeouts timeouts;
         const char* reason;
+        int cutOffMs; // not a moment before
     };
     const Case cases[] = {
-        {"/silent", {300, 5000}, "the server sent nothing for 300 ms"},
-        {"/trickle", {300, 600}, "the answer took longer than 600 ms"},
+        {"/silent", {300, 5000}, "the server sent nothing for 300 ms", 300},
+        {"/trickle", {300, 600}, "the answer took longer than 600 ms", 600},
     };
     for (const Case& c : cases) {
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(Outcome(server.Url(QString::fromLatin1(c.path)), c.timeouts),
                   QStringLiteral("Timeout: ") + QString::fromUtf8(c.reason));
+        EXPECT_GE(clock.elapsed(), c.cutOffMs) << c.path;
         EXPECT_LT(clock.elapsed(), 1500) << c.path;
     }
 }

@@ -104,4 +104,21 @@ TEST_F(IniFileTest, AFailedWriteRaisesNamingTheFileAndLeavesItWhole) {
     EXPECT_THROW(ini.ReadString("URL", "URL", "d"), EInOutError);
 }
 
+// The new file is written in full but cannot take the old one's place.
+TEST_F(IniFileTest, AReplaceThatCannotBeCompletedFailsAndKeepsTheOldFile) {
+    WriteBytes(path, "[URL]\nPointName=old\n");
+    if (!SetInodeFlag(dir.path(), FS_APPEND_FL, true))
+        GTEST_SKIP() << "this file system cannot make a folder append-only";
+    IniFile ini(path);
+    bool failed = false;
+    try {
+        ini.WriteString("URL", "PointName", "new");
+    } catch (const EInOutError& e) {
+        failed = e.Message().contains(path);
+    }
+    SetInodeFlag(dir.path(), FS_APPEND_FL, false);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ReadBytes(path), QByteArray("[URL]\nPointName=old\n"));
+}
+
 } // namespace

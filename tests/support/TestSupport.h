@@ -15,8 +15,11 @@
 #include <QTemporaryFile>
 #include <csignal>
 #include <exception>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <ostream>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -165,3 +168,18 @@ private:
     rlimit saved_{};
     bool applied_ = false;
 };
+
+// Sets or clears an inode flag of a file or folder (FS_IMMUTABLE_FL: nothing
+// changes it; FS_APPEND_FL on a folder: entries can be added, never renamed or
+// removed). False where the file system or the user cannot.
+inline bool SetInodeFlag(const QString& path, int flag, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | flag) : (flags & ~flag);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
