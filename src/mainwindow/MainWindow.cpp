@@ -367,7 +367,8 @@ void TFormMain::SetHeader(const QDate& date) {
 
 void TFormMain::OnAnswered(const TDayReadings& readings) {
     if (readings.failed == TDayReadings::Failed::Today) {
-        RefreshFailed(QStringLiteral("更新できませんでした"), readings.message);
+        RefreshFailed(readings.summary.isEmpty() ? QStringLiteral("更新できませんでした") : readings.summary,
+                      readings.message);
         return;
     }
     const QString observedAt =

@@ -81,6 +81,22 @@ QHash<QString, std::optional<TAmedasHour>> TAmedasBlock::Read(const QByteArray& 
     return hours;
 }
 
+int TAmedasBlock::KeepOwnHours(QHash<QString, std::optional<TAmedasHour>>& hours, const QDate& jstDate, int firstHour) {
+    const QString day = jstDate.toString(QStringLiteral("yyyyMMdd"));
+    int dropped = 0;
+    for (auto it = hours.begin(); it != hours.end();) {
+        const int hour = it.key().mid(8, 2).toInt();
+        const bool own = it.key().startsWith(day) && hour >= firstHour && hour < firstHour + 3;
+        if (own) {
+            ++it;
+        } else {
+            it = hours.erase(it);
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 void TAmedasBlock::FillDay(TDisComfs& day, const QDate& jstDate,
                            const QHash<QString, std::optional<TAmedasHour>>& readings) {
     for (int hour = 1; hour <= 24; ++hour) {

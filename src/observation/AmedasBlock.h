@@ -28,6 +28,10 @@ public:
     // naming the block.
     static QHash<QString, std::optional<TAmedasHour>> Read(const QByteArray& json, const QString& name);
 
+    // Leaves in hours only the keys of the block's own day and three hours
+    // (firstHour:00 to firstHour+2:50); returns how many others it dropped.
+    static int KeepOwnHours(QHash<QString, std::optional<TAmedasHour>>& hours, const QDate& jstDate, int firstHour);
+
     // The key of hour h (1..24) of a JST date; hour 24 is 00:00 of the next day.
     static QString HourKey(const QDate& jstDate, int hour);
 

@@ -13,6 +13,13 @@ constexpr int kJstOffset = 9 * 3600;
 constexpr int kBlockHours = 3;
 // Late observations still arrive this long after their time.
 constexpr int kSettleSeconds = 3600;
+// The service's clock may be ahead of the machine's, but not by this much.
+constexpr int kMaxAheadSeconds = 3 * 3600;
+// A real block is a few kilobytes; the latest time a few bytes.
+constexpr qint64 kMaxBlockBytes = 1024 * 1024;
+constexpr qint64 kMaxLatestTimeBytes = 1024;
+// Two stations, two days of eight blocks each.
+constexpr size_t kMaxCachedBlocks = 2 * 2 * 8;
 
 // "2026-12-16T10:50:00+09:00" as a JST time; a time without an offset is JST.
 QDateTime ParseLatestTime(const QByteArray& body) {
@@ -37,8 +44,9 @@ void TAmedasSource::Start(const QString& base, const QString& station) {
     station_ = station;
     running_ = true;
     unchanged_ = false;
+    implausibleTime_ = false;
     error_.clear();
-    latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"));
+    latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"), kMaxLatestTimeBytes);
     connect(latestReply_.get(), &HttpReply::Finished, this, &TAmedasSource::OnLatestTime);
 }
 
@@ -51,6 +59,8 @@ TDayReadings TAmedasSource::Result() const {
     if (Failed()) {
         result.failed = TDayReadings::Failed::Today;
         result.message = error_;
+        if (implausibleTime_)
+            result.summary = QStringLiteral("気象庁の最新時刻が不自然です");
         return result;
     }
     auto today = std::make_shared<TDisComfs>();
@@ -59,6 +69,11 @@ TDayReadings TAmedasSource::Result() const {
     result.day = Today();
     result.today = today;
     result.yesterday = yesterday;
+    if (!yesterdayError_.isEmpty()) {
+        result.failed = TDayReadings::Failed::Yesterday;
+        result.message = yesterdayError_;
+        result.yesterday = nullptr;
+    }
     result.unchanged = unchanged_;
     result.observedAt = latest_;
     result.missingFiles = missing_;
@@ -85,13 +100,22 @@ QString TAmedasSource::BlockUrl(const QString& name) const {
 
 void TAmedasSource::OnLatestTime() {
     if (!latestReply_->Ok()) {
-        Finish(base_ + QStringLiteral("data/latest_time.txt: ") + latestReply_->Error());
+        Finish(AddressForMessages(base_) + QStringLiteral("data/latest_time.txt: ") + latestReply_->Error());
         return;
     }
     try {
         pendingLatest_ = ParseLatestTime(latestReply_->Body());
     } catch (const std::exception& e) {
         Finish(ExceptionMessage(e));
+        return;
+    }
+    // A time that cannot be true would have blocks of another year asked for
+    // and shown: it is not believed, and the next read tries again.
+    const QString implausible = ImplausibleBecause(pendingLatest_);
+    if (!implausible.isEmpty()) {
+        implausibleTime_ = true;
+        Finish(QStringLiteral("The service's latest time %1 is implausible: %2")
+                   .arg(pendingLatest_.toString(Qt::ISODate), implausible));
         return;
     }
     if (pendingLatest_ == latest_ && latestStation_ == StationKey()) {
@@ -102,12 +126,21 @@ void TAmedasSource::OnLatestTime() {
     RequestBlocks();
 }
 
+QString TAmedasSource::ImplausibleBecause(const QDateTime& latest) const {
+    if (latest > QDateTime::currentDateTimeUtc().addSecs(kMaxAheadSeconds))
+        return QStringLiteral("more than %1 hours ahead of this machine's clock").arg(kMaxAheadSeconds / 3600);
+    if (latest_.isValid() && latestBase_ == base_ && latest < latest_)
+        return QStringLiteral("older than the time shown, %1").arg(latest_.toString(Qt::ISODate));
+    return QString();
+}
+
 void TAmedasSource::RequestBlocks() {
     // Hours 1 to 24 of yesterday and today: yesterday's blocks, today's, and
     // today's first (it holds yesterday's hour 24), up to the latest time.
     const QDate today = pendingLatest_.date();
     pendingReadings_.clear();
     pendingMissing_.clear();
+    pendingYesterdayError_.clear();
     for (const QDate& day : {today.addDays(-1), today}) {
         for (int hour = 0; hour < 24; hour += kBlockHours) {
             const QDateTime start(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffset);
@@ -121,66 +154,106 @@ void TAmedasSource::RequestBlocks() {
             }
             const QDateTime lastKey = start.addSecs(kBlockHours * 3600 - 600);
             Request& request = blockRequests_[name];
+            request.day = day;
+            request.hour = hour;
             request.finishedBlock = lastKey.secsTo(pendingLatest_) > kSettleSeconds;
-            request.reply = http_.Get(BlockUrl(name));
+            request.reply = http_.Get(BlockUrl(name), kMaxBlockBytes);
             connect(request.reply.get(), &HttpReply::Finished, this, &TAmedasSource::OnBlockAnswered);
         }
     }
     if (blockRequests_.empty())
-        ReadBlocks();
+        Complete();
 }
 
+// Each block is read as it arrives, so that no one step holds the thread for long.
 void TAmedasSource::OnBlockAnswered() {
-    for (const auto& [name, request] : blockRequests_)
-        if (!request.reply->IsFinished())
-            return;
-    ReadBlocks();
-}
-
-void TAmedasSource::ReadBlocks() {
+    bool allRead = true;
     for (auto& [name, request] : blockRequests_) {
-        HttpReply& reply = *request.reply;
-        // Not uploaded yet: its hours do not count.
-        if (reply.Status() == 404) {
-            pendingMissing_.append(BlockUrl(name));
+        if (request.read)
+            continue;
+        if (!request.reply->IsFinished()) {
+            allRead = false;
             continue;
         }
-        if (!reply.Ok()) {
-            Finish(QStringLiteral("Observation block %1: %2").arg(BlockUrl(name), reply.Error()));
-            return;
-        }
-        try {
-            const Readings readings = TAmedasBlock::Read(reply.Body(), BlockUrl(name));
-            pendingReadings_.insert(readings);
-            if (request.finishedBlock)
-                cache_[{StationKey(), name}] = readings;
-        } catch (const EAmedasFormatError& e) {
-            // Its hours do not count; the other blocks still do.
-            WriteErrorLog(GetEIP(), QStringLiteral("TAmedasSource.ReadBlocks:") + e.Message());
-        }
+        request.read = true;
+        if (!ReadBlock(name, request))
+            return; // the read has failed and ended
     }
+    if (allRead)
+        Complete();
+}
+
+bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
+    HttpReply& reply = *request.reply;
+    const QString url = AddressForMessages(BlockUrl(name));
+    // Not uploaded yet: its hours do not count.
+    if (reply.Status() == 404) {
+        pendingMissing_.append(url);
+        return true;
+    }
+    if (!reply.Ok()) {
+        const QString message = QStringLiteral("Observation block %1: %2").arg(url, reply.Error());
+        // Yesterday failing never hides today.
+        if (request.day < pendingLatest_.date()) {
+            if (pendingYesterdayError_.isEmpty())
+                pendingYesterdayError_ = message;
+            return true;
+        }
+        Finish(message);
+        return false;
+    }
+    try {
+        Readings readings = TAmedasBlock::Read(reply.TakeBody(), url);
+        // A block speaks for its own three hours only; one that says more is
+        // not trusted further than that, and never kept.
+        const int foreign = TAmedasBlock::KeepOwnHours(readings, request.day, request.hour);
+        pendingReadings_.insert(readings);
+        if (foreign > 0)
+            WriteErrorLog(GetEIP(),
+                          QStringLiteral("TAmedasSource.ReadBlocks:Observation block %1: %2 hourly values of other "
+                                         "hours left out")
+                              .arg(url)
+                              .arg(foreign));
+        else if (request.finishedBlock)
+            cache_[{StationKey(), name}] = readings;
+    } catch (const EAmedasFormatError& e) {
+        // Its hours do not count; the other blocks still do.
+        WriteErrorLog(GetEIP(), QStringLiteral("TAmedasSource.ReadBlocks:") + e.Message());
+    }
+    return true;
+}
+
+void TAmedasSource::Complete() {
     latest_ = pendingLatest_;
-    latestStation_ = StationKey();
+    latestBase_ = base_;
+    // A yesterday that failed is asked for again, even if the latest time stays.
+    latestStation_ = pendingYesterdayError_.isEmpty() ? StationKey() : QString();
     readings_ = std::move(pendingReadings_);
     pendingReadings_.clear();
     missing_ = std::move(pendingMissing_);
     pendingMissing_.clear();
+    yesterdayError_ = pendingYesterdayError_;
     Forget();
     Finish(QString());
 }
 
 // Keeps only the blocks that a later read may ask for again: those of the
-// last two stations, from yesterday on.
+// last two stations, of the day shown and the day before, and never more than
+// two stations' two days can hold.
 void TAmedasSource::Forget() {
     recentStations_.removeAll(StationKey());
     recentStations_.prepend(StationKey());
     while (recentStations_.size() > 2)
         recentStations_.removeLast();
     const QString oldest = TAmedasBlock::FileName(latest_.date().addDays(-1), 0);
+    const QString newest = TAmedasBlock::FileName(latest_.date(), 23);
     for (auto it = cache_.begin(); it != cache_.end();) {
-        const bool keep = recentStations_.contains(it->first.first) && it->first.second >= oldest;
+        const QString& name = it->first.second;
+        const bool keep = recentStations_.contains(it->first.first) && name >= oldest && name <= newest;
         it = keep ? std::next(it) : cache_.erase(it);
     }
+    if (cache_.size() > kMaxCachedBlocks)
+        cache_.clear();
 }
 
 void TAmedasSource::Finish(const QString& error) {

@@ -59,13 +59,20 @@ private:
     using Readings = QHash<QString, std::optional<TAmedasHour>>;
     struct Request {
         std::unique_ptr<HttpReply> reply;
+        QDate day;
+        int hour = 0;               // of the block's first key
         bool finishedBlock = false; // to be kept once read
+        bool read = false;
     };
 
     void OnLatestTime();
+    // Why a latest time cannot be true; empty when it can.
+    QString ImplausibleBecause(const QDateTime& latest) const;
     void RequestBlocks();
     void OnBlockAnswered();
-    void ReadBlocks();
+    // False when the read has failed with it.
+    bool ReadBlock(const QString& name, Request& request);
+    void Complete();
     void Forget();
     void Finish(const QString& error);
     void ReleaseReplies();
@@ -77,7 +84,12 @@ private:
     QString station_;
     bool running_ = false;
     bool unchanged_ = false;
+    bool implausibleTime_ = false;
     QString error_;
+    // Yesterday could not be read at the last read; today could.
+    QString yesterdayError_;
+    QString pendingYesterdayError_;
+    QString latestBase_;
     QDateTime pendingLatest_;
     QDateTime latest_;
     QString latestStation_;

@@ -20,6 +20,8 @@ struct TDayReadings {
     Failed failed = Failed::Nothing;
     // The technical reason, for the log and the tooltip.
     QString message;
+    // What the status strip says of the failure, when not the usual words.
+    QString summary;
 
     // The day the hours are of (JST).
     QDate day;

@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -27,8 +28,8 @@ QString StatusLine(const QNetworkReply& reply, int status) {
     return line;
 }
 
-QString TooLargeMessage() {
-    return QStringLiteral("Response body larger than %1 bytes").arg(HttpClient::MaxBodyBytes);
+QString TooLargeMessage(qint64 maxBytes) {
+    return QStringLiteral("Response body larger than %1 bytes").arg(maxBytes);
 }
 
 } // namespace
@@ -51,8 +52,9 @@ QByteArray HttpReply::TakeBody() {
     return std::exchange(body_, QByteArray());
 }
 
-void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts) {
+void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts, qint64 maxBytes) {
     reply_ = reply;
+    maxBytes_ = maxBytes;
     // Precise: a coarse timer may fire up to 5 % early and cut off a server
     // that is still within its time.
     for (QTimer* timer : {&idle_, &total_}) {
@@ -73,8 +75,8 @@ void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts) {
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         idle_.start();
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > HttpClient::MaxBodyBytes)
-            Finish(TooLargeMessage());
+        if (length.isValid() && length.toLongLong() > maxBytes_)
+            Finish(TooLargeMessage(maxBytes_));
     });
     connect(reply, &QNetworkReply::readyRead, this, &HttpReply::OnReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpReply::OnReplyFinished);
@@ -85,8 +87,8 @@ void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts) {
 void HttpReply::OnReadyRead() {
     idle_.start();
     body_.append(reply_->readAll());
-    if (body_.size() > HttpClient::MaxBodyBytes)
-        Finish(TooLargeMessage());
+    if (body_.size() > maxBytes_)
+        Finish(TooLargeMessage(maxBytes_));
 }
 
 void HttpReply::OnReplyFinished() {
@@ -126,22 +128,29 @@ void HttpReply::Finish(const QString& message) {
 
 // ---------------------------------------------------------------- HttpClient
 
+QString AddressForMessages(const QString& url) {
+    const QUrl address(url);
+    if (!address.isValid() || address.userInfo().isEmpty())
+        return url;
+    return address.toString(QUrl::RemoveUserInfo);
+}
+
 HttpClient::HttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
 
 HttpClient::~HttpClient() = default;
 
-std::unique_ptr<HttpReply> HttpClient::Get(const QString& url) {
+std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyBytes) {
     std::unique_ptr<HttpReply> answer(new HttpReply);
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     // Qt would also open file:, qrc: and data: addresses; the settings file names only web pages.
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
         answer->Finish(QStringLiteral("Unsupported protocol \"%1\" in %2: only http and https are spoken")
-                           .arg(address.scheme(), url));
+                           .arg(address.scheme(), AddressForMessages(url)));
         return answer;
     }
     if (!address.isValid() || address.host().isEmpty()) {
-        answer->Finish(QStringLiteral("Malformed address: %1").arg(url));
+        answer->Finish(QStringLiteral("Malformed address: %1").arg(AddressForMessages(url)));
         return answer;
     }
     QNetworkRequest request(address);
@@ -153,7 +162,7 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url) {
         tls.addCaCertificates(ExtraTrustedCertificates());
         request.setSslConfiguration(tls);
     }
-    answer->Start(manager_->get(request), Timeouts);
+    answer->Start(manager_->get(request), Timeouts, std::min(maxBodyBytes, MaxBodyBytes));
     return answer;
 }
 

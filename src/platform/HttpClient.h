@@ -44,7 +44,7 @@ signals:
 private:
     friend class HttpClient;
     HttpReply() = default;
-    void Start(QNetworkReply* reply, const HttpTimeouts& timeouts);
+    void Start(QNetworkReply* reply, const HttpTimeouts& timeouts, qint64 maxBytes);
     void OnReadyRead();
     void OnReplyFinished();
     void Finish(const QString& failure);
@@ -55,6 +55,7 @@ private:
     QString error_;
     QByteArray body_;
     int status_ = 0;
+    qint64 maxBytes_ = 0;
     bool finished_ = false;
 };
 
@@ -67,6 +68,7 @@ class HttpClient : public QObject {
     Q_OBJECT
 public:
     // A page is a few tens of kilobytes; a body beyond this is not a page.
+    // A request may set a smaller cap that fits what it asks for.
     static constexpr qint64 MaxBodyBytes = 32 * 1024 * 1024;
 
     explicit HttpClient(QObject* parent = nullptr);
@@ -74,7 +76,7 @@ public:
 
     HttpTimeouts Timeouts;
 
-    std::unique_ptr<HttpReply> Get(const QString& url);
+    std::unique_ptr<HttpReply> Get(const QString& url, qint64 maxBodyBytes = MaxBodyBytes);
 
     // Waits for the answer in a local event loop: for callers that have no
     // loop of their own to return to (tools, tests). Raises EHttpError.
@@ -87,6 +89,10 @@ public:
 private:
     QNetworkAccessManager* manager_;
 };
+
+// The address as messages and the log may show it: without a user name or
+// password it may carry.
+QString AddressForMessages(const QString& url);
 
 // Lets go of a reply and of receiver's connections to it. A finished reply may
 // be the one whose signal runs the caller, so it goes from the event loop; one

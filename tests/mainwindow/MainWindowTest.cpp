@@ -699,6 +699,26 @@ TEST_F(AmedasWindowTest, BlocksTheServiceDoesNotHaveAreSaidInTheStatusStrip) {
     EXPECT_EQ(form->StatusFailure->toolTip(), QString());
 }
 
+TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNothing) {
+    service.Replace("point/72086/20260719_03.json", 500, "");
+    ShowWindow();
+    EXPECT_FALSE(GridRow(14)[4].isEmpty());
+    EXPECT_EQ(GridRow(14)[3], QString());
+    EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("前日のデータを取得できませんでした")))
+        << form->StatusFailure->text().toStdString();
+
+    service.ClearReplacements();
+    Tick();
+    EXPECT_FALSE(GridRow(14)[3].isEmpty());
+    const QList<QStringList> before = AllRows();
+    service.Replace("latest_time.txt", 200, "9999-12-31T23:50:00+09:00");
+    Tick();
+    EXPECT_EQ(AllRows(), before);
+    EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("気象庁の最新時刻が不自然です")))
+        << form->StatusFailure->text().toStdString();
+}
+
 TEST_F(AmedasWindowTest, TheTrayRecoversWithTheNextSuccessEvenWhenTheLatestTimeHasNotMoved) {
     ShowWindow();
     service.Replace("latest_time.txt", 500, "");

@@ -211,6 +211,106 @@ TEST_F(AmedasSourceTest, AnHourOutsideThePlausibleRangeShowsNoIndex) {
     }
 }
 
+// A finished block that also carries other hours (59 °C, 99 %) must not make them up.
+TEST_F(AmedasSourceTest, ABlockSpeaksOnlyForItsOwnThreeHoursAndIsNotKeptWhenItSaysMore) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    const char* foreign = R"({"20260720090000": {"temp": [25.0, 0], "humidity": [60, 0]},
+        "20260720100000": {"temp": [26.0, 0], "humidity": [60, 0]},
+        "20260720030000": {"temp": [59.0, 0], "humidity": [99, 0]},
+        "20260719150000": {"temp": [59.0, 0], "humidity": [99, 0]},
+        "20260720180000": {"temp": [59.0, 0], "humidity": [99, 0]}})";
+    service.Replace("point/72086/20260720_09.json", 200, foreign);
+    Read();
+    ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
+    TDisComfs today, yesterday;
+    source.FillDays(today, yesterday);
+    EXPECT_EQ(today.Items(8)->Temperature(), 25.0f);
+    EXPECT_EQ(today.Items(9)->Temperature(), 26.0f);
+    EXPECT_FALSE(today.Items(10)->Valid()); // 11:00 is missing from the block
+    EXPECT_NE(today.Items(2)->Temperature(), 59.0f);
+    EXPECT_NE(yesterday.Items(14)->Temperature(), 59.0f);
+    EXPECT_FALSE(today.Items(17)->Valid());
+    ASSERT_EQ(trace.Errors().size(), 1);
+    EXPECT_TRUE(trace.Errors()[0].contains(QStringLiteral("20260720_09.json: 3 hourly values of other hours")))
+        << trace.Errors()[0].toStdString();
+    // Never kept: asked for again once the latest time moves.
+    service.ClearReplacements();
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    EXPECT_EQ(Read(), Blocks("72086", {"20260720_09", "20260720_12", "20260720_15"}));
+}
+
+TEST_F(AmedasSourceTest, EachFileHasASizeCapThatFitsIt) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    struct Case {
+        const char* file;
+        size_t bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"latest_time.txt", 2000, "Response body larger than 1024 bytes"},
+        {"point/72086/20260720_12.json", 1100 * 1024, "Response body larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        service.ClearReplacements();
+        service.Replace(c.file, 200, std::string(c.bytes, ' '));
+        Read();
+        EXPECT_TRUE(source.Failed()) << c.file;
+        EXPECT_TRUE(source.Error().contains(QString::fromLatin1(c.error))) << source.Error().toStdString();
+    }
+}
+
+TEST_F(AmedasSourceTest, YesterdayFailingNeverHidesToday) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    service.Replace("point/72086/20260719_06.json", 500, "");
+    Read();
+    ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
+    const TDayReadings result = source.Result();
+    EXPECT_EQ(result.failed, TDayReadings::Failed::Yesterday);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("20260719_06.json: HTTP/1.1 500")))
+        << result.message.toStdString();
+    ASSERT_TRUE(result.today);
+    EXPECT_TRUE(result.today->Items(13)->Valid());
+    EXPECT_EQ(result.yesterday, nullptr);
+    // Asked for again although the latest time has not moved; then all is well.
+    service.ClearReplacements();
+    EXPECT_EQ(Read(), Blocks("72086", {"20260719_06", "20260720_12"}));
+    EXPECT_EQ(source.Result().failed, TDayReadings::Failed::Nothing);
+    // A failed block of today still fails the read.
+    service.Replace("point/72086/20260720_12.json", 500, "");
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Read();
+    EXPECT_TRUE(source.Failed());
+}
+
+TEST_F(AmedasSourceTest, ALatestTimeThatCannotBeTrueIsNotBelieved) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    Read();
+    const int cached = source.CachedBlockCount();
+    struct Case {
+        const char* latest;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"9999-12-31T23:50:00+09:00", "ahead of this machine's clock"},
+        {"1900-01-01T00:00:00+09:00", "older than the time shown"},
+        {"2026-07-18T14:50:00+09:00", "older than the time shown"},
+    };
+    for (const Case& c : cases) {
+        service.Replace("latest_time.txt", 200, c.latest);
+        EXPECT_EQ(Read(), std::vector<std::string>{"latest_time.txt"}) << c.latest;
+        EXPECT_TRUE(source.Failed()) << c.latest;
+        EXPECT_TRUE(source.Error().contains(QStringLiteral("implausible"))) << source.Error().toStdString();
+        EXPECT_TRUE(source.Error().contains(QString::fromLatin1(c.reason))) << source.Error().toStdString();
+        EXPECT_EQ(source.Result().summary, QStringLiteral("気象庁の最新時刻が不自然です"));
+        EXPECT_EQ(source.LatestTime(), Jst(2026, 7, 20, 14, 50));
+        EXPECT_EQ(source.CachedBlockCount(), cached);
+    }
+    service.ClearReplacements();
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Read();
+    EXPECT_FALSE(source.Failed());
+}
+
 TEST_F(AmedasSourceTest, AbandonedReadsSayNothing) {
     QSignalSpy finished(&source, &TAmedasSource::Finished);
     source.Start(service.Base(), QStringLiteral("72086"));
