@@ -70,6 +70,12 @@ QString HourSummary(const TDisComf* hour) {
              hour->GetFeeling());
 }
 
+// A station's name is a few characters; a settings file may hold anything.
+QString ShownPointName(const QString& name) {
+    constexpr qsizetype kLongest = 100;
+    return name.size() <= kLongest ? name : name.left(kLongest) + u'…';
+}
+
 QString JstClockText(const QDateTime& time) {
     const QDateTime jst = time.toOffsetFromUtc(9 * 3600);
     return jst.toString(jst.date() == JstNow().date() ? QStringLiteral("H:mm") : QStringLiteral("M/d H:mm"));
@@ -141,6 +147,16 @@ void TFormMain::CreateComponents() {
     StatusLog->setObjectName(QStringLiteral("StatusLog"));
     StatusLog->hide();
     statusBar()->addPermanentWidget(StatusLog);
+    StatusSettings = new QLabel(this);
+    StatusSettings->setObjectName(QStringLiteral("StatusSettings"));
+    StatusSettings->hide();
+    statusBar()->addPermanentWidget(StatusSettings);
+    // Texts from files and servers are shown as they are, never as markup;
+    // a long one is cut, and never widens the window.
+    for (QLabel* label : {Panel1, StatusSource, StatusFailure, StatusLog, StatusSettings})
+        label->setTextFormat(Qt::PlainText);
+    Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Panel1->installEventFilter(this);
     UpdateStatusInk();
 
     Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
@@ -202,7 +218,22 @@ void TFormMain::FormCreate() {
     ScopeGuard restoreCursor([] { QApplication::restoreOverrideCursor(); });
     iniFileData_ = std::make_unique<TIniFileData>();
     InitGrid();
-    RestoreWindowPlacement(this, QStringLiteral("TFormMain"));
+    QStringList unreadable;
+    if (!iniFileData_->ReadFailure.isEmpty())
+        unreadable.append(iniFileData_->ReadFailure);
+    try {
+        RestoreWindowPlacement(this, QStringLiteral("TFormMain"));
+    } catch (const std::exception& e) {
+        // Then the window system places the window.
+        unreadable.append(ExceptionMessage(e));
+    }
+    if (!unreadable.isEmpty()) {
+        StatusSettings->setText(QStringLiteral("設定ファイルを読めません"));
+        StatusSettings->setToolTip(
+            QStringLiteral("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
+            unreadable.join(u'\n'));
+        StatusSettings->show();
+    }
     setWindowTitle(GetCaptionText());
     try {
         OpenLogFile();
@@ -228,7 +259,7 @@ void TFormMain::ReportLogUnavailable(const QString& message) {
 void TFormMain::UpdateStatusInk() {
     const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
     const QColor ink = dark ? QColor(0xff, 0x9e, 0x9e) : QColor(0xb0, 0x00, 0x00);
-    for (QLabel* label : {StatusFailure, StatusLog}) {
+    for (QLabel* label : {StatusFailure, StatusLog, StatusSettings}) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, ink);
         label->setPalette(colours);
@@ -350,7 +381,7 @@ void TFormMain::Act_GetURLDataExecute(QObject*) {
     if (refresh_->Running() || !iniFileData_)
         return;
     // The header names the point the answers are for, whatever changes meanwhile.
-    refreshPointName_ = iniFileData_->PointName;
+    refreshPointName_ = ShownPointName(iniFileData_->PointName);
     // The busy cursor, not the wait cursor: the window stays usable meanwhile.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     refresh_->Start(*iniFileData_);
@@ -361,8 +392,25 @@ bool TFormMain::RefreshRunning() const {
 }
 
 void TFormMain::SetHeader(const QDate& date) {
-    SetLabelText(Panel1, QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) +
-                             refreshPointName_ + QStringLiteral(" 不快指数"));
+    header_ = QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) + refreshPointName_ +
+              QStringLiteral(" 不快指数");
+    ShowHeader();
+}
+
+// The whole header where it fits; otherwise its middle gives way.
+void TFormMain::ShowHeader() {
+    const int room = std::max(0, Panel1->contentsRect().width() - 8);
+    const QFontMetrics metrics(Panel1->font());
+    const QString shown =
+        metrics.horizontalAdvance(header_) <= room ? header_ : metrics.elidedText(header_, Qt::ElideMiddle, room);
+    SetLabelText(Panel1, shown);
+    Panel1->setToolTip(shown == header_ ? QString() : header_);
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::Resize && !header_.isEmpty())
+        ShowHeader();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::OnAnswered(const TDayReadings& readings) {
@@ -430,7 +478,7 @@ void TFormMain::RefreshFailed(const QString& what, const QString& message, const
         since = QStringLiteral("最終更新 ") + JstClockText(lastSuccess_);
     // Before the first success the header still says which point is asked for.
     if (Panel1->text().isEmpty() && iniFileData_) {
-        refreshPointName_ = iniFileData_->PointName;
+        refreshPointName_ = ShownPointName(iniFileData_->PointName);
         SetHeader(JstNow().date());
     }
     const QString sentence =

@@ -51,6 +51,8 @@ public:
     QLabel* StatusFailure = nullptr;
     // Shown only when the day's log could not be opened.
     QLabel* StatusLog = nullptr;
+    // Shown only when the settings or placement file could not be read.
+    QLabel* StatusSettings = nullptr;
 
     TIniFileData* IniFileData() const { return iniFileData_.get(); }
     TTrayIcon* TrayIcon() const { return tray_; }
@@ -89,6 +91,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -96,6 +99,7 @@ private:
     void CreateComponents();
     void ReportLogUnavailable(const QString& message);
     void SetHeader(const QDate& date);
+    void ShowHeader();
     void OnAnswered(const TDayReadings& readings);
     // notice: what is missing at the source though the refresh succeeded, with
     // its detail for the tooltip.
@@ -129,6 +133,8 @@ private:
     // The day whose indexes the 前日 column shows; null when it shows none.
     QDate yesterdayShown_;
     QString refreshPointName_;
+    // The header in full; the panel may show it shortened.
+    QString header_;
     bool activated_ = false;
     bool closed_ = false;
     QFont textWidthFont_;

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 // Bytes pass through unchanged; the file is UTF-8 and Qt does the decoding.
 #define SI_NO_CONVERSION
 // Debian's SimpleIni keeps its template bodies behind this switch.
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +29,16 @@ void Load(const QString& fileName, CSimpleIniA& ini) {
         return;
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
         throw EInOutError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // A settings file is a few hundred bytes; a huge one would only cost time and memory.
+    if (file.size() > IniFile::MaxFileBytes)
+        throw EInOutError(QStringLiteral("The file %1 is larger than %2 bytes and is not read")
+                              .arg(fileName)
+                              .arg(IniFile::MaxFileBytes));
+    const QByteArray bytes = file.read(IniFile::MaxFileBytes + 1);
+    if (bytes.size() > IniFile::MaxFileBytes)
+        throw EInOutError(QStringLiteral("The file %1 is larger than %2 bytes and is not read")
+                              .arg(fileName)
+                              .arg(IniFile::MaxFileBytes));
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
     if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
@@ -84,21 +97,36 @@ void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString
     ini.Save(text, false);
 
     RemoveLeftTemporaries();
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in
-    // write() itself; a buffered one could slip through commit() truncated.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, file.errorString()));
+    // A temporary file of the program's own name beside the file, written in
+    // full and flushed to the disk, then renamed over it: the file is always
+    // the old one or the new one.
+    const QFileInfo info(fileName_);
+    QTemporaryFile file(info.dir().filePath(TemporaryPrefix(info) + QStringLiteral("XXXXXX")));
+    const auto failed = [&](const QString& why) {
+        return EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName_, why));
+    };
+    if (!file.open())
+        throw failed(file.errorString());
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+        throw failed(file.errorString());
+    if (::fsync(file.handle()) != 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName_).constData()) != 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
 }
 
-// A replace cut short (a kill, a power cut) leaves its temporary file,
-// "NAME.XXXXXX", beside the file.
+QString IniFile::TemporaryPrefix(const QFileInfo& file) {
+    return u'.' + file.fileName() + QStringLiteral(".sultrix-save-");
+}
+
+// A replace cut short (a kill, a power cut) leaves its temporary file beside
+// the file; only the program's own are removed.
 void IniFile::RemoveLeftTemporaries() const {
     const QFileInfo info(fileName_);
-    const QString prefix = info.fileName() + u'.';
+    const QString prefix = TemporaryPrefix(info);
     const QFileInfoList entries =
-        info.dir().entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        info.dir().entryInfoList({prefix + u'*'}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries)
         if (entry.fileName().startsWith(prefix, Qt::CaseSensitive))
             QFile::remove(entry.absoluteFilePath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -12,6 +13,9 @@
 // the file.
 class IniFile {
 public:
+    // A larger file is not read: EInOutError says so.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+
     explicit IniFile(QString fileName) : fileName_(std::move(fileName)) {}
 
     const QString& FileName() const { return fileName_; }
@@ -30,6 +34,8 @@ public:
     static bool ParseInteger(const QString& text, int& value);
 
 private:
+    // The hidden temporaries of replaces: ".NAME.sultrix-save-XXXXXX".
+    static QString TemporaryPrefix(const QFileInfo& file);
     void RemoveLeftTemporaries() const;
 
     QString fileName_;

@@ -100,6 +100,10 @@ void TIniFileData::Write() {
     IniFile ini(SettingsFileName());
     WriteFailure.clear();
     try {
+        // Rewriting a file that could not be read would lose what the user wrote in it.
+        if (!ReadFailure.isEmpty())
+            throw EInOutError(QStringLiteral("The settings file %1 could not be read, so it is not written: %2")
+                                  .arg(ini.FileName(), ReadFailure));
         // One replace of the file: a kill part way can never store one point's
         // page under another's name.
         ini.WriteStrings(kSection, {{QStringLiteral("URL"), PointURL},

@@ -335,6 +335,36 @@ TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
     EXPECT_EQ(form->StatusFailure->text(), QString());
 }
 
+// Texts from the settings file are shown as text: no markup, no image loaded,
+// and a long one does not widen the window.
+TEST_F(MainWindowTest, APointNameIsShownAsPlainTextAndALongOneIsCut) {
+    const QString image = dir.filePath(QStringLiteral("x.png"));
+    IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
+    for (const QString& name : {QStringLiteral("<img src=\"%1\"><b>高松</b>").arg(image), QString(300000, u'松')}) {
+        settings.WriteString("URL", "PointName", name);
+        ShowWindow();
+        EXPECT_EQ(form->Panel1->textFormat(), Qt::PlainText);
+        EXPECT_LE(form->width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+        const QString shown = form->Panel1->text();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" 不快指数"))) << shown.left(80).toStdString();
+        EXPECT_LE(QFontMetrics(form->Panel1->font()).horizontalAdvance(shown), form->Panel1->width());
+        if (name.size() < 100)
+            EXPECT_TRUE(shown.contains(name));
+        form.reset();
+    }
+}
+
+// A settings file over the size limit is refused like an unreadable one.
+TEST_F(MainWindowTest, AHugePlacementFileIsNotReadAndTheWindowStillStarts) {
+    WriteBytes(PlacementFileName(), "[TFormMain]\nPlaceShowCmd=1\n" + QByteArray(2 * 1024 * 1024, ';'));
+    ShowWindow();
+    EXPECT_FALSE(form->StatusSettings->isHidden());
+    EXPECT_TRUE(form->StatusSettings->toolTip().contains(QStringLiteral("is larger than 1048576 bytes")));
+    EXPECT_EQ(form->size(), QSize(733, 292));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(form->TrayIcon() != nullptr); // start-up went on
+}
+
 TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {
     ShowWindow();
     form->close();
@@ -556,6 +586,10 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
         const QStringList errors = LogMessages().filter(QStringLiteral("TIniFileData.Read:"));
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
+        // The user is told at once, not only the log.
+        EXPECT_FALSE(form->StatusSettings->isHidden());
+        EXPECT_EQ(form->StatusSettings->text(), QStringLiteral("設定ファイルを読めません"));
+        EXPECT_TRUE(form->StatusSettings->toolTip().contains(c.reason));
         form.reset();
     }
 }

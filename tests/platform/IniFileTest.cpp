@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,42 @@ TEST_F(IniFileTest, AReplaceThatCannotBeCompletedFailsAndKeepsTheOldFile) {
     SetInodeFlag(dir.path(), FS_APPEND_FL, false);
     EXPECT_TRUE(failed);
     EXPECT_EQ(ReadBytes(path), QByteArray("[URL]\nPointName=old\n"));
+}
+
+// A replace cut short leaves a temporary of the program's own; the next write
+// removes it and nothing else of the user's.
+TEST_F(IniFileTest, AWriteRemovesOnlyTheProgramsOwnLeftTemporaries) {
+    const QStringList users = {QStringLiteral("Sultrix.ini.backup"), QStringLiteral("Sultrix.ini.123456"),
+                               QStringLiteral(".Sultrix.ini.swp")};
+    for (const QString& name : users)
+        WriteBytes(dir.filePath(name), "mine");
+    const QString left = dir.filePath(QStringLiteral(".Sultrix.ini.sultrix-save-AbC123"));
+    WriteBytes(left, "half");
+    IniFile(path).WriteString("URL", "PointName", "new");
+    EXPECT_FALSE(QFile::exists(left));
+    for (const QString& name : users)
+        EXPECT_EQ(ReadBytes(dir.filePath(name)), QByteArray("mine")) << name.toStdString();
+    EXPECT_EQ(ReadBytes(path), QByteArray("[URL]\nPointName=new\n"));
+    // The replace leaves nothing of its own behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), users.size() + 1);
+}
+
+TEST_F(IniFileTest, AFileOverOneMebibyteIsNotReadAndNotRewritten) {
+    QByteArray huge = "[URL]\nPointName=";
+    huge.append(QByteArray(IniFile::MaxFileBytes, 'x'));
+    WriteBytes(path, huge);
+    IniFile ini(path);
+    for (const auto& attempt : std::vector<std::function<void()>>{
+             [&] { ini.ReadString("URL", "PointName", ""); }, [&] { ini.WriteString("URL", "PointName", "new"); }}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "no failure";
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("is larger than 1048576 bytes")))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(ReadBytes(path).size(), huge.size());
 }
 
 } // namespace

@@ -182,12 +182,29 @@ TEST_F(IniFileDataTest, AWriteFailureKeepsTheWholeFileAsItWas) {
 
 TEST_F(IniFileDataTest, AWriteRemovesTheTemporaryFilesOfAnInterruptedOne) {
     WriteBytes(SettingsPath(), "[URL]\nPointName=old\n");
-    WriteBytes(SettingsPath() + QStringLiteral(".a1B2c3"), "[URL]\nPointName=half");
-    WriteBytes(dir.filePath(QStringLiteral("Sultrix.ini.keep")), "other");
+    const QString left = dir.filePath(QStringLiteral(".Sultrix.ini.sultrix-save-a1B2c3"));
+    WriteBytes(left, "[URL]\nPointName=half");
+    // A user's own copies look alike but are not the program's.
+    for (const char* name : {"Sultrix.ini.keep", "Sultrix.ini.a1B2c3"})
+        WriteBytes(dir.filePath(QString::fromLatin1(name)), "other");
     TIniFileData data;
     data.Write();
-    EXPECT_FALSE(QFile::exists(SettingsPath() + QStringLiteral(".a1B2c3")));
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Sultrix.ini.keep"))));
+    EXPECT_FALSE(QFile::exists(left));
+    for (const char* name : {"Sultrix.ini.keep", "Sultrix.ini.a1B2c3"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(name)))) << name;
+}
+
+// A UTF-16 file read as defaults must not be replaced by those defaults.
+TEST_F(IniFileDataTest, AFileThatCouldNotBeReadIsNeverRewritten) {
+    const QByteArray utf16("\xff\xfe[\0U\0R\0L\0]\0", 12);
+    WriteBytes(SettingsPath(), utf16);
+    TIniFileData data;
+    ASSERT_FALSE(data.ReadFailure.isEmpty());
+    data.PointName = QStringLiteral("多度津");
+    data.Write();
+    EXPECT_EQ(ReadBytes(SettingsPath()), utf16);
+    EXPECT_TRUE(data.WriteFailure.contains(QStringLiteral("could not be read, so it is not written")))
+        << data.WriteFailure.toStdString();
 }
 
 TEST_F(IniFileDataTest, WritesLeaveThePlacementSectionUntouched) {
