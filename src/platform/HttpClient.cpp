@@ -129,10 +129,12 @@ void HttpReply::Finish(const QString& message) {
 // ---------------------------------------------------------------- HttpClient
 
 QString AddressForMessages(const QString& url) {
+    // An address is a line or two; a settings file may hold anything.
+    constexpr qsizetype kLongest = 300;
     const QUrl address(url);
-    if (!address.isValid() || address.userInfo().isEmpty())
-        return url;
-    return address.toString(QUrl::RemoveUserInfo);
+    const QString shown =
+        address.isValid() && !address.userInfo().isEmpty() ? address.toString(QUrl::RemoveUserInfo) : url;
+    return shown.size() <= kLongest ? shown : shown.left(kLongest) + QStringLiteral("…");
 }
 
 HttpClient::HttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
@@ -151,6 +153,14 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
     }
     if (!address.isValid() || address.host().isEmpty()) {
         answer->Finish(QStringLiteral("Malformed address: %1").arg(AddressForMessages(url)));
+        return answer;
+    }
+    // The addresses are a folder from the settings and a file in it: a "." or
+    // ".." segment (also percent-encoded) would lead somewhere else.
+    const QStringList segments = address.path(QUrl::FullyDecoded).split(u'/');
+    if (segments.contains(QStringLiteral("..")) || segments.contains(QStringLiteral("."))) {
+        answer->Finish(
+            QStringLiteral("Address with a \".\" or \"..\" segment refused: %1").arg(AddressForMessages(url)));
         return answer;
     }
     QNetworkRequest request(address);

@@ -166,6 +166,22 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
         EXPECT_TRUE(Outcome(url).startsWith(QStringLiteral("Unsupported protocol"))) << url.toStdString();
 }
 
+// A page or base from the settings never climbs out of its folder, and a
+// password in an address never reaches a message.
+TEST_F(HttpClientTest, DotSegmentsAreRefusedAndMessagesHideUserInformation) {
+    for (const char* path : {"/jp/amedas_h/../../etc/passwd", "/bosai/amedas/%2e%2e/x", "/a/./b"}) {
+        EXPECT_TRUE(Outcome(server.Url(QString::fromLatin1(path))).startsWith(QStringLiteral("Address with a")))
+            << path;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(Outcome(server.Url("/page/..x")), QStringLiteral("HTTP/1.1 404 Not Found")); // a name, not a segment
+    const QString secret = QStringLiteral("ftp://user:secret@127.0.0.1/x");
+    EXPECT_FALSE(Outcome(secret).contains(QStringLiteral("secret")));
+    EXPECT_EQ(AddressForMessages(QStringLiteral("http://user:secret@host/bosai/")),
+              QStringLiteral("http://host/bosai/"));
+    EXPECT_EQ(AddressForMessages(QStringLiteral("http://host/") + QString(5000, u'a')).size(), 301);
+}
+
 TEST_F(HttpClientTest, ADestroyedRequestIsAbortedAndNeverAnswers) {
     int answers = 0;
     {
