@@ -1,6 +1,5 @@
 #include "platform/NumberText.h"
 
-#include <QLocale>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -46,7 +45,8 @@ long double ParseCanonical(const std::string& canonical, bool& overflow) {
 } // namespace
 
 ParsedNumber TextToNumber(const QString& text) {
-    const QString separator = QLocale().decimalPoint();
+    // The pages write a point whatever the reader's locale.
+    const QString separator = QStringLiteral(".");
     std::string canonical;
     qsizetype pos = 0;
 
@@ -128,7 +128,8 @@ QString FormatTenths(long double value) {
     if (value < 0 && !isZero)
         result += u'-';
     result += QString::fromLatin1(integerPart);
-    result += QLocale().decimalPoint();
+    // A point, as the observations beside it are written.
+    result += u'.';
     result += QChar(decimal);
     return result;
 }

@@ -90,11 +90,12 @@ TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
     readings.insert(QStringLiteral("20261217000000"), TAmedasHour{30.0f, 70});
     TDisComfs day;
     TAmedasBlock::FillDay(day, QDate(2026, 12, 16), readings);
-    QLocale::setDefault(QLocale::c());
     ASSERT_EQ(day.Count(), 24);
     EXPECT_EQ(day.Items(0)->GetTemperatureText(), QStringLiteral("25.3"));
     EXPECT_EQ(day.Items(0)->GetHumidityText(), QStringLiteral("80"));
+    // The index beside them with the same point.
     EXPECT_EQ(day.Items(0)->GetIndexText(), QStringLiteral("75.4"));
+    QLocale::setDefault(QLocale::c());
     EXPECT_FALSE(day.Items(1)->Valid());
     EXPECT_FALSE(day.Items(2)->Valid()); // absent
     EXPECT_EQ(day.Items(23)->GetHourText(), QStringLiteral("24"));

@@ -4,6 +4,7 @@
 #include "support/PageService.h"
 #include "support/TestSupport.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +54,19 @@ protected:
     RecordingTraceSink trace;
     PageService server;
 };
+
+// A German desktop reads 22,0 as a number: the pages still write 22.0.
+TEST_F(DisComfsPageTest, APageIsReadWhateverTheLocale) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TDisComfs today;
+    today.GetURL(server.Url("/today.html"));
+    today.GetValue();
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(today.Count(), 24);
+    EXPECT_TRUE(today.Items(0)->Valid());
+    EXPECT_EQ(today.Items(0)->Temperature(), 18.8f);
+    EXPECT_EQ(today.Items(0)->GetIndexText(), QStringLiteral("65.2"));
+}
 
 TEST_F(DisComfsPageTest, ARealisticPageGivesTwentyFourHoursWithTheLaterOnesNotObserved) {
     TDisComfs today;

@@ -62,13 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextToNumberTest,
                                            ParseCase{"tinyIsZeroish", u"1e-5000", ParsedNumber::Ok, 0.0L}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextToNumberLocale, UsesTheDecimalSeparatorOfTheLocale) {
+// The pages write 22.0 whatever the reader's locale, and the window shows
+// one decimal point beside them.
+TEST(TextToNumberLocale, APointWhateverTheLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(TextToNumber(QStringLiteral("25,3")).status, ParsedNumber::Ok);
-    EXPECT_EQ(TextToNumber(QStringLiteral("25,3")).value, 25.3L);
-    EXPECT_EQ(TextToNumber(QStringLiteral("25.3")).status, ParsedNumber::NotANumber);
-    EXPECT_EQ(FormatTenths(73.2L), QStringLiteral("73,2"));
+    EXPECT_EQ(TextToNumber(QStringLiteral("25.3")).status, ParsedNumber::Ok);
+    EXPECT_EQ(TextToNumber(QStringLiteral("25.3")).value, 25.3L);
+    EXPECT_EQ(TextToNumber(QStringLiteral("25,3")).status, ParsedNumber::NotANumber);
+    EXPECT_EQ(FormatTenths(73.2L), QStringLiteral("73.2"));
     QLocale::setDefault(saved);
 }
 
