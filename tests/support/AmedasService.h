@@ -47,6 +47,11 @@ public:
         server.Start();
     }
 
+    // The server's thread reads the answers: it stops before they go.
+    ~AmedasService() { server.Stop(); }
+    AmedasService(const AmedasService&) = delete;
+    AmedasService& operator=(const AmedasService&) = delete;
+
     QString Base() const { return server.Url(QStringLiteral("/bosai/amedas/")); }
 
     void SetLatest(const QDateTime& jst) {

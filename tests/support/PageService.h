@@ -30,6 +30,11 @@ public:
         server_.Start();
     }
 
+    // The server's thread reads the pages: it stops before they go.
+    ~PageService() { server_.Stop(); }
+    PageService(const PageService&) = delete;
+    PageService& operator=(const PageService&) = delete;
+
     void SetToday(const QByteArray& page) { Put("today", page); }
     void SetYesterday(const QByteArray& page) { Put("yesterday", page); }
     void SetPage(const std::string& path, const QByteArray& page) { Put(path, page); }
