@@ -6,7 +6,9 @@
 #include "platform/IniFile.h"
 #include "points/PointCatalogue.h"
 #include "widgets/PointDialog.h"
+#include "widgets/RadioGroup.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -31,5 +33,23 @@ void OpenWithTheLargestLists(benchmark::State& state) {
     SetExecutablePathForTesting(QString());
 }
 BENCHMARK(OpenWithTheLargestLists)->Unit(benchmark::kMillisecond);
+
+// Filling a list of n items, shown, and handling the events that follows, as
+// the dialog's event loop does between two fills: the time grows with n, not with n².
+void FillAList(benchmark::State& state) {
+    QList<std::pair<QString, int>> items;
+    for (int i = 0; i < state.range(0); ++i)
+        items.append({QStringLiteral("地点%1").arg(i), i});
+    TRadioGroup group(QStringLiteral("ポイント"));
+    group.resize(200, 150);
+    group.show();
+    for (auto _ : state) {
+        group.Clear();
+        group.AddItems(items);
+        QCoreApplication::processEvents();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(FillAList)->RangeMultiplier(4)->Range(1250, 20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

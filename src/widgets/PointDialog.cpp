@@ -24,12 +24,17 @@ void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFi
                 return false;
         return true;
     };
+    QList<std::pair<QString, int>> items;
+    int selectedIndex = -1;
     for (; !table.Eof() && belongs(); table.Next()) {
         const int number = table.FieldAsInteger(numberField);
-        group->AddItem(table.FieldAsString(nameField), number);
         if (number == selected)
-            group->SetItemIndex(group->Count() - 1);
+            selectedIndex = group->Count() + int(items.size());
+        items.append({table.FieldAsString(nameField), number});
     }
+    group->AddItems(items);
+    if (selectedIndex >= 0)
+        group->SetItemIndex(selectedIndex);
 }
 
 } // namespace

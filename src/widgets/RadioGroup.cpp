@@ -1,6 +1,5 @@
 #include "widgets/RadioGroup.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -16,51 +15,77 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(ca
     // once and a selected item can be scrolled into view right away.
     scroll_->setWidgetResizable(false);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    items_ = new QWidget(scroll_);
+    scroll_->viewport()->installEventFilter(this);
+    frameLayout->addWidget(scroll_);
+    MakeItemsWidget();
+}
+
+// The items live in a widget of their own, so that clearing a list of any
+// length is one deletion, not one layout change per item.
+void TRadioGroup::MakeItemsWidget() {
+    // The layout goes first: each item deleted under it would be looked for in it.
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        delete old->layout();
+        delete old;
+    }
+    items_ = new QWidget;
     itemsLayout_ = new QVBoxLayout(items_);
     itemsLayout_->setContentsMargins(6, 2, 2, 2);
     itemsLayout_->setSpacing(2);
     itemsLayout_->addStretch(1);
     scroll_->setWidget(items_);
-    scroll_->viewport()->installEventFilter(this);
-    frameLayout->addWidget(scroll_);
-    buttons_ = new QButtonGroup(this);
-    buttons_->setExclusive(true);
-    connect(buttons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked && OnClick)
-            OnClick();
-    });
 }
 
 void TRadioGroup::Clear() {
-    for (QAbstractButton* button : buttons_->buttons()) {
-        buttons_->removeButton(button);
-        delete button;
-    }
+    buttons_.clear();
     numbers_.clear();
+    checked_ = -1;
+    MakeItemsWidget();
     FitItems();
 }
 
 void TRadioGroup::AddItem(const QString& text, int number) {
-    auto* button = new QRadioButton(text, items_);
-    button->setFocusPolicy(Qt::StrongFocus);
-    buttons_->addButton(button, int(numbers_.size()));
-    itemsLayout_->insertWidget(itemsLayout_->count() - 1, button);
-    numbers_.append(number);
+    AddItems({{text, number}});
+}
+
+void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
+    // Added to a shown list, every item would post itself a show event, and
+    // each later deletion search all those events: hidden meanwhile, none are posted.
+    const bool shown = items_->isVisible();
+    items_->hide();
+    for (const auto& [text, number] : items) {
+        // Radio buttons of one parent are exclusive among themselves.
+        auto* button = new QRadioButton(text, items_);
+        button->setFocusPolicy(Qt::StrongFocus);
+        const int index = int(buttons_.size());
+        connect(button, &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (!checked)
+                return;
+            checked_ = index;
+            if (OnClick)
+                OnClick();
+        });
+        itemsLayout_->insertWidget(itemsLayout_->count() - 1, button);
+        buttons_.append(button);
+        numbers_.append(number);
+    }
+    if (shown)
+        items_->show();
     FitItems();
 }
 
 QString TRadioGroup::ItemText(int index) const {
-    QAbstractButton* button = buttons_->button(index);
+    const QRadioButton* button = buttons_.value(index);
     return button ? button->text() : QString();
 }
 
 int TRadioGroup::ItemIndex() const {
-    return buttons_->checkedId();
+    return checked_;
 }
 
 void TRadioGroup::SetItemIndex(int index) {
-    if (QAbstractButton* button = buttons_->button(index)) {
+    if (QRadioButton* button = buttons_.value(index)) {
         button->setChecked(true);
         // Once laid out, scroll the selected item into view.
         QTimer::singleShot(0, this, [this] { ShowSelected(); });
@@ -68,7 +93,7 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 void TRadioGroup::ShowSelected() {
-    QAbstractButton* checked = buttons_->checkedButton();
+    QRadioButton* checked = buttons_.value(checked_);
     if (!checked || !isVisible())
         return;
     FitItems();

@@ -3,8 +3,9 @@
 #include <QGroupBox>
 #include <QList>
 #include <functional>
+#include <utility>
 
-class QButtonGroup;
+class QRadioButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -18,6 +19,8 @@ public:
 
     void Clear();
     void AddItem(const QString& text, int number);
+    // All at once: the items are laid out once, not once per item.
+    void AddItems(const QList<std::pair<QString, int>>& items);
     int Count() const { return int(numbers_.size()); }
     QString ItemText(int index) const;
     int ItemNumber(int index) const { return numbers_.value(index); }
@@ -33,12 +36,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeItemsWidget();
     void ShowSelected();
     void FitItems();
 
     QScrollArea* scroll_;
     QWidget* items_;
     QVBoxLayout* itemsLayout_;
-    QButtonGroup* buttons_;
+    QList<QRadioButton*> buttons_;
     QList<int> numbers_;
+    int checked_ = -1;
 };
