@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <cmath>
 #include <functional>
 
@@ -48,16 +49,37 @@ const TDisComf* LatestValid(const TDisComfs& day) {
 
 TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObject(parent) {
     icon_ = NeutralIcon();
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
-        return;
-    }
+    toolTip_ = QStringLiteral("不快指数表示システム");
     menu_ = new QMenu();
     for (QAction* action : menuActions)
         menu_->addAction(action);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
+    TrayAvailable(QSystemTrayIcon::isSystemTrayAvailable());
+    // A panel started after the program, or restarted, still gets the icon.
+    auto* watch = new QTimer(this);
+    watch->setInterval(WatchMs);
+    connect(watch, &QTimer::timeout, this, [this] { TrayAvailable(QSystemTrayIcon::isSystemTrayAvailable()); });
+    watch->start();
+}
+
+TTrayIcon::~TTrayIcon() {
+    delete tray_;
+    delete menu_;
+}
+
+void TTrayIcon::TrayAvailable(bool available) {
+    if (available == (tray_ != nullptr))
+        return;
+    if (!available) {
+        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the system tray went away"), llInfo);
+        delete tray_;
+        tray_ = nullptr;
+        return;
+    }
     tray_ = new QSystemTrayIcon(icon_, this);
     tray_->setContextMenu(menu_);
-    tray_->setToolTip(QStringLiteral("不快指数表示システム"));
+    tray_->setToolTip(toolTip_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             emit ShowRequested();
@@ -65,13 +87,13 @@ TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObj
     tray_->show();
 }
 
-TTrayIcon::~TTrayIcon() {
-    delete menu_;
-}
-
-bool TAlertRule::Update(int band) {
+bool TAlertRule::Update(int band, const QDateTime& at) {
     const bool inAlert = AlertBand > 0 && band >= AlertBand;
-    const bool rose = primed_ && inAlert && !inAlert_;
+    bool rose = false;
+    if (inAlert && !inAlert_)
+        rose = primed_ && (!belowSince_.isValid() || belowSince_.secsTo(at) >= QuietSeconds);
+    else if (!inAlert && inAlert_)
+        belowSince_ = at;
     primed_ = true;
     inAlert_ = inAlert;
     return rose;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -12,17 +13,23 @@ class QSystemTrayIcon;
 class TDisComfs;
 
 // When to speak up: once each time the latest hour's band rises to or above
-// the alert band (0: never). The first refresh only sets the state, so hours
-// already past at start are not announced; a failed refresh changes nothing.
+// the alert band (0: never), after at least an hour below it, so that an
+// index wavering at the band's edge is announced once. The first refresh only
+// sets the state, so hours already past at start are not announced; a failed
+// refresh changes nothing.
 class TAlertRule {
 public:
+    static constexpr int QuietSeconds = 3600;
     int AlertBand = 6;
-    // The band of a refresh's latest hour; true when it is a rise to announce.
-    bool Update(int band);
+    // The band of a refresh's latest hour, at the time of the refresh; true
+    // when it is a rise to announce.
+    bool Update(int band, const QDateTime& at = QDateTime::currentDateTimeUtc());
 
 private:
     bool primed_ = false;
     bool inAlert_ = false;
+    // Since when the band is below the alert band; invalid: since ever.
+    QDateTime belowSince_;
 };
 
 // The latest index in the system tray, and a desktop notification when it
@@ -46,6 +53,11 @@ public:
     void RefreshFailed();
     // Since the last failed refresh, no successful one has been shown.
     bool ShowsFailure() const { return showsFailure_; }
+
+    // How often the desktop is asked whether it has a tray now.
+    static constexpr int WatchMs = 5000;
+    // The desktop has (or no longer has) a tray: the icon appears (or goes).
+    void TrayAvailable(bool available);
 
     QString ToolTip() const { return toolTip_; }
     const QIcon& Icon() const { return icon_; }

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,25 @@ TEST(TrayIcon, TheNumberIsTheWholePartSoItNeverShowsTheNextBandsEdge) {
         EXPECT_EQ(TTrayIcon::IndexIconText(c.index), QString::fromLatin1(c.text)) << c.index;
 }
 
+// A panel started after the program still gets the icon, with what it says now.
+TEST(TrayIcon, ATrayThatAppearsLaterGetsTheIconAndOneThatGoesLosesIt) {
+    RecordingTraceSink trace;
+    TTrayIcon tray({});
+    ASSERT_FALSE(tray.Available()); // offscreen: no tray at start
+    TDisComfs today;
+    today.AddReading(1, 31.5f, 70.0f);
+    tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
+    tray.TrayAvailable(true);
+    ASSERT_TRUE(tray.Available());
+    const auto* icon = tray.findChild<QSystemTrayIcon*>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->toolTip(), tray.ToolTip());
+    tray.TrayAvailable(false);
+    EXPECT_FALSE(tray.Available());
+    EXPECT_EQ(tray.findChild<QSystemTrayIcon*>(), nullptr);
+    EXPECT_EQ(trace.lines.filter(QStringLiteral("the system tray went away")).size(), 1);
+}
+
 TEST(TrayIcon, TheNeutralIconIsTheProgramsOwn) {
     const QImage image = TTrayIcon::NeutralIcon().pixmap(32, 32).toImage();
     // The icon's pale yellow face.
@@ -75,23 +95,30 @@ TEST(TrayIcon, AnAlertOnEachRiseIntoTheAlertBand) {
     struct Case {
         const char* name;
         int alertBand;
-        std::vector<int> bands; // one per refresh
+        std::vector<int> bands; // one per refresh, ten minutes apart unless minutes say otherwise
         std::vector<bool> alerts;
+        std::vector<int> minutes = {};
     };
     const Case cases[] = {
         {"startAlreadyHot", 6, {7, 7, 6}, {false, false, false}},
         {"rise", 6, {5, 6}, {false, true}},
         {"stay", 6, {5, 6, 7, 6}, {false, true, false, false}},
-        {"fallAndRise", 6, {5, 6, 5, 6}, {false, true, false, true}},
+        // Around the band's edge: a new rise needs an hour below first.
+        {"oscillating", 6, {5, 6, 5, 6, 5, 6}, {false, true, false, false, false, false}},
+        {"fallAnHourAndRise", 6, {5, 6, 5, 5, 6}, {false, true, false, false, true}, {0, 10, 20, 70, 80}},
+        {"fallJustUnderAnHour", 6, {5, 6, 5, 5, 6}, {false, true, false, false, false}, {0, 10, 20, 70, 79}},
         {"belowAll", 6, {0, 3, 5}, {false, false, false}},
         {"thresholdZero", 0, {0, 7, 0, 7}, {false, false, false, false}},
         {"thresholdSeven", 7, {6, 7}, {false, true}},
     };
+    const QDateTime start(QDate(2026, 7, 20), QTime(12, 0), Qt::UTC);
     for (const Case& c : cases) {
         TAlertRule rule;
         rule.AlertBand = c.alertBand;
-        for (size_t i = 0; i < c.bands.size(); ++i)
-            EXPECT_EQ(rule.Update(c.bands[i]), c.alerts[i]) << c.name << " refresh " << i;
+        for (size_t i = 0; i < c.bands.size(); ++i) {
+            const int minute = c.minutes.empty() ? int(i) * 10 : c.minutes[i];
+            EXPECT_EQ(rule.Update(c.bands[i], start.addSecs(minute * 60)), c.alerts[i]) << c.name << " refresh " << i;
+        }
     }
 }
 
