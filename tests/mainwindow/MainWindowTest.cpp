@@ -753,6 +753,18 @@ TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNoth
         << form->StatusFailure->text().toStdString();
 }
 
+TEST_F(AmedasWindowTest, APasswordInTheBaseIsNeitherLoggedNorShown) {
+    IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
+    settings.WriteString("URL", "AmedasBase",
+                         service.Base().replace(QStringLiteral("http://"), QStringLiteral("http://user:secret@")));
+    service.Replace("latest_time.txt", 500, "");
+    ShowWindow();
+    ASSERT_FALSE(ErrorMessages().isEmpty());
+    EXPECT_FALSE(ReadBytes(DayLogPath(dir.path())).contains("secret"));
+    EXPECT_FALSE(form->StatusFailure->toolTip().contains(QStringLiteral("secret")));
+    EXPECT_TRUE(form->StatusFailure->toolTip().contains(QStringLiteral("latest_time.txt")));
+}
+
 TEST_F(AmedasWindowTest, TheTrayRecoversWithTheNextSuccessEvenWhenTheLatestTimeHasNotMoved) {
     ShowWindow();
     service.Replace("latest_time.txt", 500, "");
