@@ -58,6 +58,9 @@ void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
         // Radio buttons of one parent are exclusive among themselves.
         auto* button = new QRadioButton(text, items_);
         button->setFocusPolicy(Qt::StrongFocus);
+        // Not hidden from the start: a layout leaves hidden items out, and the
+        // list fitted without them drew every item squeezed into a few pixels.
+        button->setVisible(true);
         const int index = int(buttons_.size());
         connect(button, &QRadioButton::toggled, this, [this, index](bool checked) {
             if (!checked)

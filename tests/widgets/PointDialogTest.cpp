@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +152,45 @@ TEST_F(SelectPointTest, TheStoredPointIsPreselected) {
     ASSERT_NE(shikoku, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shikoku->visibleRegion().isEmpty(); }, 2000));
     dialog->hide();
+}
+
+// Every item at the font's height, one below the other, on every opening and
+// after every choice; a list longer than its frame scrolls.
+TEST_F(SelectPointTest, ListsNeverCollapse) {
+    Start();
+    const auto checkLists = [&](const std::string& when) {
+        QCoreApplication::processEvents();
+        for (TRadioGroup* group : {dialog->RadioGroupArea, dialog->RadioGroupPref, dialog->RadioGroupPoint}) {
+            const QList<QRadioButton*> buttons = group->findChildren<QRadioButton*>();
+            int bottom = -1;
+            for (QRadioButton* button : buttons) {
+                const int least = QFontMetrics(button->font()).height();
+                EXPECT_GE(button->height(), least) << when << " " << button->text().toStdString();
+                EXPECT_GE(button->y(), bottom) << when << " " << button->text().toStdString();
+                bottom = button->y() + button->height();
+            }
+            auto* scroll = group->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            if (!buttons.isEmpty() && bottom > scroll->viewport()->height()) {
+                EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << when;
+            }
+        }
+    };
+    for (int opening = 0; opening < 3; ++opening) {
+        dialog->show();
+        checkLists("opening " + std::to_string(opening));
+        const QStringList areas = Items(dialog->RadioGroupArea);
+        for (const QString& area : areas) {
+            Click(dialog->RadioGroupArea, area);
+            checkLists(area.toStdString());
+            const QStringList prefs = Items(dialog->RadioGroupPref);
+            if (!prefs.isEmpty()) {
+                Click(dialog->RadioGroupPref, prefs.last());
+                checkLists(area.toStdString() + " " + prefs.last().toStdString());
+            }
+        }
+        dialog->hide();
+    }
 }
 
 TEST_F(SelectPointTest, TheLargestPrefectureScrollsToItsStoredLastPoint) {
