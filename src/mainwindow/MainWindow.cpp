@@ -163,11 +163,12 @@ void TFormMain::CreateComponents() {
     Act_Conf = new QAction(QStringLiteral("ポイント設定(&P)"), this);
     ActEnd = new QAction(QStringLiteral("終了(&X)"), this);
     ActEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Act_Conf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Act_Refresh = new QAction(QStringLiteral("今すぐ更新(&R)"), this);
     Act_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
     Act_Legend = new QAction(QStringLiteral("色の説明(&L)"), this);
     // Window-wide shortcuts, whichever child has the focus.
-    addActions({Act_Refresh, ActEnd});
+    addActions({Act_Refresh, Act_Conf, ActEnd});
     connect(Act_GetURLData, &QAction::triggered, this,
             [this] { Guarded([this] { Act_GetURLDataExecute(Act_GetURLData); }); });
     connect(Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });

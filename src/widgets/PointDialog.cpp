@@ -132,6 +132,12 @@ void TDlgSelectPoint::SetPointItems() {
     if (point.Locate(key, {settings.AreaNo, settings.PrefNo}))
         AddItems(point, RadioGroupPoint, key, {settings.AreaNo, settings.PrefNo}, QStringLiteral("PointNo"),
                  QStringLiteral("PointName"), settings.PointNo);
+    UpdateOk();
+}
+
+// OK stores a station: only while one is chosen.
+void TDlgSelectPoint::UpdateOk() {
+    OKBtn->setEnabled(RadioGroupPoint->ItemIndex() >= 0);
 }
 
 void TDlgSelectPoint::LocateArea() {
@@ -188,4 +194,5 @@ void TDlgSelectPoint::RadioGroupPointClick() {
         return;
     settings.PointNo = number;
     ApplyPoint();
+    UpdateOk();
 }

@@ -38,6 +38,7 @@ public:
     void LocateArea();
     void LocatePref();
     void ApplyPoint();
+    void UpdateOk();
 
 protected:
     void showEvent(QShowEvent* event) override;

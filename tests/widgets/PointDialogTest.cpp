@@ -238,33 +238,52 @@ TEST_F(SelectPointTest, ClickingTheSelectedItemChangesNothing) {
     dialog->hide();
 }
 
-TEST_F(SelectPointTest, ANewAreaThenOkStoresNoPrefectureOrPointAndRefreshesTheOldPage) {
+// OK means a station: an area or a prefecture alone cannot be stored.
+TEST_F(SelectPointTest, OkIsEnabledOnlyWhileAPointIsChosen) {
     Start();
-    const size_t before = RequestsFor("today-72086");
-    RunPointCommand([&] { Click(dialog->RadioGroupArea, QStringLiteral("北海道")); }, [&] { dialog->OKBtn->click(); });
-    WaitForRefresh();
-    const IniFile ini(SettingsPath());
-    EXPECT_EQ(ini.ReadInteger("URL", "AreaNo", -9), 1);
-    EXPECT_EQ(ini.ReadInteger("URL", "PrefNo", -9), 0);
-    EXPECT_EQ(ini.ReadInteger("URL", "PointNo", -9), 0);
-    EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("高松"));
-    EXPECT_EQ(ini.ReadString("URL", "URL", ""), QStringLiteral("72086.html?groupCode=54&amp;areaCode=000"));
-    EXPECT_EQ(RequestsFor("today-72086"), before + 1);
-
-    // The next showing selects the new area and no prefecture.
-    dialog->show();
-    EXPECT_EQ(Selected(dialog->RadioGroupArea), QStringLiteral("北海道"));
-    EXPECT_EQ(dialog->RadioGroupPref->ItemIndex(), -1);
-    EXPECT_FALSE(Items(dialog->RadioGroupPref).isEmpty());
-    EXPECT_TRUE(Items(dialog->RadioGroupPoint).isEmpty());
-    dialog->hide();
+    const QByteArray file = SettingsBytes();
+    QStringList enabled;
+    RunPointCommand(
+        [&] {
+            enabled.append(dialog->OKBtn->isEnabled() ? "on" : "off");
+            Click(dialog->RadioGroupArea, QStringLiteral("北海道"));
+            enabled.append(dialog->OKBtn->isEnabled() ? "on" : "off");
+            Click(dialog->RadioGroupPref, Items(dialog->RadioGroupPref).first());
+            enabled.append(dialog->OKBtn->isEnabled() ? "on" : "off");
+            dialog->OKBtn->click(); // disabled: nothing
+            enabled.append(dialog->isVisible() ? "open" : "closed");
+            Click(dialog->RadioGroupPoint, Items(dialog->RadioGroupPoint).first());
+            enabled.append(dialog->OKBtn->isEnabled() ? "on" : "off");
+        },
+        [&] { dialog->CancelBtn->click(); });
+    EXPECT_EQ(enabled, QStringList({"on", "off", "off", "open", "on"}));
+    EXPECT_EQ(SettingsBytes(), file);
 }
 
-TEST_F(SelectPointTest, ANewPrefectureThenOkWithoutAPointStoresAndRefreshesNothing) {
+TEST_F(SelectPointTest, CtrlPOpensTheDialogAndEscapeCancels) {
+    Start();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = dialog->isVisible();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(form->StringGrid1, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SelectPointTest, ANewPrefectureWithoutAPointCannotBeConfirmed) {
     Start();
     const QByteArray file = SettingsBytes();
     const size_t requests = pages.Requests().size();
-    RunPointCommand([&] { Click(dialog->RadioGroupPref, QStringLiteral("愛媛")); }, [&] { dialog->OKBtn->click(); });
+    bool okEnabled = true;
+    RunPointCommand(
+        [&] {
+            Click(dialog->RadioGroupPref, QStringLiteral("愛媛"));
+            okEnabled = dialog->OKBtn->isEnabled();
+        },
+        [&] { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_FALSE(okEnabled);
     EXPECT_EQ(SettingsBytes(), file);
     EXPECT_EQ(pages.Requests().size(), requests);
     EXPECT_EQ(Settings().PrefNo, 1);
