@@ -55,7 +55,7 @@ AREA_OF_GROUP = {group: area_no for area_no, _, groups in AREAS for group in gro
 # Stations that moved and were given a new number: old → new.
 MOVED = {"45147": "45148", "74181": "74182", "88836": "88837"}
 URL_PATTERN = re.compile(r"^(\d{5})\.html\?groupCode=(\d+)&amp;areaCode=000$")
-WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200}
+WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40}
 
 
 def normalize(text):
@@ -186,6 +186,12 @@ def build(table, master, master_order, groups, previous=None):
                            "PointName": table[station]["kjName"],
                            "PointURL": f"{station}.html?groupCode={group}&amp;areaCode=000"})
 
+    # The readings the point dialog searches by: katakana and Latin letters.
+    for point in points:
+        info = table.get(parse_url(point["PointURL"])[0], {})
+        point["PointKana"] = info.get("knName", "")
+        point["PointRoman"] = info.get("enName", "")
+
     areas = [{"AreaNo": area_no, "AreaName": area_name} for area_no, area_name, _ in AREAS]
     prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name}
              for (area, pref), name in sorted(pref_names.items())]
@@ -262,7 +268,8 @@ def main(argv):
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PrefName", "string")], prefs)
     write_packet(f"{out}/tblPointMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PointNo", "i2"),
-                  ("PointName", "string"), ("PointURL", "string")], points)
+                  ("PointName", "string"), ("PointURL", "string"),
+                  ("PointKana", "string"), ("PointRoman", "string")], points)
     largest = collections.Counter((p["AreaNo"], p["PrefNo"]) for p in points).most_common(1)[0]
     name = next(p["PrefName"] for p in prefs if (p["AreaNo"], p["PrefNo"]) == largest[0])
     print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points; "

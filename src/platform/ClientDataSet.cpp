@@ -27,8 +27,8 @@ ClientDataSet::~ClientDataSet() {
         detail->master_ = nullptr;
 }
 
-void ClientDataSet::DeclareField(const QString& name, FieldType type, int width) {
-    fields_.push_back({name, type, width});
+void ClientDataSet::DeclareField(const QString& name, FieldType type, int width, bool required) {
+    fields_.push_back({name, type, width, required});
 }
 
 void ClientDataSet::SetIndexFieldNames(const QString& names) {
@@ -98,7 +98,7 @@ void ClientDataSet::LoadFromDevice(QIODevice& device, const QString& fileName) {
     if (!sawPacket)
         throw LoadError(fileName, QStringLiteral("not a data packet"));
     for (const Field& field : fields_)
-        if (!packetFields.contains(field.name))
+        if (field.required && !packetFields.contains(field.name))
             throw LoadError(fileName, QStringLiteral("the column %1 is missing").arg(field.name));
 
     rows_ = std::move(rows);

@@ -22,8 +22,9 @@ public:
     ClientDataSet& operator=(const ClientDataSet&) = delete;
     ~ClientDataSet();
 
-    // The columns the table declares; a file must carry every one of them.
-    void DeclareField(const QString& name, FieldType type, int width = 0);
+    // The columns the table declares; a file must carry every required one.
+    // An optional column missing from a file reads as null (empty text).
+    void DeclareField(const QString& name, FieldType type, int width = 0, bool required = true);
     // Semicolon-separated, e.g. "AreaNo;PrefNo".
     void SetIndexFieldNames(const QString& names);
     // Links this table as a detail of master on the given fields ("AreaNo;PrefNo").
@@ -53,6 +54,7 @@ private:
         QString name;
         FieldType type;
         int width;
+        bool required;
     };
 
     void CheckActive() const;

@@ -20,6 +20,9 @@ TDM1::TDM1() {
     CDSPoint.DeclareField(QStringLiteral("PointNo"), ClientDataSet::ftSmallint);
     CDSPoint.DeclareField(QStringLiteral("PointName"), ClientDataSet::ftString, 20);
     CDSPoint.DeclareField(QStringLiteral("PointURL"), ClientDataSet::ftString, 200);
+    // The readings the search goes by; a catalogue made before them has none.
+    CDSPoint.DeclareField(QStringLiteral("PointKana"), ClientDataSet::ftString, 40, false);
+    CDSPoint.DeclareField(QStringLiteral("PointRoman"), ClientDataSet::ftString, 40, false);
     CDSPoint.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo;PointNo"));
     CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
 }
