@@ -7,8 +7,12 @@
 #include "widgets/RadioGroup.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 TDlgSelectPoint* DlgSelectPoint = nullptr;
 
@@ -41,30 +45,45 @@ void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFi
 
 TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("地点選択"));
-    setFixedSize(661, 191);
+    setFixedSize(661, 223);
+
+    SearchEdit = new QLineEdit(this);
+    SearchEdit->setGeometry(32, 8, 521, 26);
+    SearchEdit->setPlaceholderText(QStringLiteral("地点名・よみ・ローマ字で探す（例：なは、tokyo）"));
+    SearchEdit->setClearButtonEnabled(true);
+    SearchEdit->installEventFilter(this);
+    connect(SearchEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { Guarded([&] { SearchChanged(text); }); });
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(569, 9, 81, 27);
+    OKBtn->setGeometry(569, 41, 81, 27);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-    CancelBtn->setGeometry(569, 41, 81, 27);
+    CancelBtn->setGeometry(569, 73, 81, 27);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     RadioGroupArea = new TRadioGroup(QStringLiteral("地域"), this);
-    RadioGroupArea->setGeometry(32, 8, 121, 169);
+    RadioGroupArea->setGeometry(32, 40, 121, 169);
     RadioGroupPref = new TRadioGroup(QStringLiteral("行政区"), this);
-    RadioGroupPref->setGeometry(168, 8, 185, 169);
+    RadioGroupPref->setGeometry(168, 40, 185, 169);
     RadioGroupPoint = new TRadioGroup(QStringLiteral("ポイント"), this);
-    RadioGroupPoint->setGeometry(368, 8, 185, 169);
+    RadioGroupPoint->setGeometry(368, 40, 185, 169);
+    // Over the three lists while there is something to search for.
+    MatchList = new QListWidget(this);
+    MatchList->setGeometry(32, 40, 521, 169);
+    MatchList->hide();
+    connect(MatchList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { Guarded([&] { ChooseMatch(MatchList->row(item)); }); });
     RadioGroupArea->OnClick = [this] { Guarded([this] { RadioGroupAreaClick(); }); };
     RadioGroupPref->OnClick = [this] { Guarded([this] { RadioGroupPrefClick(); }); };
     RadioGroupPoint->OnClick = [this] { Guarded([this] { RadioGroupPointClick(); }); };
 
-    setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, RadioGroupArea);
+    setTabOrder(SearchEdit, RadioGroupArea);
     setTabOrder(RadioGroupArea, RadioGroupPref);
     setTabOrder(RadioGroupPref, RadioGroupPoint);
+    setTabOrder(RadioGroupPoint, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
 }
 
 void TDlgSelectPoint::Attach(std::function<TIniFileData*()> settings, std::function<TDM1*()> catalogue) {
@@ -90,7 +109,71 @@ void TDlgSelectPoint::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+    SearchEdit->clear();
+    SearchEdit->setFocus();
     Guarded([this] { FormActivate(); });
+}
+
+void TDlgSelectPoint::SearchChanged(const QString& text) {
+    MatchList->clear();
+    matches_.clear();
+    if (text.trimmed().isEmpty()) {
+        MatchList->hide();
+        return;
+    }
+    if (!search_) {
+        TDM1* catalogue = catalogue_ ? catalogue_() : nullptr;
+        if (!catalogue)
+            throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
+        search_ = TPointSearch::FromCatalogue(*catalogue);
+        // Walking the catalogue moved the tables: place them as the lists show.
+        LocateArea();
+        LocatePref();
+    }
+    matches_ = search_->Find(text);
+    for (const TPointEntry& entry : matches_) {
+        const QString reading = entry.Kana.isEmpty() ? QString() : QStringLiteral("（%1）").arg(entry.Kana);
+        MatchList->addItem(QStringLiteral("%1%2　%3").arg(entry.Name, reading, entry.PrefName));
+    }
+    if (matches_.isEmpty())
+        MatchList->addItem(QStringLiteral("見つかりません"));
+    MatchList->show();
+    MatchList->raise();
+}
+
+// As clicking the match's area, prefecture and point would.
+void TDlgSelectPoint::ChooseMatch(int row) {
+    if (row < 0 || row >= matches_.size())
+        return;
+    const TPointEntry entry = matches_[row];
+    TIniFileData& settings = Settings();
+    settings.AreaNo = entry.AreaNo;
+    settings.PrefNo = entry.PrefNo;
+    settings.PointNo = entry.PointNo;
+    SetAreaItems();
+    SetPrefItems();
+    SetPointItems();
+    ApplyPoint();
+    SearchEdit->clear();
+}
+
+// In the search field Down and Up move through the matches and Enter chooses
+// one (the first when none is highlighted); with nothing typed, Enter is OK.
+bool TDlgSelectPoint::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != SearchEdit || event->type() != QEvent::KeyPress || !MatchList->isVisible())
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int count = int(matches_.size());
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && count > 0) {
+        const int step = key == Qt::Key_Down ? 1 : -1;
+        MatchList->setCurrentRow(std::clamp(MatchList->currentRow() + step, 0, count - 1));
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Guarded([this] { ChooseMatch(std::max(0, MatchList->currentRow())); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TDlgSelectPoint::FormActivate() {

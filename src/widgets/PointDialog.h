@@ -1,9 +1,14 @@
 #pragma once
 
+#include "points/PointSearch.h"
+
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class ClientDataSet;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
 class TDM1;
 class TRadioGroup;
@@ -21,6 +26,10 @@ public:
     // once released) and the catalogue module.
     void Attach(std::function<TIniFileData*()> settings, std::function<TDM1*()> catalogue);
 
+    // Typing a name or a reading lists the matching stations over the three
+    // lists; choosing one selects its area, prefecture and point.
+    QLineEdit* SearchEdit = nullptr;
+    QListWidget* MatchList = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     TRadioGroup* RadioGroupArea = nullptr;
@@ -42,13 +51,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SearchChanged(const QString& text);
+    void ChooseMatch(int row);
     TIniFileData& Settings() const;
     ClientDataSet& Table(ClientDataSet TDM1::*table) const;
 
     std::function<TIniFileData*()> settings_;
     std::function<TDM1*()> catalogue_;
+    std::optional<TPointSearch> search_;
+    QList<TPointEntry> matches_;
 };
 
 // The program's point selection dialog.

@@ -13,8 +13,11 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/StringGrid.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -48,6 +51,17 @@ void Click(TRadioGroup* group, const QString& text) {
             return;
         }
     ADD_FAILURE() << "no item " << text.toStdString();
+}
+
+// Latin letters as key presses; Japanese as an input method commits it, at once.
+void Type(QLineEdit* field, const QString& text) {
+    bool latin = true;
+    for (QChar c : text)
+        latin = latin && c.unicode() < 0x80;
+    if (latin)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
 }
 
 class SelectPointTest : public ::testing::Test {
@@ -270,6 +284,64 @@ TEST_F(SelectPointTest, CtrlPOpensTheDialogAndEscapeCancels) {
     QTest::keyClick(form->StringGrid1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// From the keyboard alone: Ctrl+P, a few letters, Enter chooses the first
+// match, Enter again is OK, and the settings file holds the station.
+TEST_F(SelectPointTest, AStationIsChosenWithCtrlPAFewLettersAndTwoEnters) {
+    Start();
+    struct Case {
+        const char16_t* typed;
+        const char* station;
+        const char16_t* name;
+    };
+    for (const Case& c : {Case{u"nukabira", "20186", u"ぬかびら源泉郷"}, Case{u"なは", "91197", u"那覇"},
+                          Case{u"tokyo", "44132", u"東京"}}) {
+        QString listed;
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(dialog->focusWidget(), dialog->SearchEdit);
+            Type(dialog->SearchEdit, QString::fromUtf16(c.typed));
+            listed = dialog->MatchList->item(0) ? dialog->MatchList->item(0)->text() : QString();
+            QTest::keyClick(dialog->SearchEdit, Qt::Key_Return);
+            QTest::keyClick(dialog->SearchEdit, Qt::Key_Return);
+        });
+        // Ctrl+P on the first opening; its action, as the shortcut triggers it, on the next.
+        if (c.station == std::string("20186"))
+            QTest::keyClick(form->StringGrid1, Qt::Key_P, Qt::ControlModifier);
+        else
+            form->Act_Conf->trigger();
+        EXPECT_TRUE(listed.startsWith(QString::fromUtf16(c.name))) << listed.toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+        const IniFile ini(SettingsPath());
+        EXPECT_TRUE(ini.ReadString("URL", "URL", "").startsWith(QString::fromLatin1(c.station)))
+            << ini.ReadString("URL", "URL", "").toStdString();
+        EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QString::fromUtf16(c.name));
+        WaitForRefresh();
+    }
+}
+
+// Down and Up move through the matches; the highlighted one is chosen, exactly as clicking it would.
+TEST_F(SelectPointTest, TheHighlightedMatchSelectsItsAreaPrefectureAndPoint) {
+    Start();
+    QString second;
+    QString selected;
+    RunPointCommand(
+        [&] {
+            Type(dialog->SearchEdit, QStringLiteral("おお"));
+            ASSERT_GE(dialog->MatchList->count(), 3);
+            second = dialog->MatchList->item(1)->text().section(u'（', 0, 0);
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+                QTest::keyClick(dialog->SearchEdit, key);
+            EXPECT_EQ(dialog->MatchList->currentRow(), 1);
+            QTest::keyClick(dialog->SearchEdit, Qt::Key_Return);
+            selected = Selected(dialog->RadioGroupPoint);
+            EXPECT_FALSE(dialog->MatchList->isVisible());
+            EXPECT_TRUE(dialog->OKBtn->isEnabled());
+            EXPECT_EQ(Settings().PointName, selected);
+        },
+        [&] { dialog->CancelBtn->click(); });
+    EXPECT_FALSE(second.isEmpty());
+    EXPECT_EQ(selected, second);
 }
 
 TEST_F(SelectPointTest, ANewPrefectureWithoutAPointCannotBeConfirmed) {
