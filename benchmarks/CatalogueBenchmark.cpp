@@ -1,4 +1,5 @@
 #include "points/PointCatalogue.h"
+#include "points/PointSearch.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -42,5 +43,28 @@ void LoadAndWalk(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadAndWalk);
+
+// One keystroke of the point dialog's search over all 784 stations, for texts
+// of each kind: a name, a reading in kana, a Latin name, one that matches many.
+void SearchAKeystroke(benchmark::State& state) {
+    TDM1 catalogue;
+    catalogue.LoadFrom(kFolder);
+    const TPointSearch search = TPointSearch::FromCatalogue(catalogue);
+    const QString texts[] = {QStringLiteral("東京"), QStringLiteral("ぬかびら"), QStringLiteral("nukabira"),
+                             QStringLiteral("o")};
+    const QString& text = texts[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.Find(text));
+}
+BENCHMARK(SearchAKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Readying the search the first time it is needed.
+void BuildTheSearch(benchmark::State& state) {
+    TDM1 catalogue;
+    catalogue.LoadFrom(kFolder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TPointSearch::FromCatalogue(catalogue));
+}
+BENCHMARK(BuildTheSearch)->Unit(benchmark::kMillisecond);
 
 } // namespace
