@@ -13,7 +13,18 @@ TProgram::TProgram() {
     dm1_ = std::make_unique<TDM1>();
     DM1 = dm1_.get();
     TFormMain* form = formMain_.get();
-    DlgSelectPoint->Attach([form] { return form->IniFileData(); }, [] { return DM1; });
+    // Only the dialog reads the catalogue: it is loaded when the dialog first needs it.
+    DlgSelectPoint->Attach([form] { return form->IniFileData(); },
+                           [this] {
+                               LoadCatalogueOnce();
+                               return DM1;
+                           });
+}
+
+void TProgram::LoadCatalogueOnce() {
+    if (catalogueLoaded_ || !DM1)
+        return;
+    catalogueLoaded_ = true;
     try {
         DM1->DataModuleCreate();
     } catch (...) {

@@ -44,7 +44,8 @@ void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFi
 } // namespace
 
 TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("地点選択"));
+    // The words of the menu item that opens it.
+    setWindowTitle(QStringLiteral("ポイント設定"));
     setFixedSize(661, 223);
 
     SearchEdit = new QLineEdit(this);

@@ -1,10 +1,12 @@
 #include "widgets/RadioGroup.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
     auto* frameLayout = new QVBoxLayout(this);
@@ -61,6 +63,7 @@ void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
         // Not hidden from the start: a layout leaves hidden items out, and the
         // list fitted without them drew every item squeezed into a few pixels.
         button->setVisible(true);
+        button->installEventFilter(this);
         const int index = int(buttons_.size());
         connect(button, &QRadioButton::toggled, this, [this, index](bool checked) {
             if (!checked)
@@ -95,6 +98,27 @@ void TRadioGroup::SetItemIndex(int index) {
     }
 }
 
+// Typing in the list selects the next item that starts with what was typed;
+// letters typed within a second of each other make one text.
+bool TRadioGroup::JumpTo(const QString& typed) {
+    if (!typing_.isValid() || typing_.elapsed() > 1000)
+        typed_.clear();
+    typing_.start();
+    typed_ += typed;
+    const int count = int(buttons_.size());
+    // A longer text may still fit the current item; a first letter moves on.
+    const int first = typed_.size() > 1 ? std::max(0, checked_) : checked_ + 1;
+    for (int step = 0; step < count; ++step) {
+        const int index = (first + step) % count;
+        if (buttons_[index]->text().startsWith(typed_, Qt::CaseInsensitive)) {
+            SetItemIndex(index);
+            buttons_[index]->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TRadioGroup::ShowSelected() {
     QRadioButton* checked = buttons_.value(checked_);
     if (!checked || !isVisible())
@@ -117,5 +141,10 @@ void TRadioGroup::FitItems() {
 bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
         FitItems();
+    if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched)) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && JumpTo(text))
+            return true;
+    }
     return QGroupBox::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QList>
 #include <functional>
@@ -37,6 +38,7 @@ protected:
 
 private:
     void MakeItemsWidget();
+    bool JumpTo(const QString& typed);
     void ShowSelected();
     void FitItems();
 
@@ -46,4 +48,6 @@ private:
     QList<QRadioButton*> buttons_;
     QList<int> numbers_;
     int checked_ = -1;
+    QString typed_;
+    QElapsedTimer typing_;
 };

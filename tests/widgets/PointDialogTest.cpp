@@ -136,7 +136,7 @@ protected:
 
 TEST_F(SelectPointTest, TheThreeStepsReadLeftToRightBeforeTheButtons) {
     Start();
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("地点選択"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ポイント設定")); // as the menu item says
     const QRect area = dialog->RadioGroupArea->geometry();
     const QRect pref = dialog->RadioGroupPref->geometry();
     const QRect point = dialog->RadioGroupPoint->geometry();
@@ -344,6 +344,22 @@ TEST_F(SelectPointTest, TheHighlightedMatchSelectsItsAreaPrefectureAndPoint) {
     EXPECT_EQ(selected, second);
 }
 
+// In a list, typing jumps to the next item starting with the typed text.
+TEST_F(SelectPointTest, TypingInAListSelectsTheItemThatStartsWithIt) {
+    TRadioGroup group(QStringLiteral("test"));
+    group.AddItems({{QStringLiteral("Aomori"), 1}, {QStringLiteral("Akita"), 2}, {QStringLiteral("Iwate"), 3}});
+    group.show();
+    QRadioButton* first = group.findChildren<QRadioButton*>().first();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_I);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    QTest::qWait(1100);
+    QTest::keyClick(group.findChildren<QRadioButton*>()[2], Qt::Key_A);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    QTest::keyClick(group.findChildren<QRadioButton*>()[0], Qt::Key_K);
+    EXPECT_EQ(group.ItemIndex(), 1); // "ak"
+}
+
 TEST_F(SelectPointTest, ANewPrefectureWithoutAPointCannotBeConfirmed) {
     Start();
     const QByteArray file = SettingsBytes();
@@ -475,20 +491,25 @@ TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogUsesTheChoiceSoFar) {
 TEST_F(SelectPointTest, AMissingPrefectureFileIsReportedOnceAndTheRestStaysUsable) {
     QFile::remove(dir.filePath(QStringLiteral("tblPrefMst.xml")));
     Start();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("tblPrefMst.xml"))) << boxes[0].toStdString();
+    // The catalogue is not read at start: nothing to report yet.
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(DM1->CDSArea.Active());
+    EXPECT_EQ(form->StringGrid1->Cells(0, 1), QStringLiteral("1"));
+
+    // The dialog needs it: the missing file is reported then, once; filling
+    // the prefecture list fails and is shown; the areas are there.
+    RunPointCommand([] {}, [&] { dialog->OKBtn->click(); });
     EXPECT_TRUE(DM1->CDSArea.Active());
     EXPECT_FALSE(DM1->CDSPref.Active());
     EXPECT_FALSE(DM1->CDSPoint.Active());
-    EXPECT_EQ(form->StringGrid1->Cells(0, 1), QStringLiteral("1"));
-
-    // Filling the prefecture list fails and is shown; the areas are there.
-    boxes.clear();
-    RunPointCommand([] {}, [&] { dialog->OKBtn->click(); });
     EXPECT_EQ(Items(dialog->RadioGroupArea).size(), 11);
     EXPECT_TRUE(Items(dialog->RadioGroupPref).isEmpty());
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("閉じているデータセット")));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("tblPrefMst.xml"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("閉じているデータセット")));
+    boxes.clear();
+    RunPointCommand([] {}, [&] { dialog->CancelBtn->click(); });
+    EXPECT_EQ(boxes.filter(QStringLiteral("tblPrefMst.xml")).size(), 0);
     // OK with the untouched choice writes the unchanged settings.
     EXPECT_EQ(IniFile(SettingsPath()).ReadString("URL", "PointName", ""), QStringLiteral("高松"));
 }
