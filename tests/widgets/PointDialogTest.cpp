@@ -358,6 +358,9 @@ TEST_F(SelectPointTest, TypingInAListSelectsTheItemThatStartsWithIt) {
     EXPECT_EQ(group.ItemIndex(), 0);
     QTest::keyClick(group.findChildren<QRadioButton*>()[0], Qt::Key_K);
     EXPECT_EQ(group.ItemIndex(), 1); // "ak"
+    // The arrow keys select too.
+    QTest::keyClick(group.findChildren<QRadioButton*>()[1], Qt::Key_Down);
+    EXPECT_EQ(group.ItemIndex(), 2);
 }
 
 TEST_F(SelectPointTest, ANewPrefectureWithoutAPointCannotBeConfirmed) {
