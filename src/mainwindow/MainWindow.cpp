@@ -77,7 +77,7 @@ QString ShownPointName(const QString& name) {
 }
 
 QString JstClockText(const QDateTime& time) {
-    const QDateTime jst = time.toOffsetFromUtc(9 * 3600);
+    const QDateTime jst = ToJst(time);
     return jst.toString(jst.date() == JstNow().date() ? QStringLiteral("H:mm") : QStringLiteral("M/d H:mm"));
 }
 

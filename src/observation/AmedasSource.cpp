@@ -5,11 +5,11 @@
 #include "observation/PageReader.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
+#include "platform/JstClock.h"
 #include "points/Settings.h"
 
 namespace {
 
-constexpr int kJstOffset = 9 * 3600;
 constexpr int kBlockHours = 3;
 // Late observations still arrive this long after their time.
 constexpr int kSettleSeconds = 3600;
@@ -28,8 +28,8 @@ QDateTime ParseLatestTime(const QByteArray& body) {
     if (!time.isValid())
         throw EAmedasFormatError(QStringLiteral("latest_time.txt: \"%1\" is not a time").arg(text));
     if (time.timeSpec() == Qt::LocalTime)
-        time = QDateTime(time.date(), time.time(), Qt::OffsetFromUTC, kJstOffset);
-    return time.toOffsetFromUtc(kJstOffset);
+        time = QDateTime(time.date(), time.time(), Qt::OffsetFromUTC, kJstOffsetSeconds);
+    return ToJst(time);
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void TAmedasSource::RequestBlocks() {
     pendingYesterdayError_.clear();
     for (const QDate& day : {today.addDays(-1), today}) {
         for (int hour = 0; hour < 24; hour += kBlockHours) {
-            const QDateTime start(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffset);
+            const QDateTime start(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffsetSeconds);
             if (start > pendingLatest_)
                 break;
             const QString name = TAmedasBlock::FileName(day, hour);

@@ -48,10 +48,6 @@ public:
     // Hours 1 to 24 of today and of yesterday, from the last successful read.
     void FillDays(TDisComfs& today, TDisComfs& yesterday) const;
 
-    // The addresses of the blocks the service did not have (404) at the last
-    // read that asked for blocks: their hours are empty.
-    const QStringList& MissingBlocks() const { return missing_; }
-
     // How many blocks are held, for tests of the bound.
     int CachedBlockCount() const { return int(cache_.size()); }
 

@@ -27,8 +27,6 @@ public:
     void Abandon();
     bool Running() const { return running_ != nullptr; }
 
-    HttpClient& Http() { return *http_; }
-
 signals:
     // The answer of a refresh, before its end line.
     void Answered(const TDayReadings& readings);

@@ -4,6 +4,12 @@
 
 // Japan's time (UTC+9, no daylight saving): the observations' days and every
 // time the window shows, whatever the machine's zone.
+constexpr int kJstOffsetSeconds = 9 * 3600;
+
+inline QDateTime ToJst(const QDateTime& time) {
+    return time.toOffsetFromUtc(kJstOffsetSeconds);
+}
+
 inline QDateTime JstNow() {
-    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(9 * 3600);
+    return ToJst(QDateTime::currentDateTimeUtc());
 }

@@ -348,8 +348,9 @@ TEST_F(MainWindowTest, APointNameIsShownAsPlainTextAndALongOneIsCut) {
         const QString shown = form->Panel1->text();
         EXPECT_TRUE(shown.endsWith(QStringLiteral(" 不快指数"))) << shown.left(80).toStdString();
         EXPECT_LE(QFontMetrics(form->Panel1->font()).horizontalAdvance(shown), form->Panel1->width());
-        if (name.size() < 100)
+        if (name.size() < 100) {
             EXPECT_TRUE(shown.contains(name));
+        }
         form.reset();
     }
 }

@@ -28,8 +28,9 @@ protected:
         QSignalSpy finished(&refresh, &TRefresh::Finished);
         ASSERT_TRUE(refresh.Start(settings));
         // Settings that name nothing readable end the refresh at once.
-        if (finished.isEmpty())
+        if (finished.isEmpty()) {
             ASSERT_TRUE(finished.wait(10000));
+        }
         ASSERT_EQ(finished.size(), 1);
     }
 
