@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/PageReader.h"
+#include "observation/WbgtReadings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,4 +34,7 @@ struct TDayReadings {
     QDateTime observedAt;
     // Addresses of files the service did not have (404): their hours are empty.
     QStringList missingFiles;
+    // The heat-stress index of the same station and day; not asked when the
+    // days could not be read.
+    TWbgtReadings wbgt;
 };

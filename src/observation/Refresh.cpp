@@ -4,8 +4,10 @@
 #include "diagnostics/TraceSink.h"
 #include "observation/AmedasSource.h"
 #include "observation/PageSource.h"
+#include "observation/WbgtSource.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
+#include "platform/JstClock.h"
 #include "platform/ScopeGuard.h"
 #include "points/Settings.h"
 
@@ -18,7 +20,8 @@ const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
 
 TRefresh::TRefresh(QObject* parent)
     : QObject(parent), http_(new HttpClient(this)), pages_(new TPageSource(*http_, this)),
-      amedas_(new TAmedasSource(*http_, this)) {
+      amedas_(new TAmedasSource(*http_, this)), wbgt_(new TWbgtSource(*http_, this)) {
+    connect(wbgt_, &TWbgtSource::Finished, this, &TRefresh::OnWbgtFinished);
     for (TDaySource* source : {static_cast<TDaySource*>(pages_), static_cast<TDaySource*>(amedas_)})
         connect(source, &TDaySource::Finished, this, &TRefresh::OnSourceFinished);
 }
@@ -34,6 +37,13 @@ bool TRefresh::Start(const TIniFileData& settings) {
                                  ? static_cast<TDaySource*>(amedas_)
                                  : static_cast<TDaySource*>(pages_);
         running_ = source;
+        wbgtBase_ = settings.WbgtBase;
+        station_.clear();
+        try {
+            station_ = settings.StationCode();
+        } catch (const Exception&) {
+            // A page without a station number has no heat-stress index.
+        }
         source->StartFor(settings);
     } catch (const std::exception& e) {
         running_ = pages_;
@@ -48,7 +58,23 @@ bool TRefresh::Start(const TIniFileData& settings) {
 void TRefresh::OnSourceFinished() {
     if (running_ != sender())
         return;
-    Answer(running_->Result());
+    read_ = running_->Result();
+    if (read_.failed == TDayReadings::Failed::Today || station_.isEmpty()) {
+        Answer(read_);
+        return;
+    }
+    // The day the window shows: the service's latest time, or the clock's for pages.
+    const QDateTime shownAt = read_.observedAt.isValid() ? read_.observedAt : JstNow();
+    readingWbgt_ = true;
+    wbgt_->Start(wbgtBase_, station_, shownAt);
+}
+
+void TRefresh::OnWbgtFinished() {
+    if (!readingWbgt_)
+        return;
+    readingWbgt_ = false;
+    read_.wbgt = wbgt_->Result();
+    Answer(read_);
 }
 
 void TRefresh::Answer(const TDayReadings& readings) {
@@ -63,6 +89,8 @@ void TRefresh::Abandon() {
     if (!running_)
         return;
     running_->Abandon();
+    wbgt_->Abandon();
+    readingWbgt_ = false;
     End();
 }
 

@@ -9,8 +9,10 @@ class TAmedasSource;
 class TIniFileData;
 class TDaySource;
 class TPageSource;
+class TWbgtSource;
 
 // The refresh: reads today and yesterday from the source the settings name
+// and, once they are read, the heat-stress index of the same station and day,
 // and answers with the readings or what failed. Only one runs at a time; a
 // start while one runs starts nothing. Every refresh writes its start line,
 // its failure, if any, and its end line to the trace sink.
@@ -26,6 +28,8 @@ public:
     // Ends the running refresh without an answer (a new point, the window closing).
     void Abandon();
     bool Running() const { return running_ != nullptr; }
+    // The heat-stress index reader, whose state lasts from refresh to refresh.
+    TWbgtSource& Wbgt() const { return *wbgt_; }
 
 signals:
     // The answer of a refresh, before its end line.
@@ -35,11 +39,18 @@ signals:
 
 private:
     void OnSourceFinished();
+    void OnWbgtFinished();
     void Answer(const TDayReadings& readings);
     void End();
 
     HttpClient* http_;
     TPageSource* pages_;
     TAmedasSource* amedas_;
+    TWbgtSource* wbgt_;
     TDaySource* running_ = nullptr;
+    // The days read, while the heat-stress index is read.
+    TDayReadings read_;
+    bool readingWbgt_ = false;
+    QString wbgtBase_;
+    QString station_;
 };

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -30,6 +31,15 @@ QString StatusLine(const QNetworkReply& reply, int status) {
 
 QString TooLargeMessage(qint64 maxBytes) {
     return QStringLiteral("Response body larger than %1 bytes").arg(maxBytes);
+}
+
+bool& LoopbackOnly() {
+    static bool loopbackOnly = false;
+    return loopbackOnly;
+}
+
+bool IsLoopback(const QString& host) {
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 } // namespace
@@ -163,6 +173,10 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
             QStringLiteral("Address with a \".\" or \"..\" segment refused: %1").arg(AddressForMessages(url)));
         return answer;
     }
+    if (LoopbackOnly() && !IsLoopback(address.host())) {
+        answer->Finish(QStringLiteral("Refused in tests: %1 is not on this machine").arg(AddressForMessages(url)));
+        return answer;
+    }
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Only a test's own certificate is ever added; the TLS backend is loaded
@@ -189,6 +203,10 @@ QByteArray HttpClient::GetAndWait(const QString& url, const HttpTimeouts& timeou
 
 void HttpClient::SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates) {
     ExtraTrustedCertificates() = certificates;
+}
+
+void HttpClient::SetLoopbackOnlyForTesting(bool loopbackOnly) {
+    LoopbackOnly() = loopbackOnly;
 }
 
 void ReleaseReply(std::unique_ptr<HttpReply>& reply, QObject* receiver) {

@@ -85,6 +85,9 @@ public:
     // Trusted in addition to the system's store. Only tests that serve TLS
     // with a certificate of their own need this; verification stays on.
     static void SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates);
+    // Every request to a host other than this machine fails at once: a test
+    // that forgets to point a service at its loopback server never goes out.
+    static void SetLoopbackOnlyForTesting(bool loopbackOnly);
 
 private:
     QNetworkAccessManager* manager_;

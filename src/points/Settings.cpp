@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/NumberText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,24 @@ static int ReadAlertBand(const IniFile& ini) {
     return band;
 }
 
+// The index from which the heat-stress index is announced; 0 is never.
+static float ReadWbgtAlert(const IniFile& ini) {
+    const QString text = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Alert"), QString());
+    if (text.isEmpty())
+        return TIniFileData::DefaultWbgtAlert;
+    const ParsedNumber number = TextToNumber(text);
+    if (number.status != ParsedNumber::Ok || number.value < 0 || number.value > 60) {
+        WriteLog(GetEIP(),
+                 QStringLiteral("TIniFileData: Alert \"%1\" in section WBGT of %2 is no heat-stress index 0 to 60; %3 "
+                                "is used")
+                     .arg(text, ini.FileName())
+                     .arg(TIniFileData::DefaultWbgtAlert),
+                 llWarning);
+        return TIniFileData::DefaultWbgtAlert;
+    }
+    return float(number.value);
+}
+
 TIniFileData::TIniFileData() {
     Reset();
     Read();
@@ -51,6 +70,8 @@ void TIniFileData::Reset() {
     Source.clear();
     AmedasBase = DefaultAmedasBase.toString();
     AlertBand = DefaultAlertBand;
+    WbgtBase = DefaultWbgtBase.toString();
+    WbgtAlert = DefaultWbgtAlert;
 }
 
 QString TIniFileData::SettingsFileName() {
@@ -87,6 +108,8 @@ void TIniFileData::Read() {
         Source = ini.ReadString(kSection, QStringLiteral("Source"), QString());
         AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
         AlertBand = ReadAlertBand(ini);
+        WbgtBase = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Base"), DefaultWbgtBase.toString());
+        WbgtAlert = ReadWbgtAlert(ini);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);

@@ -5,7 +5,7 @@
 
 // The settings file (the executable's path with ".ini"): where the
 // observations are and which point the user chose (section "URL"), and when to
-// alert (section "Alert"). Read when created; only the seven point keys of
+// alert (sections "Alert" and "WBGT"). Read when created; only the seven point keys of
 // "URL" are written back, when the user confirms a point.
 enum class TObservationSource { Amedas, Pages };
 
@@ -19,6 +19,9 @@ public:
     static constexpr QStringView DefaultAmedasBase = u"https://www.jma.go.jp/bosai/amedas/";
     // 6, 「暑くて汗が出る」.
     static constexpr int DefaultAlertBand = 6;
+    static constexpr QStringView DefaultWbgtBase = u"https://www.wbgt.env.go.jp/";
+    // 厳重警戒.
+    static constexpr float DefaultWbgtAlert = 28;
 
     TIniFileData(); // Reset, then Read
     virtual ~TIniFileData() = default;
@@ -38,6 +41,11 @@ public:
     // hour is announced (0: never). A text that is no band 0 to 7 is logged
     // and gives the default.
     int AlertBand = DefaultAlertBand;
+    // Section "WBGT", read only: "Base", the heat-stress index service's
+    // address, and "Alert", the index from which it is announced (0: never;
+    // a text that is no index 0 to 60 is logged and gives the default).
+    QString WbgtBase;
+    float WbgtAlert = DefaultWbgtAlert;
     // Why the last Read fell back to defaults; empty when it did not. The first
     // Read runs before the log opens, so the window reports it once it is.
     QString ReadFailure;

@@ -130,3 +130,41 @@ TEST_F(RefreshTest, FailuresAreAnsweredLoggedAndEndTheRefresh) {
 }
 
 } // namespace
+
+namespace {
+
+// The heat-stress index is read for the station and day the days were read
+// for, and not at all when they could not be.
+TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
+    settings.Source = QStringLiteral("amedas");
+    settings.WbgtBase = service.WbgtBase();
+    Run();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].wbgt.state, TWbgtReadings::State::Read);
+    EXPECT_EQ(answers[0].wbgt.day, QDate(2026, 7, 20));
+    EXPECT_TRUE(answers[0].wbgt.today[13].has_value());
+    EXPECT_EQ(service.WbgtRequests().size(), 3u);
+
+    service.Replace("latest_time.txt", 500, "down");
+    Run();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].failed, TDayReadings::Failed::Today);
+    EXPECT_EQ(answers[1].wbgt.state, TWbgtReadings::State::NotAsked);
+    EXPECT_EQ(service.WbgtRequests().size(), 3u);
+}
+
+// A refresh abandoned while the index is read answers nothing, and the next runs.
+TEST_F(RefreshTest, AbandoningWhileTheHeatStressIndexIsReadAnswersNothing) {
+    settings.Source = QStringLiteral("amedas");
+    settings.WbgtBase = service.WbgtBase();
+    ASSERT_TRUE(refresh.Start(settings));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.WbgtRequests().empty(); }, 5000));
+    refresh.Abandon();
+    EXPECT_FALSE(refresh.Running());
+    QTest::qWait(100);
+    EXPECT_TRUE(answers.empty());
+    Run();
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+} // namespace

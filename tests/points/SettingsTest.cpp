@@ -66,6 +66,35 @@ TEST_F(IniFileDataTest, TheAlertBandComesFromItsOwnSection) {
     }
 }
 
+TEST_F(IniFileDataTest, TheHeatStressIndexHasItsOwnSectionAndIsNeverWritten) {
+    struct Case {
+        const char* text;
+        const char* base;
+        float alert;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", "https://www.wbgt.env.go.jp/", 28, false},
+        {"[WBGT]\nBase=http://127.0.0.1:9/w/\nAlert=31\n", "http://127.0.0.1:9/w/", 31, false},
+        {"[wbgt]\nalert=25.5\n", "https://www.wbgt.env.go.jp/", 25.5f, false},
+        {"[WBGT]\nAlert=0\n", "https://www.wbgt.env.go.jp/", 0, false},
+        {"[WBGT]\nAlert=hot\n", "https://www.wbgt.env.go.jp/", 28, true},
+        {"[WBGT]\nAlert=-1\n", "https://www.wbgt.env.go.jp/", 28, true},
+        {"[WBGT]\nAlert=99\n", "https://www.wbgt.env.go.jp/", 28, true},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(SettingsPath(), c.text);
+        trace.lines.clear();
+        TIniFileData data;
+        EXPECT_EQ(data.WbgtBase, QString::fromUtf8(c.base)) << c.text;
+        EXPECT_EQ(data.WbgtAlert, c.alert) << c.text;
+        EXPECT_EQ(trace.lines.filter(QStringLiteral("in section WBGT")).size(), c.warned ? 1 : 0) << c.text;
+        // Choosing a point keeps the section as the user wrote it.
+        data.Write();
+        EXPECT_TRUE(ReadBytes(SettingsPath()).contains(QByteArray(c.text).split('\n').value(1))) << c.text;
+    }
+}
+
 TEST_F(IniFileDataTest, TheSettingsFileIsTheExecutablesNameWithIni) {
     for (const char* executable : {"Sultrix.exe", "Sultrix"}) {
         SetExecutablePathForTesting(dir.filePath(QString::fromLatin1(executable)));

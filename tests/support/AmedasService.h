@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SampleAmedas.h"
+#include "SampleWbgt.h"
 #include "support/TestServer.h"
 
 #include <QDateTime>
@@ -17,6 +18,8 @@ inline QDateTime Jst(int year, int month, int day, int hour, int minute) {
 
 // The agency's observation service on loopback: the sample model's blocks up
 // to a latest time the test sets, with any file replaced by a test's answer.
+// Under /wbgt/ it serves the heat-stress index service's files of the same
+// model and time, which may be replaced too.
 class AmedasService {
 public:
     AmedasService() {
@@ -44,6 +47,20 @@ public:
                 else
                     response.status = 404;
             });
+        server.Routes().Get(R"(/wbgt/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            const std::string file = request.matches[1];
+            if (const auto replaced = wbgtReplaced_.find(file); replaced != wbgtReplaced_.end()) {
+                response.status = replaced->second.first;
+                response.set_content(replaced->second.second, "text/csv");
+                return;
+            }
+            const std::optional<QByteArray> csv = SampleWbgtFile(QString::fromStdString(file));
+            if (csv)
+                response.set_content(csv->toStdString(), "text/csv");
+            else
+                response.status = 404;
+        });
         server.Start();
     }
 
@@ -53,6 +70,7 @@ public:
     AmedasService& operator=(const AmedasService&) = delete;
 
     QString Base() const { return server.Url(QStringLiteral("/bosai/amedas/")); }
+    QString WbgtBase() const { return server.Url(QStringLiteral("/wbgt/")); }
 
     void SetLatest(const QDateTime& jst) {
         std::lock_guard lock(mutex_);
@@ -64,26 +82,62 @@ public:
         replaced_[file] = {status, std::move(body)};
     }
 
+    // file: the path after /wbgt/, e.g. "prev15WG/dl/yohou_72086.csv".
+    void ReplaceWbgt(const std::string& file, int status, std::string body) {
+        std::lock_guard lock(mutex_);
+        wbgtReplaced_[file] = {status, std::move(body)};
+    }
+
     void ClearReplacements() {
         std::lock_guard lock(mutex_);
         replaced_.clear();
+        wbgtReplaced_.clear();
     }
 
     // The files asked for since the last call, after /bosai/amedas/data/, in order.
     std::vector<std::string> TakeRequests() {
         const std::vector<std::string> all = server.Requests();
         std::vector<std::string> taken;
+        const std::string prefix = "/bosai/amedas/data/";
         for (size_t i = seen_; i < all.size(); ++i)
-            taken.push_back(all[i].substr(std::string("/bosai/amedas/data/").size()));
+            if (all[i].starts_with(prefix))
+                taken.push_back(all[i].substr(prefix.size()));
         seen_ = all.size();
         return taken;
+    }
+
+    // The heat-stress index files asked for since construction, after /wbgt/, in order.
+    std::vector<std::string> WbgtRequests() {
+        std::vector<std::string> wbgt;
+        for (const std::string& path : server.Requests())
+            if (path.starts_with("/wbgt/"))
+                wbgt.push_back(path.substr(6));
+        return wbgt;
     }
 
     TestServer server;
 
 private:
+    // Called with the mutex held.
+    std::optional<QByteArray> SampleWbgtFile(const QString& file) const {
+        static const QRegularExpression forecast(QStringLiteral("^prev15WG/dl/yohou_(\\d{5})\\.csv$"));
+        static const QRegularExpression estimates(QStringLiteral("^est15WG/dl/wbgt_(\\d{5})_(\\d{4})(\\d{2})\\.csv$"));
+        static const QRegularExpression alerts(QStringLiteral("^alert/dl/\\d{4}/alert_(\\d{8})_(\\d{2})\\.csv$"));
+        if (const auto match = forecast.match(file); match.hasMatch())
+            return SampleWbgtForecast(match.captured(1), latest_);
+        if (const auto match = estimates.match(file); match.hasMatch())
+            return SampleWbgtEstimates(match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(),
+                                       latest_);
+        if (const auto match = alerts.match(file); match.hasMatch())
+            return SampleWbgtAlerts(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
+                                    match.captured(2).toInt(), latest_,
+                                    {QStringLiteral("44132"), QStringLiteral("72086"), QStringLiteral("72131")});
+        return std::nullopt;
+    }
+
     std::mutex mutex_;
     QDateTime latest_ = Jst(2026, 7, 20, 14, 50);
     std::map<std::string, std::pair<int, std::string>> replaced_;
+    std::map<std::string, std::pair<int, std::string>> wbgtReplaced_;
     size_t seen_ = 0;
 };

@@ -1,3 +1,4 @@
+#include "platform/HttpClient.h"
 #ifdef SULTRIX_TEST_WIDGETS
 #include "widgets/Application.h"
 #else
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // No test ever reaches a server outside this machine.
+    HttpClient::SetLoopbackOnlyForTesting(true);
 #ifdef SULTRIX_TEST_WIDGETS
     // Widget tests never need a real display (also when CTest lists the cases).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -6,13 +6,20 @@
 //   /bosai/amedas/data/latest_time.txt
 //   /bosai/amedas/data/point/<station>/<yyyymmdd>_<HH>.json
 //   /bosai/amedas/const/amedastable.json
+// and the heat-stress index service for the same stations
+//   /prev15WG/dl/yohou_<station>.csv
+//   /est15WG/dl/wbgt_<station>_<yyyymm>.csv
+//   /alert/dl/<yyyy>/alert_<yyyymmdd>_<HH>.csv
 
 #include "SampleAmedas.h"
 #include "SamplePage.h"
+#include "SampleWbgt.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
@@ -80,6 +87,38 @@ bool ServeAmedas(const QString& path, const std::optional<QDateTime>& fixedLates
     return true;
 }
 
+// The station numbers of the served station table.
+QStringList TableStations() {
+    QFile table(QStringLiteral(":/amedastable.json"));
+    table.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(table.readAll()).object().keys();
+}
+
+// The heat-stress index service's files; false for any other path.
+bool ServeWbgt(const QString& path, const std::optional<QDateTime>& fixedLatest, httplib::Response& response) {
+    static const QRegularExpression forecastPath(QStringLiteral("^/prev15WG/dl/yohou_(\\d{5})\\.csv$"));
+    static const QRegularExpression estimatesPath(QStringLiteral("^/est15WG/dl/wbgt_(\\d{5})_(\\d{4})(\\d{2})\\.csv$"));
+    static const QRegularExpression alertPath(QStringLiteral("^/alert/dl/\\d{4}/alert_(\\d{8})_(\\d{2})\\.csv$"));
+    static const QStringList stations = TableStations();
+    const QDateTime latest = fixedLatest ? *fixedLatest : SampleLatestTime(QDateTime::currentDateTimeUtc());
+    std::optional<QByteArray> file;
+    if (const QRegularExpressionMatch match = forecastPath.match(path); match.hasMatch()) {
+        file = SampleWbgtForecast(match.captured(1), latest);
+    } else if (const QRegularExpressionMatch match = estimatesPath.match(path); match.hasMatch()) {
+        file = SampleWbgtEstimates(match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(), latest);
+    } else if (const QRegularExpressionMatch match = alertPath.match(path); match.hasMatch()) {
+        file = SampleWbgtAlerts(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
+                                match.captured(2).toInt(), latest, stations);
+    } else {
+        return false;
+    }
+    if (file)
+        Send(response, *file, "text/csv; charset=UTF-8");
+    else
+        NotFound(response);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +165,7 @@ int main(int argc, char** argv) {
     const QRegularExpression pagePath(QStringLiteral("/jp/amedas_h/(today|yesterday)-(\\d+)\\.html$"));
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.path);
-        if (ServeAmedas(path, fixedLatest, blemishes, response))
+        if (ServeAmedas(path, fixedLatest, blemishes, response) || ServeWbgt(path, fixedLatest, response))
             return;
         const QRegularExpressionMatch match = pagePath.match(path);
         if (!match.hasMatch()) {

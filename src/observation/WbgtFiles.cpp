@@ -1,0 +1,280 @@
+#include "observation/WbgtFiles.h"
+
+#include "platform/NumberText.h"
+#include "platform/TextLines.h"
+
+#include <QRegularExpression>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The heat-stress index of any place on earth lies well within this.
+constexpr float kLowestWbgt = -40;
+constexpr float kHighestWbgt = 60;
+
+[[noreturn]] void Fail(const QString& name, const QString& what) {
+    throw EWbgtFormatError(QStringLiteral("%1: %2").arg(name, what));
+}
+
+// The file's lines without the byte-order mark, empty lines left out.
+QStringList Lines(const QByteArray& csv) {
+    QStringList lines = DecodeUtf8Lines(csv);
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        lines.first().remove(0, 1);
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    return lines;
+}
+
+QStringList Cells(const QString& line) {
+    QStringList cells = line.split(u',');
+    for (QString& cell : cells)
+        cell = cell.trimmed();
+    return cells;
+}
+
+float Wbgt(const QString& name, const QString& text, long double scale) {
+    const ParsedNumber number = TextToNumber(text);
+    if (number.status != ParsedNumber::Ok)
+        Fail(name, QStringLiteral("\"%1\" is not a heat-stress index").arg(text.left(40)));
+    const float wbgt = float(number.value / scale);
+    if (!(wbgt >= kLowestWbgt && wbgt <= kHighestWbgt))
+        Fail(name, QStringLiteral("%1 is no heat-stress index").arg(text.left(40)));
+    return wbgt;
+}
+
+// "2026072003" (hour 24 allowed) → that hour.
+std::optional<TWbgtValue> ForecastHour(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^(\\d{8})(\\d{2})$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
+    const int hour = match.captured(2).toInt();
+    if (!date.isValid() || hour > 24)
+        return std::nullopt;
+    return WbgtHourAt(date, hour);
+}
+
+// "2026/8/31" and "21:00" (hour 0 to 24) → that hour.
+std::optional<TWbgtValue> EstimateHour(const QString& dateText, const QString& timeText) {
+    static const QRegularExpression dateShape(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression timeShape(QStringLiteral("^(\\d{1,2}):00$"));
+    const QRegularExpressionMatch date = dateShape.match(dateText);
+    const QRegularExpressionMatch time = timeShape.match(timeText);
+    if (!date.hasMatch() || !time.hasMatch())
+        return std::nullopt;
+    const QDate day(date.captured(1).toInt(), date.captured(2).toInt(), date.captured(3).toInt());
+    const int hour = time.captured(1).toInt();
+    if (!day.isValid() || hour > 24)
+        return std::nullopt;
+    return WbgtHourAt(day, hour);
+}
+
+QDate MetaDate(const QString& text) {
+    for (const QString& format : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return QDate();
+}
+
+QTime MetaTime(const QString& text) {
+    for (const QString& format : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("HHmm")}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
+int AlertFlag(const QString& name, const QString& text) {
+    if (text.isEmpty())
+        return TWbgtAlertArea::OutsideHours;
+    static const QStringList known = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("9")};
+    if (!known.contains(text))
+        Fail(name, QStringLiteral("\"%1\" is no alert flag").arg(text.left(40)));
+    return text.toInt();
+}
+
+} // namespace
+
+TWbgtValue WbgtHourAt(const QDate& date, int hour) {
+    if (hour == 0)
+        return {date.addDays(-1), 24, 0};
+    return {date, hour, 0};
+}
+
+int WbgtLevel(float wbgt) {
+    if (wbgt >= 31)
+        return 4;
+    if (wbgt >= 28)
+        return 3;
+    if (wbgt >= 25)
+        return 2;
+    if (wbgt >= 21)
+        return 1;
+    return 0;
+}
+
+QString WbgtLevelName(int level) {
+    static const std::array<QString, 5> names = {QStringLiteral("ほぼ安全"), QStringLiteral("注意"),
+                                                 QStringLiteral("警戒"), QStringLiteral("厳重警戒"),
+                                                 QStringLiteral("危険")};
+    return names.at(size_t(std::clamp(level, 0, 4)));
+}
+
+quint32 WbgtLevelRgb(int level) {
+    static constexpr std::array<quint32, 5> colours = {0x218cff, 0xa0d2ff, 0xfaf500, 0xff9600, 0xff2800};
+    return colours.at(size_t(std::clamp(level, 0, 4)));
+}
+
+QString WbgtLevelAdvice(int level) {
+    static const std::array<QString, 5> advice = {
+        QStringLiteral("熱中症の危険は小さいが、適宜水分・塩分を補給する。"),
+        QStringLiteral("激しい運動や重労働では危険がある。積極的に水分・塩分を補給する。"),
+        QStringLiteral("運動や激しい作業では定期的に十分な休息をとる。"),
+        QStringLiteral("外出時は炎天下を避け、室内では室温の上昇に注意する。激しい運動は中止する。"),
+        QStringLiteral("外出はなるべく避け、涼しい室内に移動する。運動は原則中止する。"),
+    };
+    return advice.at(size_t(std::clamp(level, 0, 4)));
+}
+
+TWbgtForecast ReadWbgtForecast(const QByteArray& csv, const QString& name) {
+    const QStringList lines = Lines(csv);
+    if (lines.size() < 2)
+        Fail(name, QStringLiteral("no forecast line"));
+    const QStringList times = Cells(lines[0]);
+    const QStringList values = Cells(lines[1]);
+    if (times.size() < 3 || !times[0].isEmpty() || !times[1].isEmpty())
+        Fail(name, QStringLiteral("the first line holds no forecast times"));
+    static const QRegularExpression point(QStringLiteral("^\\d{5}$"));
+    if (values.size() < 2 || !point.match(values[0]).hasMatch())
+        Fail(name, QStringLiteral("the second line names no point"));
+    TWbgtForecast forecast;
+    forecast.point = values[0];
+    const QDateTime madeAt = QDateTime::fromString(values[1], QStringLiteral("yyyy/MM/dd HH:mm"));
+    if (!madeAt.isValid())
+        Fail(name, QStringLiteral("\"%1\" is not the time the forecast was made").arg(values[1].left(40)));
+    forecast.madeAt = QDateTime(madeAt.date(), madeAt.time(), Qt::OffsetFromUTC, 9 * 3600);
+    if (values.size() > times.size())
+        Fail(name, QStringLiteral("more values than forecast times"));
+    for (qsizetype i = 2; i < times.size(); ++i) {
+        const std::optional<TWbgtValue> hour = ForecastHour(times[i]);
+        if (!hour)
+            Fail(name, QStringLiteral("\"%1\" is not a forecast time").arg(times[i].left(40)));
+        if (i >= values.size() || values[i].isEmpty())
+            continue; // no forecast for that hour
+        TWbgtValue value = *hour;
+        value.wbgt = Wbgt(name, values[i], 10);
+        forecast.values.push_back(value);
+    }
+    return forecast;
+}
+
+TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
+    const QStringList lines = Lines(csv);
+    if (lines.isEmpty())
+        Fail(name, QStringLiteral("the file is empty"));
+    const QStringList header = Cells(lines[0]);
+    if (header.size() < 3 || header[0] != QLatin1String("Date") || header[1] != QLatin1String("Time"))
+        Fail(name, QStringLiteral("the header is not \"Date,Time,point\""));
+    TWbgtEstimates estimates;
+    estimates.point = header[2];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = Cells(lines[i]);
+        const std::optional<TWbgtValue> hour = cells.size() >= 2 ? EstimateHour(cells[0], cells[1]) : std::nullopt;
+        if (!hour)
+            Fail(name, QStringLiteral("line %1 is not \"date,time,value\"").arg(i + 1));
+        if (cells.size() < 3 || cells[2].isEmpty())
+            continue; // an hour still to come
+        TWbgtValue value = *hour;
+        value.wbgt = Wbgt(name, cells[2], 1);
+        estimates.values.push_back(value);
+    }
+    return estimates;
+}
+
+const TWbgtAlertArea* TWbgtAlerts::AreaOfStation(const QString& station) const {
+    for (const TWbgtAlertArea& area : areas)
+        if (area.stations.contains(station))
+            return &area;
+    return nullptr;
+}
+
+const TWbgtAlertArea* TWbgtAlerts::AreaByCode(const QString& code) const {
+    for (const TWbgtAlertArea& area : areas)
+        if (area.code == code)
+            return &area;
+    return nullptr;
+}
+
+TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt) {
+    const QStringList lines = Lines(csv);
+    TWbgtAlerts alerts;
+    QDate reportDate = issuedAt.date();
+    QTime reportTime = issuedAt.time();
+    qsizetype line = 0;
+    // The meta lines, up to the header of the areas.
+    for (; line < lines.size(); ++line) {
+        const QStringList cells = Cells(lines[line]);
+        if (cells[0] == QStringLiteral("府県予報区"))
+            break;
+        const QString value = cells.value(1);
+        const auto date = [&] {
+            const QDate parsed = MetaDate(value);
+            if (!parsed.isValid())
+                Fail(name, QStringLiteral("%1 \"%2\" is not a date").arg(cells[0], value.left(40)));
+            return parsed;
+        };
+        if (cells[0] == QLatin1String("ReportDate")) {
+            reportDate = date();
+        } else if (cells[0] == QLatin1String("ReportTime")) {
+            reportTime = MetaTime(value);
+            if (!reportTime.isValid())
+                Fail(name, QStringLiteral("ReportTime \"%1\" is not a time").arg(value.left(40)));
+        } else if (cells[0] == QLatin1String("TargetDate1")) {
+            alerts.targetDates[0] = date();
+        } else if (cells[0] == QLatin1String("TargetDate2")) {
+            alerts.targetDates[1] = date();
+        }
+    }
+    if (line == lines.size())
+        Fail(name, QStringLiteral("no header line starting with 府県予報区"));
+    alerts.issuedAt = QDateTime(reportDate, reportTime, Qt::OffsetFromUTC, 9 * 3600);
+    // Without the meta lines: the morning issue is for today and tomorrow,
+    // the evening one for tomorrow and the day after.
+    const QDate first = alerts.issuedAt.time().hour() < 12 ? reportDate : reportDate.addDays(1);
+    if (!alerts.targetDates[0].isValid())
+        alerts.targetDates[0] = first;
+    if (!alerts.targetDates[1].isValid())
+        alerts.targetDates[1] = alerts.targetDates[0].addDays(1);
+    for (++line; line < lines.size(); ++line) {
+        const QStringList cells = Cells(lines[line]);
+        if (cells.size() < 8)
+            Fail(name, QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
+        TWbgtAlertArea area;
+        area.name = cells[0];
+        area.code = cells[3];
+        area.flags[0] = AlertFlag(name, cells[6]);
+        area.flags[1] = AlertFlag(name, cells[7]);
+        for (qsizetype column = 8; column <= 10 && column < cells.size(); ++column)
+            for (const QString& entry : cells[column].split(u'/', Qt::SkipEmptyParts))
+                area.stations.append(entry.section(u':', 0, 0).trimmed());
+        alerts.areas.push_back(area);
+    }
+    return alerts;
+}
+
+QString WbgtAlertText(int flag) {
+    switch (flag) {
+    case TWbgtAlertArea::Issued:
+        return QStringLiteral("熱中症警戒アラート 発表中");
+    case TWbgtAlertArea::SpecialIssued:
+        return QStringLiteral("熱中症特別警戒アラート 発表中");
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "observation/WbgtFiles.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// What the heat-stress index service says of one station for the day shown.
+struct TWbgtReadings {
+    enum class State {
+        // The days were not read, or the settings name no station number.
+        NotAsked,
+        // Nothing was asked: the day is out of the service's season.
+        OutOfSeason,
+        // The station is not one of the service's points (its forecast is 404).
+        NotAPoint,
+        Read,
+    };
+    State state = State::NotAsked;
+    // A plain sentence for the status strip when nothing is shown.
+    QString note;
+    // The files that failed at this refresh, each named with its reason.
+    QStringList errors;
+
+    QDate day;
+    // Hours 1 to 24 of the day and the day before: the estimates.
+    std::array<std::optional<float>, 24> today{};
+    std::array<std::optional<float>, 24> yesterday{};
+    // The forecast at the day's hours after its last estimate.
+    std::array<std::optional<float>, 24> forecast{};
+    QDateTime forecastMadeAt;
+    // The highest forecast of the day and of the next day.
+    std::optional<TWbgtValue> highestToday;
+    std::optional<TWbgtValue> highestTomorrow;
+    // The newest estimate of the day, and the highest forecast for the three
+    // hours after it.
+    std::optional<TWbgtValue> latest;
+    std::optional<TWbgtValue> comingHours;
+    // The area alert flags for the day and the next (TWbgtAlertArea::Flag).
+    int alertToday = TWbgtAlertArea::None;
+    int alertTomorrow = TWbgtAlertArea::None;
+    QDateTime alertIssuedAt;
+    QString areaName;
+};

@@ -1,0 +1,307 @@
+#include "observation/WbgtSource.h"
+
+#include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceSink.h"
+#include "platform/HttpClient.h"
+#include "platform/JstClock.h"
+
+#include <QMetaObject>
+
+namespace {
+
+// A month of hourly estimates is some 20 kB, an alert issue about as much.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+constexpr int kSeasonWeeks = 26;
+
+// The hours of two days as one count, to compare and step across midnight.
+qint64 HourCount(const TWbgtValue& value) {
+    return value.day.toJulianDay() * 24 + value.hour;
+}
+
+QDateTime Jst(const QDate& day, int hour) {
+    return QDateTime(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffsetSeconds);
+}
+
+void KeepHighest(std::optional<TWbgtValue>& highest, const TWbgtValue& value) {
+    if (!highest || value.wbgt > highest->wbgt)
+        highest = value;
+}
+
+} // namespace
+
+TWbgtSource::TWbgtSource(HttpClient& http, QObject* parent) : QObject(parent), Now(JstNow), http_(http) {}
+
+TWbgtSource::~TWbgtSource() = default;
+
+QDate TWbgtSource::SeasonStart(int year) {
+    QDate day(year, 4, 1);
+    while (day.dayOfWeek() != Qt::Wednesday)
+        day = day.addDays(1);
+    return day.addDays(21);
+}
+
+QDate TWbgtSource::SeasonEnd(int year) {
+    return SeasonStart(year).addDays(kSeasonWeeks * 7 - 1);
+}
+
+bool TWbgtSource::InSeason(const QDate& day) {
+    return day >= SeasonStart(day.year()) && day <= SeasonEnd(day.year());
+}
+
+QDateTime TWbgtSource::AlertIssueAt(const QDateTime& jst) {
+    const QDateTime time = ToJst(jst);
+    const int hour = time.time().hour();
+    if (hour >= 17)
+        return Jst(time.date(), 17);
+    if (hour >= 5)
+        return Jst(time.date(), 5);
+    return Jst(time.date().addDays(-1), 17);
+}
+
+QString TWbgtSource::ForecastUrl() const {
+    return base_ + QStringLiteral("prev15WG/dl/yohou_%1.csv").arg(station_);
+}
+
+QString TWbgtSource::EstimatesUrl(const QString& month) const {
+    return base_ + QStringLiteral("est15WG/dl/wbgt_%1_%2.csv").arg(station_, month);
+}
+
+QString TWbgtSource::AlertsUrl(const QDateTime& issuedAt) const {
+    return base_ + QStringLiteral("alert/dl/%1/alert_%2.csv")
+                       .arg(issuedAt.date().year())
+                       .arg(issuedAt.toString(QStringLiteral("yyyyMMdd_HH")));
+}
+
+void TWbgtSource::Start(const QString& base, const QString& station, const QDateTime& shownAt) {
+    Abandon();
+    const QString normalBase = base.endsWith(u'/') ? base : base + u'/';
+    if (normalBase != base_ || station != station_) {
+        base_ = normalBase;
+        station_ = station;
+        Forget();
+    }
+    shownAt_ = ToJst(shownAt);
+    running_ = true;
+    errors_.clear();
+    const QDate day = shownAt_.date();
+    // Only the months of the day and the day before are kept.
+    const QString month = day.toString(QStringLiteral("yyyyMM"));
+    const QString monthBefore = day.addDays(-1).toString(QStringLiteral("yyyyMM"));
+    std::erase_if(estimates_, [&](const auto& held) { return held.first != month && held.first != monthBefore; });
+    if (InSeason(day)) {
+        Ask({nullptr, ForecastUrl(), Request::Kind::Forecast, {}, {}});
+        if (!notAPoint_) {
+            // On the 1st, yesterday's hours are in the month before.
+            if (monthBefore != month)
+                Ask({nullptr, EstimatesUrl(monthBefore), Request::Kind::Estimates, monthBefore, {}});
+            Ask({nullptr, EstimatesUrl(month), Request::Kind::Estimates, month, {}});
+            const QDateTime issue = AlertIssueAt(shownAt_);
+            Ask({nullptr, AlertsUrl(issue), Request::Kind::Alerts, {}, issue});
+        }
+    }
+    if (pending_.empty())
+        QMetaObject::invokeMethod(this, &TWbgtSource::Complete, Qt::QueuedConnection);
+}
+
+void TWbgtSource::Forget() {
+    schedules_.clear();
+    forecast_.reset();
+    notAPoint_ = false;
+    estimates_.clear();
+    areaCode_.clear();
+    areaName_.clear();
+    alertDays_.clear();
+}
+
+bool TWbgtSource::Due(const QString& url) const {
+    const auto schedule = schedules_.find(url);
+    if (schedule == schedules_.end())
+        return true;
+    if (schedule->second.final)
+        return false;
+    if (!schedule->second.nextAsk.isValid())
+        return true;
+    return Now() >= schedule->second.nextAsk;
+}
+
+void TWbgtSource::Ask(Request request) {
+    if (!Due(request.url))
+        return;
+    ++requests_;
+    request.reply = http_.Get(request.url, kMaxFileBytes);
+    connect(request.reply.get(), &HttpReply::Finished, this, &TWbgtSource::OnAnswered);
+    pending_.push_back(std::move(request));
+}
+
+void TWbgtSource::Abandon() {
+    if (!running_)
+        return;
+    running_ = false;
+    ReleaseReplies();
+}
+
+void TWbgtSource::ReleaseReplies() {
+    for (Request& request : pending_)
+        ReleaseReply(request.reply, this);
+    pending_.clear();
+}
+
+void TWbgtSource::OnAnswered() {
+    for (const Request& request : pending_)
+        if (!request.reply->IsFinished())
+            return;
+    const QDateTime now = Now();
+    for (Request& request : pending_)
+        ReadAnswer(request, now);
+    ReleaseReplies();
+    Complete();
+}
+
+// The next update of the hourly files after a time: HH:UpdateMinute.
+QDateTime TWbgtSource::NextHourlyUpdate(const QDateTime& after) const {
+    const QDateTime jst = ToJst(after);
+    QDateTime update = Jst(jst.date(), jst.time().hour()).addSecs(UpdateMinute * 60);
+    if (update <= jst)
+        update = update.addSecs(3600);
+    return update;
+}
+
+void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
+    HttpReply& reply = *request.reply;
+    Schedule& schedule = schedules_[request.url];
+    const QString url = AddressForMessages(request.url);
+    const bool alerts = request.kind == Request::Kind::Alerts;
+    // An issue never changes once it is out; the hourly files change after each hour.
+    schedule.nextAsk = NextHourlyUpdate(now);
+    schedule.final = false;
+    try {
+        if (reply.Status() == 404) {
+            if (request.kind == Request::Kind::Forecast) {
+                notAPoint_ = true;
+                forecast_.reset();
+            }
+            // An issue not out yet, or a month not begun: asked for again a while later.
+            if (alerts || request.kind == Request::Kind::Estimates)
+                schedule.nextAsk = now.addSecs(RetrySeconds);
+            return;
+        }
+        if (!reply.Ok())
+            throw EHttpError(reply.Error());
+        const QByteArray body = reply.TakeBody();
+        switch (request.kind) {
+        case Request::Kind::Forecast: {
+            TWbgtForecast forecast = ReadWbgtForecast(body, url);
+            if (forecast.point != station_)
+                throw EWbgtFormatError(QStringLiteral("%1: the forecast is of point %2").arg(url, forecast.point));
+            forecast_ = std::move(forecast);
+            notAPoint_ = false;
+            break;
+        }
+        case Request::Kind::Estimates: {
+            TWbgtEstimates estimates = ReadWbgtEstimates(body, url);
+            if (estimates.point != station_)
+                throw EWbgtFormatError(QStringLiteral("%1: the estimates are of point %2").arg(url, estimates.point));
+            estimates_[request.month] = std::move(estimates);
+            break;
+        }
+        case Request::Kind::Alerts:
+            ReadAlerts(body, request);
+            schedule.final = true;
+            break;
+        }
+    } catch (const Exception& e) {
+        // What was read before stays; the file is asked for again a while later.
+        schedule.nextAsk = now.addSecs(RetrySeconds);
+        const QString message =
+            dynamic_cast<const EHttpError*>(&e) ? QStringLiteral("%1: %2").arg(url, e.Message()) : e.Message();
+        errors_.append(message);
+        WriteErrorLog(GetEIP(), QStringLiteral("TWbgtSource.Read:") + message);
+    }
+}
+
+void TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
+    const TWbgtAlerts alerts = ReadWbgtAlerts(body, AddressForMessages(request.url), request.issuedAt);
+    // The lists name the station's area when the day's maximum was computed;
+    // once known, the area is found by its code in every issue.
+    const TWbgtAlertArea* area = alerts.AreaOfStation(station_);
+    if (!area && !areaCode_.isEmpty())
+        area = alerts.AreaByCode(areaCode_);
+    if (!area)
+        return;
+    areaCode_ = area->code;
+    areaName_ = area->name;
+    for (int target = 0; target < 2; ++target) {
+        AlertDay& day = alertDays_[alerts.targetDates[target]];
+        // Flag 9 (outside the issue's hours) says nothing of the day.
+        if (area->flags[target] == TWbgtAlertArea::OutsideHours)
+            continue;
+        if (!day.issuedAt.isValid() || alerts.issuedAt >= day.issuedAt)
+            day = {area->flags[target], alerts.issuedAt};
+    }
+    // Only the days shown and to come are kept.
+    const QDate oldest = shownAt_.date().addDays(-1);
+    while (!alertDays_.empty() && alertDays_.begin()->first < oldest)
+        alertDays_.erase(alertDays_.begin());
+}
+
+void TWbgtSource::Complete() {
+    running_ = false;
+    TWbgtReadings result;
+    const QDate day = shownAt_.date();
+    result.day = day;
+    result.errors = errors_;
+    if (!InSeason(day)) {
+        result.state = TWbgtReadings::State::OutOfSeason;
+        result.note = QStringLiteral("暑さ指数は4月下旬から10月下旬まで提供されます");
+        result_ = result;
+        emit Finished();
+        return;
+    }
+    if (notAPoint_) {
+        result.state = TWbgtReadings::State::NotAPoint;
+        result.note = QStringLiteral("この地点の暑さ指数は提供されていません");
+        result_ = result;
+        emit Finished();
+        return;
+    }
+    result.state = TWbgtReadings::State::Read;
+    for (const auto& [month, estimates] : estimates_) {
+        for (const TWbgtValue& value : estimates.values) {
+            if (value.day == day)
+                result.today[size_t(value.hour - 1)] = value.wbgt;
+            else if (value.day == day.addDays(-1))
+                result.yesterday[size_t(value.hour - 1)] = value.wbgt;
+        }
+    }
+    for (int hour = 24; hour >= 1 && !result.latest; --hour)
+        if (const auto wbgt = result.today[size_t(hour - 1)])
+            result.latest = TWbgtValue{day, hour, *wbgt};
+    // Forecasts come after the last estimate, or after the time shown when there is none.
+    const qint64 after = result.latest ? HourCount(*result.latest) : HourCount({day, shownAt_.time().hour(), 0});
+    if (forecast_) {
+        result.forecastMadeAt = forecast_->madeAt;
+        for (const TWbgtValue& value : forecast_->values) {
+            if (value.day == day)
+                KeepHighest(result.highestToday, value);
+            else if (value.day == day.addDays(1))
+                KeepHighest(result.highestTomorrow, value);
+            const qint64 hour = HourCount(value);
+            if (value.day == day && hour > after)
+                result.forecast[size_t(value.hour - 1)] = value.wbgt;
+            if (hour > after && hour <= after + 3)
+                KeepHighest(result.comingHours, value);
+        }
+    }
+    if (const auto today = alertDays_.find(day); today != alertDays_.end()) {
+        result.alertToday = today->second.flag;
+        result.alertIssuedAt = today->second.issuedAt;
+    }
+    if (const auto tomorrow = alertDays_.find(day.addDays(1)); tomorrow != alertDays_.end()) {
+        result.alertTomorrow = tomorrow->second.flag;
+        if (!result.alertIssuedAt.isValid() || tomorrow->second.issuedAt > result.alertIssuedAt)
+            result.alertIssuedAt = tomorrow->second.issuedAt;
+    }
+    result.areaName = areaName_;
+    result_ = result;
+    emit Finished();
+}

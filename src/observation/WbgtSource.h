@@ -1,0 +1,107 @@
+#pragma once
+
+#include "observation/WbgtFiles.h"
+#include "observation/WbgtReadings.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class HttpClient;
+class HttpReply;
+
+// The heat-stress index of one station from the environment ministry's CSV
+// files: the month's estimates, the forecast and the nationwide alert issues.
+// Only in season, and each file only once it can have changed: the hourly
+// ones once after each hour's update, an alert issue once it is out. A read
+// ends with Finished, always emitted from the event loop.
+class TWbgtSource : public QObject {
+    Q_OBJECT
+public:
+    // The hourly files are remade shortly after the hour; asked for this long after it.
+    static constexpr int UpdateMinute = 15;
+    // A file that failed is asked for again after this long.
+    static constexpr int RetrySeconds = 600;
+
+    explicit TWbgtSource(HttpClient& http, QObject* parent = nullptr);
+    ~TWbgtSource() override;
+
+    // The service's first and last day of a year's season.
+    static QDate SeasonStart(int year);
+    static QDate SeasonEnd(int year);
+    static bool InSeason(const QDate& day);
+    // The alert issue at or before a JST time: 05:00 and 17:00 of each day.
+    static QDateTime AlertIssueAt(const QDateTime& jst);
+
+    // base: "https://www.wbgt.env.go.jp/"; shownAt: the JST time the window
+    // shows, whose date is the day read.
+    void Start(const QString& base, const QString& station, const QDateTime& shownAt);
+    void Abandon();
+    bool Running() const { return running_; }
+    TWbgtReadings Result() const { return result_; }
+
+    // The clock that says when a file can have changed; the machine's by default.
+    std::function<QDateTime()> Now;
+    // Requests made since construction, for tests and the benchmark.
+    int RequestCount() const { return requests_; }
+
+signals:
+    void Finished();
+
+private:
+    // When a file is next asked for; invalid: at once.
+    struct Schedule {
+        QDateTime nextAsk;
+        // Read, and never to change again.
+        bool final = false;
+    };
+    struct Request {
+        std::unique_ptr<HttpReply> reply;
+        QString url;
+        enum class Kind { Forecast, Estimates, Alerts } kind = Kind::Forecast;
+        QString month;      // of estimates
+        QDateTime issuedAt; // of alerts
+    };
+
+    void Forget();
+    bool Due(const QString& url) const;
+    void Ask(Request request);
+    void OnAnswered();
+    void ReadAnswer(Request& request, const QDateTime& now);
+    void ReadAlerts(const QByteArray& body, const Request& request);
+    QDateTime NextHourlyUpdate(const QDateTime& after) const;
+    void Complete();
+    void ReleaseReplies();
+    QString ForecastUrl() const;
+    QString EstimatesUrl(const QString& month) const;
+    QString AlertsUrl(const QDateTime& issuedAt) const;
+
+    HttpClient& http_;
+    QString base_;
+    QString station_;
+    QDateTime shownAt_;
+    bool running_ = false;
+    int requests_ = 0;
+    std::vector<Request> pending_;
+    QStringList errors_;
+    TWbgtReadings result_;
+
+    std::map<QString, Schedule> schedules_;
+    std::optional<TWbgtForecast> forecast_;
+    bool notAPoint_ = false;
+    std::map<QString, TWbgtEstimates> estimates_; // by "yyyyMM"
+    // The station's area, once an issue's lists named it.
+    QString areaCode_;
+    QString areaName_;
+    struct AlertDay {
+        int flag = TWbgtAlertArea::None;
+        QDateTime issuedAt;
+    };
+    std::map<QDate, AlertDay> alertDays_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The heat-stress index service's files for the same model as the sample
+// observations: a WBGT worked out from the hour's temperature and humidity,
+// a summer sun and a light wind, in the ministry's formats with their
+// awkward parts (leading spaces, empty values to come, meta lines).
+
+// The model's WBGT at hour (1..24) of a JST day, to one decimal.
+double SampleWbgt(const QString& station, const QDate& date, int hour);
+
+// est15WG/dl/wbgt_{station}_{YYYYMM}.csv: every hour of the month, the
+// values up to the latest time; nothing for a month that has not begun.
+std::optional<QByteArray> SampleWbgtEstimates(const QString& station, int year, int month, const QDateTime& latest);
+
+// prev15WG/dl/yohou_{station}.csv, made at the latest time's hour: today 03
+// to the day after tomorrow 24, empty before the time it was made.
+QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest);
+
+// alert/dl/{YYYY}/alert_{YYYYMMDD}_{HH}.csv for hour 5 or 17 of a JST day,
+// once that issue is out at the latest time. The areas are the stations'
+// prefectures (the first two digits); an area is flagged on a day when one of
+// its stations' model reaches 31.
+std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
+                                           const QStringList& stations);
