@@ -45,8 +45,8 @@ double SampleWbgt(const QString& station, const QDate& date, int hour) {
     const double rh = at.humidity;
     const double sun = Sun(hour % 24);
     const double wind = 1.5;
-    const double wbgt = 0.735 * t + 0.0374 * rh + 0.00292 * t * rh + 7.619 * sun - 4.557 * sun * sun -
-                        0.0572 * wind - 4.064;
+    const double wbgt =
+        0.735 * t + 0.0374 * rh + 0.00292 * t * rh + 7.619 * sun - 4.557 * sun * sun - 0.0572 * wind - 4.064;
     return std::round(wbgt * 10) / 10;
 }
 
@@ -58,7 +58,8 @@ std::optional<QByteArray> SampleWbgtEstimates(const QString& station, int year, 
     QByteArray csv = "Date,Time," + station.toLatin1() + "\r\n";
     for (QDate day = first; day.month() == month; day = day.addDays(1)) {
         for (int hour = 1; hour <= 24; ++hour) {
-            csv += QStringLiteral("%1/%2/%3,%4:00,").arg(day.year()).arg(day.month()).arg(day.day()).arg(hour).toLatin1();
+            csv +=
+                QStringLiteral("%1/%2/%3,%4:00,").arg(day.year()).arg(day.month()).arg(day.day()).arg(hour).toLatin1();
             if (Jst(day, hour) <= now)
                 csv += QByteArray::number(SampleWbgt(station, day, hour), 'f', 1);
             csv += "\r\n";
@@ -77,7 +78,8 @@ QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest) {
     for (int dayOffset = 0; dayOffset < 3; ++dayOffset) {
         const QDate day = now.date().addDays(dayOffset);
         for (int hour = 3; hour <= 24; hour += 3) {
-            timeCells.append(day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(hour, 2, 10, QChar(u'0')));
+            timeCells.append(day.toString(QStringLiteral("yyyyMMdd")) +
+                             QStringLiteral("%1").arg(hour, 2, 10, QChar(u'0')));
             if (Jst(day, hour) < madeAt) {
                 valueCells.append(QString());
                 continue;
