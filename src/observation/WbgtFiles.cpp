@@ -72,7 +72,8 @@ std::optional<TWbgtValue> EstimateHour(const QString& dateText, const QString& t
 }
 
 QDate MetaDate(const QString& text) {
-    for (const QString& format : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")}) {
+    for (const QString& format :
+         {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")}) {
         const QDate date = QDate::fromString(text, format);
         if (date.isValid())
             return date;

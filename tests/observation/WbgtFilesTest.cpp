@@ -178,8 +178,8 @@ TEST(WbgtSeason, RunsFromTheFourthWednesdayOfAprilFor26Weeks) {
     EXPECT_EQ(TWbgtSource::SeasonStart(2026), QDate(2026, 4, 22));
     EXPECT_EQ(TWbgtSource::SeasonEnd(2026), QDate(2026, 10, 20));
     EXPECT_EQ(TWbgtSource::SeasonStart(2025), QDate(2025, 4, 23));
-    const std::pair<QDate, bool> days[] = {{QDate(2026, 4, 21), false}, {QDate(2026, 4, 22), true},
-                                           {QDate(2026, 7, 20), true},  {QDate(2026, 10, 20), true},
+    const std::pair<QDate, bool> days[] = {{QDate(2026, 4, 21), false},  {QDate(2026, 4, 22), true},
+                                           {QDate(2026, 7, 20), true},   {QDate(2026, 10, 20), true},
                                            {QDate(2026, 10, 21), false}, {QDate(2026, 12, 16), false}};
     for (const auto& [day, inSeason] : days)
         EXPECT_EQ(TWbgtSource::InSeason(day), inSeason) << day.toString(Qt::ISODate).toStdString();
@@ -187,9 +187,12 @@ TEST(WbgtSeason, RunsFromTheFourthWednesdayOfAprilFor26Weeks) {
 
 TEST(WbgtAlertIssue, IsTheLatestOfFiveAndSeventeenOClockAtOrBeforeTheTime) {
     const std::pair<QDateTime, QDateTime> cases[] = {
-        {Jst(2026, 7, 20, 0, 10), Jst(2026, 7, 19, 17)}, {Jst(2026, 7, 20, 4, 50), Jst(2026, 7, 19, 17)},
-        {Jst(2026, 7, 20, 5, 0), Jst(2026, 7, 20, 5)},   {Jst(2026, 7, 20, 16, 50), Jst(2026, 7, 20, 5)},
-        {Jst(2026, 7, 20, 17, 0), Jst(2026, 7, 20, 17)}, {Jst(2026, 7, 20, 23, 50), Jst(2026, 7, 20, 17)},
+        {Jst(2026, 7, 20, 0, 10), Jst(2026, 7, 19, 17)},
+        {Jst(2026, 7, 20, 4, 50), Jst(2026, 7, 19, 17)},
+        {Jst(2026, 7, 20, 5, 0), Jst(2026, 7, 20, 5)},
+        {Jst(2026, 7, 20, 16, 50), Jst(2026, 7, 20, 5)},
+        {Jst(2026, 7, 20, 17, 0), Jst(2026, 7, 20, 17)},
+        {Jst(2026, 7, 20, 23, 50), Jst(2026, 7, 20, 17)},
         // The same moment given in UTC.
         {QDateTime(QDate(2026, 7, 19), QTime(21, 0), Qt::UTC), Jst(2026, 7, 20, 5)},
     };

@@ -228,8 +228,8 @@ TEST_F(WbgtSourceTest, AnAlertIssueNotOutYetIsAskedAgainAndTheAreaIsRemembered) 
                         "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n"
                         "香川県,Kagawa,,720000,2026/07/20,05:00,3,1,,,\n");
     clock = Jst(2026, 7, 20, 5, 15);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 5, 10)), Files({morning, "est15WG/dl/wbgt_72086_202607.csv",
-                                                    "prev15WG/dl/yohou_72086.csv"}));
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 5, 10)),
+              Files({morning, "est15WG/dl/wbgt_72086_202607.csv", "prev15WG/dl/yohou_72086.csv"}));
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::SpecialIssued);
     EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::Issued);
     EXPECT_EQ(source.Result().alertIssuedAt, Jst(2026, 7, 20, 5, 0));
