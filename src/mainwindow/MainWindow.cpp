@@ -6,6 +6,7 @@
 #include "mainwindow/WindowPlacement.h"
 #include "observation/PageReader.h"
 #include "observation/Refresh.h"
+#include "observation/WbgtFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
@@ -49,10 +50,36 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
     canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight), text);
 }
 
-const QStringList kHeadings = {QStringLiteral("時刻"), QStringLiteral("気温"), QStringLiteral("湿度"),
-                               QStringLiteral("前日"), QStringLiteral("本日"), QStringLiteral("不快指数（銀：前日）"),
+// The grid's columns.
+enum Column { colHour, colTemperature, colHumidity, colYesterday, colToday, colWbgt, colBar, colFeeling, colCount };
+const QStringList kHeadings = {QStringLiteral("時刻"),
+                               QStringLiteral("気温"),
+                               QStringLiteral("湿度"),
+                               QStringLiteral("前日"),
+                               QStringLiteral("本日"),
+                               QStringLiteral("暑さ指数"),
+                               QStringLiteral("不快指数（銀：前日）"),
                                QStringLiteral("体感")};
 const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
+const QString kMinistryCredit = QStringLiteral("出典：環境省熱中症予防情報サイト");
+// The bar column gives way to the others down to this, and grows up to the longest bar.
+constexpr int kNarrowestBar = 100;
+constexpr int kWidestBar = 500;
+// A forecast value is marked as such in its cell.
+const QString kForecastMark = QStringLiteral("予");
+
+// The ministry's colours are written 0xRRGGBB; cells are painted from 0x00BBGGRR.
+quint32 BgrOfRgb(quint32 rgb) {
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+QString WbgtText(float wbgt) {
+    return QString::number(double(wbgt), 'f', 1);
+}
+
+QString WbgtWithLevel(float wbgt) {
+    return QStringLiteral("%1（%2）").arg(WbgtText(wbgt), WbgtLevelName(WbgtLevel(wbgt)));
+}
 
 // QLabel lays out and repaints on every setText, also of the text it shows:
 // a refresh that changes nothing must cost no repaint.
@@ -127,13 +154,19 @@ void TFormMain::CreateComponents() {
 
     StringGrid1 = new StringGrid(central);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->SetColCount(8);
+    StringGrid1->SetColCount(colCount);
     StringGrid1->SetRowCount(25);
     StringGrid1->SetDefaultColWidth(26);
     StringGrid1->OnDrawCell = [this](QPainter& canvas, int col, int row, const QRect& rect, bool fixed) {
         StringGrid1DrawCell(canvas, col, row, rect, fixed);
     };
     layout->addWidget(StringGrid1, 1);
+    StringGrid1->installEventFilter(this);
+    StatusWbgt = new QLabel(central);
+    StatusWbgt->setObjectName(QStringLiteral("StatusWbgt"));
+    StatusWbgt->setContentsMargins(4, 1, 4, 1);
+    StatusWbgt->hide();
+    layout->addWidget(StatusWbgt);
     setCentralWidget(central);
 
     StatusSource = new QLabel(this);
@@ -153,8 +186,9 @@ void TFormMain::CreateComponents() {
     statusBar()->addPermanentWidget(StatusSettings);
     // Texts from files and servers are shown as they are, never as markup;
     // a long one is cut, and never widens the window.
-    for (QLabel* label : {Panel1, StatusSource, StatusFailure, StatusLog, StatusSettings})
+    for (QLabel* label : {Panel1, StatusSource, StatusFailure, StatusLog, StatusSettings, StatusWbgt})
         label->setTextFormat(Qt::PlainText);
+    StatusWbgt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Panel1->installEventFilter(this);
     UpdateStatusInk();
@@ -265,6 +299,11 @@ void TFormMain::UpdateStatusInk() {
         colours.setColor(QPalette::WindowText, ink);
         label->setPalette(colours);
     }
+    // An alert or a failure of the heat-stress index reads as the failures do.
+    QPalette wbgtColours = palette();
+    if (wbgtWarn_)
+        wbgtColours.setColor(QPalette::WindowText, ink);
+    StatusWbgt->setPalette(wbgtColours);
 }
 
 void TFormMain::changeEvent(QEvent* event) {
@@ -360,15 +399,16 @@ QString TFormMain::GetCaptionText() {
 }
 
 void TFormMain::InitGrid() {
-    StringGrid1->SetColCount(7);
-    for (int col = 0; col < 7; ++col)
+    StringGrid1->SetColCount(colCount);
+    for (int col = 0; col < colCount; ++col)
         for (int row = 0; row < StringGrid1->RowCount(); ++row)
             StringGrid1->SetCells(col, row, QString());
     const QFontMetrics metrics(StringGrid1->font());
-    for (int col = 0; col < 7; ++col) {
+    for (int col = 0; col < colCount; ++col) {
         StringGrid1->SetCells(col, 0, kHeadings[col]);
-        // Columns 2 to 6 take the width of column 1's heading, not their own.
-        const QString measured = col == 0 ? kHeadings[0] : StringGrid1->Cells(1, 0);
+        // The columns of numbers take the width of 気温's heading, not their
+        // own; 暑さ指数 its own, which also holds a marked forecast.
+        const QString measured = col == colHour || col == colWbgt ? kHeadings[col] : kHeadings[colTemperature];
         StringGrid1->SetColWidths(col, metrics.horizontalAdvance(measured) + 2);
     }
     // Every row says its hour, observed or not.
@@ -411,6 +451,8 @@ void TFormMain::ShowHeader() {
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize && !header_.isEmpty())
         ShowHeader();
+    if (watched == StringGrid1 && event->type() == QEvent::Resize && barFitted_)
+        FitBarColumn();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -431,13 +473,17 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
         if (tray_)
             tray_->Refreshed(refreshPointName_, *readings.today, readings.yesterday.get(), observedAt);
     }
+    ShowWbgt(readings.wbgt);
     if (readings.failed == TDayReadings::Failed::Yesterday) {
         RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), readings.message,
                       QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。"));
         return;
     }
+    // The ministry is credited while any of its values is shown.
+    const bool wbgtShown = std::any_of(rows_.begin(), rows_.end(), [](const TGridRow& row) { return row.wbgt; });
+    const QString credits = wbgtShown ? kAgencyCredit + QStringLiteral("　") + kMinistryCredit : kAgencyCredit;
     if (!readings.observedAt.isValid()) {
-        RefreshSucceeded(QString());
+        RefreshSucceeded(wbgtShown ? kMinistryCredit : QString());
         return;
     }
     // Files the service does not have (404) leave their hours empty: say which day lacks them.
@@ -451,7 +497,7 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
         notices.append(QStringLiteral("前日のデータがありません"));
     if (!missingToday.isEmpty())
         notices.append(QStringLiteral("本日の一部のデータがありません"));
-    RefreshSucceeded(kAgencyCredit + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
+    RefreshSucceeded(credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
                          QStringLiteral("現在"),
                      notices.join(QStringLiteral("、")),
                      QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
@@ -494,7 +540,6 @@ void TFormMain::RefreshFailed(const QString& what, const QString& message, const
 // and the header as they were, and a shown row is never half old, half new.
 void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday) {
     StringGrid& grid = *StringGrid1;
-    const int lastCol = grid.ColCount() - 1;
     const int rows = grid.RowCount() - 1;
     // Without yesterday's data, 前日 keeps what it shows for the same day.
     const bool keepYesterday = !yesterday && yesterdayShown_ == day.addDays(-1);
@@ -506,15 +551,24 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
     for (int i = 0; i < rows; ++i) {
         const TDisComf* hour = i < today.Count() ? today.Items(i) : nullptr;
         const TDisComf* before = yesterday && i < yesterday->Count() ? yesterday->Items(i) : nullptr;
-        QStringList row(lastCol + 1);
-        if (hour)
-            row = {QString(),         hour->GetTemperatureText(), hour->GetHumidityText(),
-                   QString(),         hour->GetIndexText(),       hour->GetColorText(),
-                   hour->GetFeeling()};
-        row[0] = QString::number(i + 1);
-        row[3] = keepYesterday ? grid.Cells(3, i + 1) : before ? before->GetIndexText() : QString();
+        QStringList row(colCount);
+        if (hour) {
+            row[colTemperature] = hour->GetTemperatureText();
+            row[colHumidity] = hour->GetHumidityText();
+            row[colToday] = hour->GetIndexText();
+            row[colBar] = hour->GetColorText();
+            row[colFeeling] = hour->GetFeeling();
+        }
+        row[colHour] = QString::number(i + 1);
+        row[colYesterday] = keepYesterday ? grid.Cells(colYesterday, i + 1)
+                            : before      ? before->GetIndexText()
+                                          : QString();
+        // The heat-stress index has its own answer.
+        row[colWbgt] = grid.Cells(colWbgt, i + 1);
         texts.push_back(row);
         TGridRow& values = shown[size_t(i)];
+        values.wbgt = rows_[size_t(i)].wbgt;
+        values.wbgtForecast = rows_[size_t(i)].wbgtForecast;
         if (hour && hour->Valid()) {
             values.todayIndex = hour->GetDiscomfortIndex();
             values.todayColor = hour->GetColor();
@@ -530,30 +584,44 @@ void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisCom
 
     bool changed = false;
     for (int i = 0; i < rows; ++i) {
-        for (int col = 0; col <= lastCol; ++col) {
+        for (int col = 0; col < colCount; ++col) {
             const QString& text = texts[size_t(i)][col];
             changed = changed || grid.Cells(col, i + 1) != text;
             grid.SetCells(col, i + 1, text);
         }
-        const int width = TextWidth(texts[size_t(i)][lastCol]);
-        if (width > grid.ColWidths(lastCol))
-            grid.SetColWidths(lastCol, width + 4);
+        const int width = TextWidth(texts[size_t(i)][colFeeling]);
+        if (width > grid.ColWidths(colFeeling))
+            grid.SetColWidths(colFeeling, width + 4);
     }
     rows_ = shown;
     todaySummaries_ = todaySummaries;
     yesterdaySummaries_ = yesterdaySummaries;
     yesterdayShown_ = yesterday || keepYesterday ? day.addDays(-1) : QDate();
     SetHeader(day);
-    grid.SetColWidths(lastCol - 1, 500);
+    barFitted_ = true;
+    FitBarColumn();
 
-    // The latest hour with today's index, wherever earlier hours are missing.
-    int latest = 0;
-    for (int i = 0; i < rows; ++i)
-        if (rows_[size_t(i)].todayIndex)
-            latest = i + 1;
     // A refresh that changes nothing leaves the user's scrolling alone.
     if (changed)
-        grid.SetTopRow(TopRowShowing(latest, grid.TopRow(), grid.VisibleRowCount()));
+        ShowLatestRow();
+}
+
+void TFormMain::ShowLatestRow() {
+    // The latest hour with today's index, wherever earlier hours are missing.
+    int latest = 0;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[size_t(i)].todayIndex)
+            latest = i + 1;
+    StringGrid& grid = *StringGrid1;
+    // With room to spare, the next forecast of the heat-stress index too.
+    constexpr int kRoomForForecast = 5;
+    if (latest > 0 && grid.VisibleRowCount() >= kRoomForForecast)
+        for (int row = latest + 1; row <= std::min(latest + 3, int(rows_.size())); ++row)
+            if (rows_[size_t(row - 1)].wbgtForecast) {
+                latest = row;
+                break;
+            }
+    grid.SetTopRow(TopRowShowing(latest, grid.TopRow(), grid.VisibleRowCount()));
 }
 
 int TFormMain::TopRowShowing(int latestRow, int topRow, int visibleRows) {
@@ -563,12 +631,119 @@ int TFormMain::TopRowShowing(int latestRow, int topRow, int visibleRows) {
     return std::max(1, latestRow - visible + 1);
 }
 
+// The bar column takes the room the other columns leave, so that 体感 stays in view.
+void TFormMain::FitBarColumn() {
+    StringGrid& grid = *StringGrid1;
+    int others = 0;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        if (col != colBar)
+            others += grid.ColWidths(col) + StringGrid::GridLineWidth;
+    const int room = grid.viewport()->width() - others - StringGrid::GridLineWidth;
+    const int width = std::clamp(room, kNarrowestBar, kWidestBar);
+    if (grid.ColWidths(colBar) != width)
+        grid.SetColWidths(colBar, width);
+}
+
+void TFormMain::ShowWbgt(const TWbgtReadings& wbgt) {
+    if (wbgt.state == TWbgtReadings::State::NotAsked)
+        return;
+    wbgt_ = wbgt;
+    StringGrid& grid = *StringGrid1;
+    const bool read = wbgt.state == TWbgtReadings::State::Read;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        TGridRow& row = rows_[size_t(i)];
+        row.wbgt.reset();
+        row.wbgtForecast = false;
+        if (read && wbgt.today[size_t(i)]) {
+            row.wbgt = wbgt.today[size_t(i)];
+        } else if (read && wbgt.forecast[size_t(i)]) {
+            row.wbgt = wbgt.forecast[size_t(i)];
+            row.wbgtForecast = true;
+        }
+        const QString text =
+            !row.wbgt ? QString() : (row.wbgtForecast ? kForecastMark : QString()) + WbgtText(*row.wbgt);
+        if (grid.Cells(colWbgt, i + 1) != text)
+            grid.SetCells(colWbgt, i + 1, text);
+    }
+    // Cells whose text stayed may have changed from estimate to forecast.
+    grid.viewport()->update();
+    ShowWbgtStatus(wbgt);
+}
+
+// One line under the grid: the day's and tomorrow's highest forecast and any
+// alert; out of season, when the index is published; after a failure, which file.
+void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
+    QStringList parts;
+    QStringList details;
+    bool warn = false;
+    if (wbgt.state == TWbgtReadings::State::OutOfSeason) {
+        parts.append(wbgt.note);
+    } else if (wbgt.state == TWbgtReadings::State::Read) {
+        if (wbgt.highestToday)
+            parts.append(QStringLiteral("暑さ指数 本日最高 ") + WbgtWithLevel(wbgt.highestToday->wbgt));
+        if (wbgt.highestTomorrow)
+            parts.append(QStringLiteral("明日最高 ") + WbgtWithLevel(wbgt.highestTomorrow->wbgt));
+        if (parts.isEmpty() && wbgt.latest)
+            parts.append(QStringLiteral("暑さ指数 ") + WbgtWithLevel(wbgt.latest->wbgt));
+        for (const auto& [flag, day] : {std::pair{wbgt.alertToday, QStringLiteral("本日")},
+                                        std::pair{wbgt.alertTomorrow, QStringLiteral("明日")}}) {
+            if (!WbgtAlertText(flag).isEmpty()) {
+                parts.append(QStringLiteral("%1（%2）").arg(WbgtAlertText(flag), day));
+                warn = true;
+            }
+        }
+        if (wbgt.forecastMadeAt.isValid())
+            details.append(QStringLiteral("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt)));
+        if (wbgt.alertIssuedAt.isValid())
+            details.append(QStringLiteral("熱中症警戒アラート：%1（%2 発表）")
+                               .arg(wbgt.areaName, JstClockText(wbgt.alertIssuedAt)));
+        details.append(QStringLiteral("「予」の付いた値は予報です。") +
+                       QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成"));
+        details.append(wbgt.note);
+    }
+    if (!wbgt.errors.isEmpty()) {
+        parts.append(QStringLiteral("暑さ指数を一部読めませんでした"));
+        warn = true;
+        details.prepend(QStringLiteral("環境省のファイルを読めませんでした。表示は読めた分のままです。\n"));
+        details.append(QStringLiteral("\n") + wbgt.errors.join(u'\n'));
+    }
+    const QString text = parts.join(QStringLiteral("　"));
+    SetLabelText(StatusWbgt, text);
+    const QString toolTip = details.join(u'\n').trimmed();
+    if (StatusWbgt->toolTip() != toolTip)
+        StatusWbgt->setToolTip(toolTip);
+    QFont font = StatusWbgt->font();
+    font.setBold(warn);
+    StatusWbgt->setFont(font);
+    wbgtWarn_ = warn;
+    UpdateStatusInk();
+    // Where the station has no index, one quiet line says so with the source.
+    QString sourceTip = wbgt.state == TWbgtReadings::State::NotAPoint ? wbgt.note : QString();
+    if (StatusSource->toolTip() != sourceTip)
+        StatusSource->setToolTip(sourceTip);
+    if (StatusWbgt->isHidden() == text.isEmpty())
+        return;
+    // The line takes room from the grid, at once: the latest hour stays in view.
+    StatusWbgt->setVisible(!text.isEmpty());
+    centralWidget()->layout()->activate();
+    ShowLatestRow();
+}
+
 QString TFormMain::HourToolTip(int row) const {
     if (row < 1 || row > todaySummaries_.size())
         return QString();
-    return QStringLiteral("%1時\n本日　%2\n前日　%3")
-        .arg(row)
-        .arg(todaySummaries_[row - 1], yesterdaySummaries_.value(row - 1));
+    QString tip = QStringLiteral("%1時\n本日　%2\n前日　%3")
+                      .arg(row)
+                      .arg(todaySummaries_[row - 1], yesterdaySummaries_.value(row - 1));
+    const TGridRow& values = rows_[size_t(row - 1)];
+    if (values.wbgt && values.wbgtForecast)
+        tip += QStringLiteral("\n暑さ指数（予報）%1　%2 発表")
+                   .arg(WbgtWithLevel(*values.wbgt), JstClockText(wbgt_.forecastMadeAt));
+    else if (values.wbgt)
+        tip += QStringLiteral("\n暑さ指数 ") + WbgtWithLevel(*values.wbgt);
+    if (const auto before = wbgt_.yesterday[size_t(row - 1)])
+        tip += QStringLiteral("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
+    return tip;
 }
 
 QString TFormMain::LegendText() {
@@ -582,10 +757,22 @@ QString TFormMain::LegendText() {
                     .arg(fill.name(), ReadableInkOn(fill).name(), QString::fromUtf8(ranges[band]),
                          TDisComf::FeelingWords[size_t(band)]);
     }
+    static const char* const wbgtRanges[] = {"21未満", "21以上25未満", "25以上28未満", "28以上31未満", "31以上"};
+    QString levels;
+    for (int level = 4; level >= 0; --level) {
+        const QColor fill = ColorOf(BgrOfRgb(WbgtLevelRgb(level)));
+        levels += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
+                                 "<td>&nbsp;%4</td><td>&nbsp;%5</td></tr>")
+                      .arg(fill.name(), ReadableInkOn(fill).name(), QString::fromUtf8(wbgtRanges[level]),
+                           WbgtLevelName(level), WbgtLevelAdvice(level).toHtmlEscaped());
+    }
     return QStringLiteral("<p><b>不快指数の色と体感</b></p><table cellspacing=\"2\">%1</table>"
                           "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
-                          "帯の長さは指数100で列の幅いっぱいです。</p>")
-        .arg(rows);
+                          "帯の長さは指数100で列の幅いっぱいです。</p>"
+                          "<p><b>暑さ指数（WBGT）の段階</b></p><table cellspacing=\"2\">%2</table>"
+                          "<p>「予」の付いた値は予報です。暑さ指数は4月下旬から10月下旬まで提供されます。<br>"
+                          "出典：環境省熱中症予防情報サイト（https://www.wbgt.env.go.jp/）のデータを加工して作成</p>")
+        .arg(rows, levels);
 }
 
 int TFormMain::TextWidth(const QString& text) {
@@ -622,11 +809,21 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
     if (ARow < 1 || ARow > int(rows_.size()))
         return;
     const TGridRow& values = rows_[size_t(ARow - 1)];
-    if (ACol == 3 && values.yesterdayIndex) {
+    if (ACol == colYesterday && values.yesterdayIndex) {
         fillWithText(clSilver);
-    } else if (ACol == 4 && values.todayIndex) {
+    } else if (ACol == colToday && values.todayIndex) {
         fillWithText(values.todayColor);
-    } else if (ACol == 5 && values.todayIndex) {
+    } else if (ACol == colWbgt && values.wbgt) {
+        // A forecast is drawn in italics as well as marked.
+        const QFont font = canvas.font();
+        if (values.wbgtForecast) {
+            QFont italic = font;
+            italic.setItalic(true);
+            canvas.setFont(italic);
+        }
+        fillWithText(BgrOfRgb(WbgtLevelRgb(WbgtLevel(*values.wbgt))));
+        canvas.setFont(font);
+    } else if (ACol == colBar && values.todayIndex) {
         canvas.fillRect(textRect, grid.palette().color(QPalette::Base));
         const int width = textRect.width();
         const int todayBar = BarLength(width, *values.todayIndex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/DayLog.h"
+#include "observation/WbgtReadings.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -53,6 +54,9 @@ public:
     QLabel* StatusLog = nullptr;
     // Shown only when the settings or placement file could not be read.
     QLabel* StatusSettings = nullptr;
+    // The heat-stress index's line under the grid: the highest forecasts and
+    // alerts, when it is published, or which of its files failed.
+    QLabel* StatusWbgt = nullptr;
 
     TIniFileData* IniFileData() const { return iniFileData_.get(); }
     TTrayIcon* TrayIcon() const { return tray_; }
@@ -113,6 +117,12 @@ private:
     void UpdateStatusInk();
     // Shows a day's hours and, when read, yesterday's indexes, all at once.
     void ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
+    // Shows the heat-stress index column and its status line.
+    void ShowWbgt(const TWbgtReadings& wbgt);
+    void ShowWbgtStatus(const TWbgtReadings& wbgt);
+    void FitBarColumn();
+    // Scrolls the latest hour with today's index into view, as the bottom row.
+    void ShowLatestRow();
     // The width of a text in the grid's font, in pixels.
     int TextWidth(const QString& text);
 
@@ -124,6 +134,8 @@ private:
         std::optional<float> todayIndex;
         quint32 todayColor = 0;
         std::optional<float> yesterdayIndex;
+        std::optional<float> wbgt;
+        bool wbgtForecast = false;
     };
     std::array<TGridRow, 24> rows_{};
     QDateTime lastSuccess_;
@@ -135,6 +147,11 @@ private:
     QString refreshPointName_;
     // The header in full; the panel may show it shortened.
     QString header_;
+    // The heat-stress index last shown.
+    TWbgtReadings wbgt_;
+    bool wbgtWarn_ = false;
+    // The bar column follows the grid's width once the days are shown.
+    bool barFitted_ = false;
     bool activated_ = false;
     bool closed_ = false;
     QFont textWidthFont_;

@@ -33,7 +33,7 @@ struct TWbgtReadings {
     // The forecast at the day's hours after its last estimate.
     std::array<std::optional<float>, 24> forecast{};
     QDateTime forecastMadeAt;
-    // The highest forecast of the day and of the next day.
+    // The day's highest, estimated or forecast, and the next day's highest forecast.
     std::optional<TWbgtValue> highestToday;
     std::optional<TWbgtValue> highestTomorrow;
     // The newest estimate of the day, and the highest forecast for the three

@@ -273,6 +273,10 @@ void TWbgtSource::Complete() {
                 result.yesterday[size_t(value.hour - 1)] = value.wbgt;
         }
     }
+    // The day's highest counts the hours already estimated, then the forecast's.
+    for (int hour = 1; hour <= 24; ++hour)
+        if (const auto wbgt = result.today[size_t(hour - 1)])
+            KeepHighest(result.highestToday, TWbgtValue{day, hour, *wbgt});
     for (int hour = 24; hour >= 1 && !result.latest; --hour)
         if (const auto wbgt = result.today[size_t(hour - 1)])
             result.latest = TWbgtValue{day, hour, *wbgt};

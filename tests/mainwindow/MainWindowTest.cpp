@@ -1,11 +1,13 @@
 #include "mainwindow/MainWindow.h"
 
 #include "SamplePage.h"
+#include "SampleWbgt.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlacement.h"
 #include "observation/PageReader.h"
 #include "observation/Refresh.h"
+#include "observation/WbgtFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "platform/JstClock.h"
@@ -83,6 +85,14 @@ protected:
         return rows;
     }
     QStringList LogLines() const { return DayLogLines(dir.path()); }
+    void ExpectAllColumnsInView() const {
+        const StringGrid& grid = *form->StringGrid1;
+        int right = 0;
+        for (int col = 0; col < grid.ColCount(); ++col)
+            right += grid.ColWidths(col) + StringGrid::GridLineWidth;
+        EXPECT_LE(right, grid.viewport()->width());
+        EXPECT_GE(grid.ColWidths(6), 300);
+    }
     // The message of each log line (after the time stamp and level).
     QStringList LogMessages() const {
         QStringList messages;
@@ -103,14 +113,16 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
     const QDate today = JstNow().date();
     EXPECT_EQ(form->Panel1->text(),
               QStringLiteral("%1/%2/%3 高松 不快指数").arg(today.year()).arg(today.month()).arg(today.day()));
-    EXPECT_EQ(GridRow(0), QStringList({"時刻", "気温", "湿度", "前日", "本日", "不快指数（銀：前日）", "体感"}));
-    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "10217200", "快い"}));
+    EXPECT_EQ(GridRow(0),
+              QStringList({"時刻", "気温", "湿度", "前日", "本日", "暑さ指数", "不快指数（銀：前日）", "体感"}));
+    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "", "10217200", "快い"}));
     // Hours not observed yet still say their hour.
-    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", ""}));
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", "", ""}));
     EXPECT_FALSE(GridRow(15)[3].isEmpty());
     // Hour 24: yesterday's 24:00 index (18.8 °C, 83 %), today not observed yet.
-    EXPECT_EQ(GridRow(24), QStringList({"24", "", "", "65.1", "", "", ""}));
-    EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
+    EXPECT_EQ(GridRow(24), QStringList({"24", "", "", "65.1", "", "", "", ""}));
+    // Every column is in view: the bars take the room the others leave.
+    ExpectAllColumnsInView();
     // Hour 14, the latest observed, is the bottom fully visible row.
     const int visible = form->StringGrid1->VisibleRowCount();
     ASSERT_LT(visible, 14);
@@ -142,18 +154,21 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     const QRect yesterday = grid.CellRect(3, row);
     EXPECT_EQ(shot.pixelColor(yesterday.left() + 1, yesterday.top() + 3), QColor(192, 192, 192));
 
-    // Bars: T is 498 wide; today's 65.2 → 325 pixels, yesterday's 63.6 → 317 over the upper half.
-    const QRect bars = grid.CellRect(5, row).adjusted(0, 2, -2, 0);
-    ASSERT_EQ(bars.width(), 498);
+    // Bars: w × index / 100 of the width T; today's 65.2 over the whole
+    // height, yesterday's 63.6 over the upper half.
+    const QRect bars = grid.CellRect(6, row).adjusted(0, 2, -2, 0);
+    ASSERT_GT(bars.width(), 300);
+    const int todayBar = int(std::lround(bars.width() * 0.652));
+    const int yesterdayBar = int(std::lround(bars.width() * 0.636));
     const int lower = bars.bottom() - 1;
     const int upper = bars.top() + 1;
-    EXPECT_EQ(shot.pixelColor(bars.left() + 324, lower), band);
-    EXPECT_NE(shot.pixelColor(bars.left() + 325, lower), band);
-    EXPECT_EQ(shot.pixelColor(bars.left() + 316, upper), QColor(192, 192, 192));
+    EXPECT_EQ(shot.pixelColor(bars.left() + todayBar - 1, lower), band);
+    EXPECT_NE(shot.pixelColor(bars.left() + todayBar, lower), band);
+    EXPECT_EQ(shot.pixelColor(bars.left() + yesterdayBar - 1, upper), QColor(192, 192, 192));
     // Yesterday's bar keeps to the upper half: below it today's bar shows.
-    EXPECT_EQ(shot.pixelColor(bars.left() + 316, lower), band);
+    EXPECT_EQ(shot.pixelColor(bars.left() + yesterdayBar - 1, lower), band);
     EXPECT_EQ(shot.pixelColor(bars.left() + 1, bars.top() + bars.height() / 2 + 1), band);
-    EXPECT_EQ(shot.pixelColor(bars.left() + 320, upper), band);
+    EXPECT_EQ(shot.pixelColor(bars.left() + yesterdayBar + 1, upper), band);
 
     // The heading row and hour column are painted in the face colour.
     EXPECT_EQ(shot.pixelColor(grid.CellRect(0, 0).topLeft() + QPoint(1, 1)), grid.palette().color(QPalette::Button));
@@ -241,10 +256,10 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
     pages.SetToday(QByteArray());
     ShowWindow();
     for (int row = 1; row < 25; ++row)
-        EXPECT_EQ(GridRow(row), QStringList({QString::number(row), "", "", "", "", "", ""})) << row;
+        EXPECT_EQ(GridRow(row), QStringList({QString::number(row), "", "", "", "", "", "", ""})) << row;
     // The header still names the point asked for.
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数"))) << form->Panel1->text().toStdString();
-    EXPECT_NE(form->StringGrid1->ColWidths(5), 500);
+    EXPECT_LT(form->StringGrid1->ColWidths(6), 100);
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
     // A plain sentence first, then the technical detail.
     EXPECT_TRUE(form->StatusFailure->toolTip().startsWith(QStringLiteral("更新できませんでした。")));
@@ -314,14 +329,14 @@ TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
 TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty) {
     pages.SetYesterday(QByteArray());
     ShowWindow();
-    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "10217200", "快い"}));
+    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "", "10217200", "快い"}));
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(GridRow(row)[3], QString()) << row;
 }
 
 TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
     ShowWindow();
-    form->StringGrid1->SetColWidths(5, 77);
+    form->StringGrid1->SetColWidths(6, 77);
     // Today now has all 24 hours; yesterday's table ends inside hour 20.
     pages.SetToday(ReadFixture(QStringLiteral("yesterday.html")));
     pages.SetYesterday(PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
@@ -330,7 +345,7 @@ TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
         EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row;
         EXPECT_EQ(GridRow(row)[3].isEmpty(), row >= 20) << row;
     }
-    EXPECT_EQ(form->StringGrid1->ColWidths(5), 500);
+    ExpectAllColumnsInView();
     EXPECT_EQ(form->StringGrid1->TopRow(), 24 - form->StringGrid1->VisibleRowCount() + 1);
     EXPECT_EQ(form->StatusFailure->text(), QString());
 }
@@ -658,6 +673,7 @@ protected:
         IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
         settings.WriteString("URL", "Source", "amedas");
         settings.WriteString("URL", "AmedasBase", service.Base());
+        settings.WriteString("WBGT", "Base", service.WbgtBase());
         service.SetLatest(Jst(2026, 7, 20, 14, 50));
     }
     std::vector<std::string> Requests() {
@@ -676,9 +692,10 @@ TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime)
     ShowWindow();
     EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
     EXPECT_EQ(GridRow(14)[1], QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
-    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", ""}));
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", GridRow(15)[5], "", ""}));
     EXPECT_FALSE(GridRow(15)[3].isEmpty()); // yesterday's index
-    EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
+    EXPECT_EQ(form->StatusSource->text(),
+              QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在"));
     EXPECT_EQ(form->StatusFailure->text(), QString());
     EXPECT_EQ(Requests().size(), 14u);
 
@@ -693,7 +710,8 @@ TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime)
     EXPECT_EQ(Requests(), (std::vector<std::string>{"latest_time.txt", "point/72086/20260720_12.json",
                                                     "point/72086/20260720_15.json"}));
     EXPECT_FALSE(GridRow(15)[4].isEmpty());
-    EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　15:00現在"));
+    EXPECT_EQ(form->StatusSource->text(),
+              QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　15:00現在"));
     EXPECT_TRUE(ErrorMessages().isEmpty()) << ErrorMessages().join(u'\n').toStdString();
 }
 
@@ -708,7 +726,8 @@ TEST_F(AmedasWindowTest, AFailedRefreshKeepsTheGridAndSaysSinceWhenInTheStatusSt
     EXPECT_TRUE(
         form->StatusFailure->toolTip().endsWith(QStringLiteral("latest_time.txt: HTTP/1.1 500 Internal Server Error")));
     // The grid still shows the agency's data.
-    EXPECT_EQ(form->StatusSource->text(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
+    EXPECT_EQ(form->StatusSource->text(),
+              QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在"));
     ASSERT_EQ(ErrorMessages().size(), 1);
 
     service.ClearReplacements();
@@ -807,10 +826,133 @@ TEST_F(AmedasWindowTest, SettingsThatNameNoStationOrNoKnownSourceAskForNothing) 
         settings.WriteString("URL", c.key, c.value);
         ShowWindow();
         EXPECT_TRUE(service.TakeRequests().empty()) << c.key;
-        EXPECT_EQ(GridRow(1), QStringList({"1", "", "", "", "", "", ""})) << c.key;
+        EXPECT_EQ(GridRow(1), QStringList({"1", "", "", "", "", "", "", ""})) << c.key;
         ASSERT_FALSE(ErrorMessages().isEmpty()) << c.key;
         EXPECT_TRUE(ErrorMessages().last().contains(c.logged)) << ErrorMessages().last().toStdString();
         EXPECT_FALSE(form->StatusFailure->text().isEmpty());
+        form.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+QString WbgtCell(double wbgt) {
+    return QString::number(wbgt, 'f', 1);
+}
+
+TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColoursWithItsForecast) {
+    ShowWindow();
+    const QDate day(2026, 7, 20);
+    // Estimates up to the latest hour, then the forecast every three hours, marked.
+    EXPECT_EQ(GridRow(14)[5], WbgtCell(SampleWbgt("72086", day, 14)));
+    const TWbgtForecast forecast =
+        ReadWbgtForecast(SampleWbgtForecast("72086", Jst(2026, 7, 20, 14, 50)), QStringLiteral("f"));
+    float at15 = 0;
+    for (const TWbgtValue& value : forecast.values)
+        if (value.day == day && value.hour == 15)
+            at15 = value.wbgt;
+    EXPECT_EQ(GridRow(15)[5], QStringLiteral("予") + WbgtCell(at15));
+    EXPECT_EQ(GridRow(16)[5], QString());
+    // The next forecast is in view below the latest hour.
+    const StringGrid& grid = *form->StringGrid1;
+    EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount() - 1, 15);
+
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect cell = grid.CellRect(5, 14);
+    const float at14 = float(SampleWbgt("72086", day, 14));
+    const quint32 rgb = WbgtLevelRgb(WbgtLevel(at14));
+    EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 3), QColor(QRgb(rgb)));
+    ExpectAllColumnsInView();
+
+    const QString tip = grid.OnToolTip(5, 15);
+    EXPECT_TRUE(tip.contains(QStringLiteral("暑さ指数（予報）") + WbgtCell(at15))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("14:00 発表"))) << tip.toStdString();
+    EXPECT_TRUE(grid.OnToolTip(1, 14).contains(QStringLiteral("前日の暑さ指数 ")))
+        << grid.OnToolTip(1, 14).toStdString();
+    EXPECT_TRUE(form->StatusWbgt->isVisible());
+    EXPECT_TRUE(form->StatusWbgt->text().startsWith(QStringLiteral("暑さ指数 本日最高 ")))
+        << form->StatusWbgt->text().toStdString();
+    EXPECT_TRUE(form->StatusWbgt->text().contains(QStringLiteral("明日最高 ")));
+    EXPECT_TRUE(
+        form->StatusWbgt->toolTip().contains(QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成")));
+    // The legend gives the five levels with the ministry's advice.
+    const QString legend = form->LegendText();
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_TRUE(legend.contains(WbgtLevelName(level)));
+        EXPECT_TRUE(legend.contains(WbgtLevelAdvice(level)));
+    }
+    EXPECT_TRUE(legend.contains(QStringLiteral("出典：環境省熱中症予防情報サイト")));
+}
+
+TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
+    const std::string alerts = "alert/dl/2026/alert_20260720_05.csv";
+    const std::string areaHeader = "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n";
+    struct Case {
+        const char* name;
+        QDateTime latest;
+        std::vector<std::pair<std::string, std::pair<int, std::string>>> replaced;
+        const char* status;        // the start of the line; empty: the line is hidden
+        const char* statusToolTip; // a part of its tooltip
+        bool columnFilled;
+    };
+    const Case cases[] = {
+        {"alert today",
+         Jst(2026, 7, 20, 14, 50),
+         {{alerts, {200, areaHeader + "香川県,K,,370000,x,y,1,3,72086:33.0,,\n"}}},
+         "暑さ指数 本日最高",
+         "5:00 発表）",
+         true},
+        {"december", Jst(2026, 12, 16, 11, 40), {}, "暑さ指数は4月下旬から10月下旬まで提供されます", "", false},
+        {"not a point", Jst(2026, 7, 20, 14, 50), {{"prev15WG/dl/yohou_72086.csv", {404, "Not Found"}}}, "", "", false},
+        {"broken estimates",
+         Jst(2026, 7, 20, 14, 50),
+         {{"est15WG/dl/wbgt_72086_202607.csv", {200, "<html>maintenance</html>"}}},
+         "暑さ指数 本日最高",
+         "wbgt_72086_202607.csv: the header is not",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.ClearReplacements();
+        for (const auto& [file, answer] : c.replaced)
+            service.ReplaceWbgt(file, answer.first, answer.second);
+        service.SetLatest(c.latest);
+        const size_t before = service.WbgtRequests().size();
+        ShowWindow();
+        const QString status = form->StatusWbgt->text();
+        EXPECT_EQ(form->StatusWbgt->isVisible(), *c.status != 0) << status.toStdString();
+        if (*c.status == 0) {
+            EXPECT_TRUE(status.isEmpty()) << status.toStdString();
+        } else {
+            EXPECT_TRUE(status.startsWith(QString::fromUtf8(c.status))) << status.toStdString();
+        }
+        EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QString::fromUtf8(c.statusToolTip)))
+            << form->StatusWbgt->toolTip().toStdString();
+        bool filled = false;
+        for (int row = 1; row <= 24; ++row)
+            filled = filled || !GridRow(row)[5].isEmpty();
+        EXPECT_EQ(filled, c.columnFilled);
+        // The observations are shown whatever the index does.
+        EXPECT_FALSE(GridRow(1)[4].isEmpty());
+        EXPECT_EQ(form->StatusSource->text().contains(QStringLiteral("出典：環境省熱中症予防情報サイト")),
+                  c.columnFilled);
+        if (std::string(c.name) == "alert today") {
+            EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QStringLiteral("熱中症警戒アラート：香川県（")));
+            EXPECT_TRUE(status.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）"))) << status.toStdString();
+            EXPECT_TRUE(status.contains(QStringLiteral("熱中症特別警戒アラート 発表中（明日）")))
+                << status.toStdString();
+        }
+        if (std::string(c.name) == "december") {
+            EXPECT_EQ(service.WbgtRequests().size(), before);
+        }
+        if (std::string(c.name) == "not a point") {
+            EXPECT_EQ(form->StatusSource->toolTip(), QStringLiteral("この地点の暑さ指数は提供されていません"));
+        }
+        if (std::string(c.name) == "broken estimates") {
+            EXPECT_TRUE(status.contains(QStringLiteral("暑さ指数を一部読めませんでした"))) << status.toStdString();
+        }
         form.reset();
     }
 }

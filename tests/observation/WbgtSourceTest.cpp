@@ -68,9 +68,11 @@ TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     ASSERT_TRUE(wbgt.latest);
     EXPECT_EQ(wbgt.latest->hour, 14);
     EXPECT_EQ(wbgt.forecastMadeAt, Jst(2026, 7, 20, 14, 0));
-    // The highest forecasts are those of the file itself.
+    // The day's highest is of its estimates and its forecast; tomorrow's of the forecast.
     const TWbgtForecast forecast = ReadWbgtForecast(SampleWbgtForecast("72086", shownAt), QStringLiteral("f"));
     float highestToday = -100;
+    for (int hour = 1; hour <= 14; ++hour)
+        highestToday = std::max(highestToday, float(SampleWbgt("72086", day, hour)));
     float highestTomorrow = -100;
     for (const TWbgtValue& value : forecast.values) {
         if (value.day == day)
