@@ -277,6 +277,7 @@ void TFormMain::FormCreate() {
     }
     tray_ = new TTrayIcon({Act_Show, Act_Refresh, Act_Conf, ActEnd}, this);
     tray_->Alert.AlertBand = iniFileData_->AlertBand;
+    tray_->WbgtAlert.AlertValue = iniFileData_->WbgtAlert;
     connect(tray_, &TTrayIcon::ShowRequested, Act_Show, &QAction::trigger);
 }
 
@@ -474,6 +475,8 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
             tray_->Refreshed(refreshPointName_, *readings.today, readings.yesterday.get(), observedAt);
     }
     ShowWbgt(readings.wbgt);
+    if (tray_ && readings.wbgt.state != TWbgtReadings::State::NotAsked)
+        tray_->WbgtRefreshed(refreshPointName_, readings.wbgt);
     if (readings.failed == TDayReadings::Failed::Yesterday) {
         RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), readings.message,
                       QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。"));

@@ -3,6 +3,9 @@
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/PageReader.h"
+#include "observation/WbgtReadings.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/JstClock.h"
 #include "widgets/BgrColor.h"
 
 #include <QAction>
@@ -53,6 +56,8 @@ TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObj
     menu_ = new QMenu();
     for (QAction* action : menuActions)
         menu_->addAction(action);
+    notifier_ = new TDesktopNotifier(this);
+    connect(notifier_, &TDesktopNotifier::Activated, this, &TTrayIcon::ShowRequested);
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
     TrayAvailable(QSystemTrayIcon::isSystemTrayAvailable());
@@ -79,11 +84,12 @@ void TTrayIcon::TrayAvailable(bool available) {
     }
     tray_ = new QSystemTrayIcon(icon_, this);
     tray_->setContextMenu(menu_);
-    tray_->setToolTip(toolTip_);
+    tray_->setToolTip(ToolTip());
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             emit ShowRequested();
     });
+    connect(tray_, &QSystemTrayIcon::messageClicked, this, &TTrayIcon::ShowRequested);
     tray_->show();
 }
 
@@ -119,12 +125,80 @@ void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, cons
         toolTip += QStringLiteral("\n%1現在").arg(observedAt);
     SetIcon(IndexIcon(latest->GetDiscomfortIndex(), latest->GetColor()), toolTip);
 
-    // Without a tray nobody would see the message: no alerts.
-    if (!Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex())) || !tray_)
+    if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex())))
+        Notify(QStringLiteral("不快指数"), summary);
+}
+
+bool TWbgtAlertRule::Update(std::optional<float> wbgt, const QDateTime& at) {
+    const bool inAlert = AlertValue > 0 && wbgt && *wbgt >= AlertValue;
+    bool rose = false;
+    if (inAlert && !inAlert_)
+        rose = !belowSince_.isValid() || belowSince_.secsTo(at) >= QuietSeconds;
+    else if (!inAlert && inAlert_)
+        belowSince_ = at;
+    inAlert_ = inAlert;
+    return rose;
+}
+
+bool TWbgtAlertRule::AreaAlert(int flag, const QString& area, const QDate& day, const QDateTime& issuedAt) {
+    if (flag != TWbgtAlertArea::Issued && flag != TWbgtAlertArea::SpecialIssued)
+        return false;
+    const QString key =
+        QStringLiteral("%1 %2 %3 %4").arg(area, issuedAt.toString(Qt::ISODate), day.toString(Qt::ISODate)).arg(flag);
+    if (announced_.contains(key))
+        return false;
+    announced_.insert(key);
+    return true;
+}
+
+void TTrayIcon::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt) {
+    if (wbgt.state != TWbgtReadings::State::Read) {
+        wbgtLine_.clear();
+        SetIcon(icon_, toolTip_);
         return;
-    WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + summary, llInfo);
-    tray_->showMessage(QStringLiteral("不快指数"), summary, QSystemTrayIcon::Warning);
-    emit Alerted(summary);
+    }
+    const auto text = [](const TWbgtValue& value) {
+        return QStringLiteral("%1（%2）")
+            .arg(QString::number(double(value.wbgt), 'f', 1), WbgtLevelName(WbgtLevel(value.wbgt)));
+    };
+    wbgtLine_ =
+        wbgt.latest ? QStringLiteral("暑さ指数 %1　%2時").arg(text(*wbgt.latest)).arg(wbgt.latest->hour) : QString();
+    SetIcon(icon_, toolTip_);
+
+    // The higher of now and the next three hours decides.
+    std::optional<TWbgtValue> highest = wbgt.latest;
+    bool forecast = false;
+    if (wbgt.comingHours && (!highest || wbgt.comingHours->wbgt > highest->wbgt)) {
+        highest = wbgt.comingHours;
+        forecast = true;
+    }
+    if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt)) {
+        Notify(QStringLiteral("暑さ指数"), QStringLiteral("%1 %2時%3 暑さ指数 %4")
+                                               .arg(pointName)
+                                               .arg(highest->hour)
+                                               .arg(forecast ? QStringLiteral("（予報）") : QString(), text(*highest)));
+    }
+    for (const auto& [flag, day, when] :
+         {std::tuple{wbgt.alertToday, wbgt.day, QStringLiteral("本日")},
+          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), QStringLiteral("明日")}}) {
+        if (WbgtAlert.AreaAlert(flag, wbgt.areaName, day, wbgt.alertIssuedAt))
+            Notify(QStringLiteral("熱中症警戒アラート"),
+                   QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), when, wbgt.areaName));
+    }
+}
+
+void TTrayIcon::Notify(const QString& title, const QString& body) {
+    // The discomfort index's line keeps its old words; the others name their title.
+    const QString line = title == QStringLiteral("不快指数") ? body : title + QStringLiteral("：") + body;
+    WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
+    notifier_->Notify(title, body, [this, title, body] { ShowBalloon(title, body); });
+    emit Alerted(body);
+}
+
+// Without a notification service the tray's balloon shows it, where there is a tray.
+void TTrayIcon::ShowBalloon(const QString& title, const QString& body) {
+    if (tray_)
+        tray_->showMessage(title, body, QSystemTrayIcon::Warning);
 }
 
 void TTrayIcon::RefreshFailed() {
@@ -137,8 +211,12 @@ void TTrayIcon::SetIcon(const QIcon& icon, const QString& toolTip) {
     toolTip_ = toolTip;
     if (tray_) {
         tray_->setIcon(icon_);
-        tray_->setToolTip(toolTip_);
+        tray_->setToolTip(ToolTip());
     }
+}
+
+QString TTrayIcon::ToolTip() const {
+    return wbgtLine_.isEmpty() ? toolTip_ : toolTip_ + u'\n' + wbgtLine_;
 }
 
 QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {

@@ -5,12 +5,16 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class TDisComfs;
+class TDesktopNotifier;
+struct TWbgtReadings;
 
 // When to speak up: once each time the latest hour's band rises to or above
 // the alert band (0: never), after at least an hour below it, so that an
@@ -32,9 +36,31 @@ private:
     QDateTime belowSince_;
 };
 
+// When the heat-stress index is news: once each time the latest estimate, or
+// the forecast for the next three hours, reaches the alert value (0: never),
+// after at least an hour below it, and also when it is there at the first
+// refresh, since a danger present at start is news; and once per issue of a
+// heat-stroke alert for the station's area for today or tomorrow.
+class TWbgtAlertRule {
+public:
+    static constexpr int QuietSeconds = 3600;
+    float AlertValue = 28;
+    // The higher of the latest estimate and the coming hours' forecast; true
+    // when it is a rise to announce.
+    bool Update(std::optional<float> wbgt, const QDateTime& at = QDateTime::currentDateTimeUtc());
+    // An area's flag for a day from an issue; true the first time an issued
+    // alert of that area, issue and day is seen.
+    bool AreaAlert(int flag, const QString& area, const QDate& day, const QDateTime& issuedAt);
+
+private:
+    bool inAlert_ = false;
+    QDateTime belowSince_;
+    QSet<QString> announced_;
+};
+
 // The latest index in the system tray, and a desktop notification when it
-// rises into the alert band. Fed by the main window after every refresh; absent
-// (and silent) where the desktop has no tray.
+// rises into the alert band, or when the heat-stress index or an area alert is news. Fed by the main window after every
+// refresh; absent (and silent) where the desktop has no tray.
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -44,13 +70,21 @@ public:
 
     // Its band is the settings' AlertBand.
     TAlertRule Alert;
+    // Its value is the settings' [WBGT] Alert.
+    TWbgtAlertRule WbgtAlert;
 
     // After a refresh that showed the days: the latest valid hour of today and
     // yesterday's index at that hour; observedAt for the live source ("14:50").
     void Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
                    const QString& observedAt);
+    // After a refresh that read the heat-stress index: the tooltip's line of
+    // the latest value, and its notifications.
+    void WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt);
     // After a failed refresh: the neutral icon; the alert state stays.
     void RefreshFailed();
+    // A desktop notification, through the notification service or else the
+    // tray's balloon, with its line in the day's log.
+    void Notify(const QString& title, const QString& body);
     // Since the last failed refresh, no successful one has been shown.
     bool ShowsFailure() const { return showsFailure_; }
 
@@ -59,7 +93,7 @@ public:
     // The desktop has (or no longer has) a tray: the icon appears (or goes).
     void TrayAvailable(bool available);
 
-    QString ToolTip() const { return toolTip_; }
+    QString ToolTip() const;
     const QIcon& Icon() const { return icon_; }
     bool Available() const { return tray_ != nullptr; }
 
@@ -74,13 +108,17 @@ public:
 signals:
     // The text of a notification that was shown.
     void Alerted(const QString& text);
-    // The user asked for the window (a left click).
+    // The user asked for the window (a left click, or a click on a notification).
     void ShowRequested();
 
 private:
     void SetIcon(const QIcon& icon, const QString& toolTip);
 
+    void ShowBalloon(const QString& title, const QString& body);
+
     QSystemTrayIcon* tray_ = nullptr;
+    TDesktopNotifier* notifier_ = nullptr;
+    QString wbgtLine_;
     QMenu* menu_ = nullptr;
     QIcon icon_;
     QString toolTip_;

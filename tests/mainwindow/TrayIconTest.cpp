@@ -2,9 +2,11 @@
 #include "widgets/BgrColor.h"
 
 #include "observation/PageReader.h"
+#include "observation/WbgtReadings.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,6 +138,85 @@ TEST(TrayIcon, AFailedRefreshKeepsTheAlertState) {
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
     // Primed and below the band: the next hot hour is a rise.
     EXPECT_TRUE(tray.Alert.Update(TDisComf::Band(hot.Items(0)->GetDiscomfortIndex())));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TrayIcon, TheHeatStressIndexIsAnnouncedOnEachRiseAndWhenAlreadyThereAtStart) {
+    struct Case {
+        const char* name;
+        float alertValue;
+        std::vector<std::optional<float>> values; // ten minutes apart unless minutes say otherwise
+        std::vector<bool> alerts;
+        std::vector<int> minutes = {};
+    };
+    const Case cases[] = {
+        {"startAlreadyThere", 28, {28.0f, 29.0f, 28.5f}, {true, false, false}},
+        {"rise", 28, {27.9f, 28.0f}, {false, true}},
+        {"oscillating", 28, {27.0f, 28.1f, 27.9f, 28.1f}, {false, true, false, false}},
+        {"fallAnHourAndRise", 28, {28.0f, 27.0f, 27.0f, 28.0f}, {true, false, false, true}, {0, 10, 60, 70}},
+        {"noValue", 28, {std::nullopt, 30.0f}, {false, true}},
+        {"valueGone", 28, {30.0f, std::nullopt, 30.0f}, {true, false, false}},
+        {"off", 0, {10.0f, 35.0f}, {false, false}},
+    };
+    const QDateTime start(QDate(2026, 7, 20), QTime(12, 0), Qt::UTC);
+    for (const Case& c : cases) {
+        TWbgtAlertRule rule;
+        rule.AlertValue = c.alertValue;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            const int minute = c.minutes.empty() ? int(i) * 10 : c.minutes[i];
+            EXPECT_EQ(rule.Update(c.values[i], start.addSecs(minute * 60)), c.alerts[i]) << c.name << " refresh " << i;
+        }
+    }
+}
+
+TEST(TrayIcon, AnAreaAlertIsAnnouncedOncePerIssueAndDay) {
+    TWbgtAlertRule rule;
+    const QDate day(2026, 7, 20);
+    const QDateTime morning(day, QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
+    const QString kagawa = QStringLiteral("香川県");
+    EXPECT_FALSE(rule.AreaAlert(TWbgtAlertArea::None, kagawa, day, morning));
+    EXPECT_FALSE(rule.AreaAlert(TWbgtAlertArea::SpecialJudged, kagawa, day, morning));
+    EXPECT_TRUE(rule.AreaAlert(TWbgtAlertArea::Issued, kagawa, day, morning));
+    EXPECT_FALSE(rule.AreaAlert(TWbgtAlertArea::Issued, kagawa, day, morning));
+    // Raised to the special alert, tomorrow's, another issue, another area: each news.
+    EXPECT_TRUE(rule.AreaAlert(TWbgtAlertArea::SpecialIssued, kagawa, day, morning));
+    EXPECT_TRUE(rule.AreaAlert(TWbgtAlertArea::Issued, kagawa, day.addDays(1), morning));
+    EXPECT_TRUE(rule.AreaAlert(TWbgtAlertArea::Issued, kagawa, day.addDays(1), morning.addSecs(12 * 3600)));
+    EXPECT_TRUE(rule.AreaAlert(TWbgtAlertArea::Issued, QStringLiteral("東京都"), day, morning));
+}
+
+// What the tray says of the index and the lines notifications leave in the log.
+TEST(TrayIcon, TheToolTipGivesTheLatestIndexAndEachNotificationIsLogged) {
+    RecordingTraceSink trace;
+    TTrayIcon tray({});
+    QSignalSpy alerted(&tray, &TTrayIcon::Alerted);
+    TWbgtReadings wbgt;
+    wbgt.state = TWbgtReadings::State::Read;
+    wbgt.day = QDate(2026, 7, 20);
+    wbgt.latest = TWbgtValue{wbgt.day, 14, 27.5f};
+    wbgt.comingHours = TWbgtValue{wbgt.day, 15, 28.4f};
+    wbgt.alertToday = TWbgtAlertArea::SpecialIssued;
+    wbgt.alertIssuedAt = QDateTime(wbgt.day, QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
+    wbgt.areaName = QStringLiteral("香川県");
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
+    EXPECT_TRUE(tray.ToolTip().endsWith(QStringLiteral("\n暑さ指数 27.5（警戒）　14時")))
+        << tray.ToolTip().toStdString();
+    EXPECT_EQ(
+        trace.lines.filter(QStringLiteral("TTrayIcon: 通知 ")),
+        QStringList({QStringLiteral("情報　　|TTrayIcon: 通知 暑さ指数：高松 15時（予報） 暑さ指数 28.4（厳重警戒）"),
+                     QStringLiteral(
+                         "情報　　|TTrayIcon: 通知 熱中症警戒アラート：熱中症特別警戒アラート 発表中（本日）香川県")}));
+    EXPECT_EQ(alerted.size(), 2);
+    // The same answer again is no news.
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
+    EXPECT_EQ(alerted.size(), 2);
+    // Out of season the line goes.
+    wbgt.state = TWbgtReadings::State::OutOfSeason;
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
+    EXPECT_FALSE(tray.ToolTip().contains(QStringLiteral("暑さ指数")));
 }
 
 } // namespace

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // No test ever reaches a server outside this machine.
     HttpClient::SetLoopbackOnlyForTesting(true);
+    // Nor does any notification reach the desktop of the machine running them.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/sultrix-tests");
 #ifdef SULTRIX_TEST_WIDGETS
     // Widget tests never need a real display (also when CTest lists the cases).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
