@@ -57,7 +57,10 @@ TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObj
     for (QAction* action : menuActions)
         menu_->addAction(action);
     notifier_ = new TDesktopNotifier(this);
-    connect(notifier_, &TDesktopNotifier::Activated, this, &TTrayIcon::ShowRequested);
+    connect(notifier_, &TDesktopNotifier::Activated, this, [this] {
+        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: a notification was clicked"), llInfo);
+        emit ShowRequested();
+    });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
     TrayAvailable(QSystemTrayIcon::isSystemTrayAvailable());

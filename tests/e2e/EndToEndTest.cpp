@@ -29,7 +29,7 @@ namespace {
 class EndToEndTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (QProcess* process : {&program, &tray, &server, &xvfb}) {
+        for (QProcess* process : {&program, &tray, &notifications, &bus, &server, &xvfb}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(3000))
@@ -87,8 +87,49 @@ protected:
         EXPECT_EQ(program.exitCode(), 0);
     }
 
+    // The heat-stress index service is nowhere: this machine has no internet.
+    static QString NoWbgt() { return QStringLiteral("[WBGT]\nBase=http://127.0.0.1:%1/\n").arg(UnusedLoopbackPort()); }
+
     static QString PageSettings(const QString& prefix) {
-        return QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix);
+        return QStringLiteral("[URL]\nToday=%1today-\nYesterday=%1yesterday-\n").arg(prefix) + NoWbgt();
+    }
+
+    // A session bus of the test's own, and dunst on it as the desktop's
+    // notification service; false when either cannot run.
+    bool StartNotificationDaemon(const QByteArray& display) {
+        const QString busBinary = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        const QString dunst = QStandardPaths::findExecutable(QStringLiteral("dunst"));
+        if (busBinary.isEmpty() || dunst.isEmpty())
+            return false;
+        bus.start(busBinary,
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        if (!bus.waitForStarted(5000) || !QTest::qWaitFor(
+                                             [&] {
+                                                 address += bus.readAllStandardOutput();
+                                                 return address.contains('\n');
+                                             },
+                                             10000))
+            return false;
+        busAddress = QString::fromLatin1(address.trimmed());
+        QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
+        daemonEnvironment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        daemonEnvironment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        notifications.setProcessEnvironment(daemonEnvironment);
+        notifications.start(dunst, {});
+        if (!notifications.waitForStarted(5000))
+            return false;
+        // Ready once it answers on the bus.
+        return QTest::qWaitFor([&] { return Dunstctl({QStringLiteral("is-paused")}).trimmed() == "false"; }, 10000);
+    }
+
+    QByteArray Dunstctl(const QStringList& arguments) {
+        QProcess control;
+        control.setProcessEnvironment(notifications.processEnvironment());
+        control.start(QStringLiteral("dunstctl"), arguments);
+        if (!control.waitForFinished(5000) || control.exitCode() != 0)
+            return {};
+        return control.readAllStandardOutput();
     }
 
     // The program's folder (executable, catalogue and the given settings),
@@ -107,6 +148,8 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (!busAddress.isEmpty())
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(executable, {});
@@ -143,7 +186,8 @@ protected:
     QString LogText() const { return QString::fromUtf8(ReadBytes(DayLogPath(folder.path()))); }
 
     QTemporaryDir folder;
-    QProcess xvfb, server, program, tray;
+    QProcess xvfb, server, program, tray, bus, notifications;
+    QString busAddress;
     QProcessEnvironment environment;
 };
 
@@ -211,15 +255,16 @@ TEST_F(EndToEndTest, WhileTheServerSaysNothingTheWindowPaintsAndClosesAtOnce) {
     EXPECT_TRUE(LogText().contains(QStringLiteral("処理終了\tEIP=")));
 }
 
-// A new user's program: no point chosen, no source named. Only the service's
-// address is moved to loopback, since this machine has no internet.
+// A new user's program: no point chosen, no source named. Only the services'
+// addresses are moved to loopback, since this machine has no internet.
 TEST_F(EndToEndTest, WithoutSettingsTheProgramReadsTheObservationService) {
     const QByteArray display = StartXvfb();
     if (display.isEmpty())
         GTEST_SKIP() << "Xvfb cannot run on this machine";
     AmedasService service;
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
-    StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n").arg(service.Base()));
+    StartProgram(display,
+                 QStringLiteral("[URL]\nAmedasBase=%1\n[WBGT]\nBase=%2\n").arg(service.Base(), service.WbgtBase()));
 
     WaitForARefresh();
     std::vector<std::string> requests = service.TakeRequests();
@@ -288,7 +333,7 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
 
     AmedasService service;
     service.SetLatest(Jst(2026, 7, 20, 8, 0)); // hour 8: band 3
-    StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n[Alert]\nBand=5\n").arg(service.Base()));
+    StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n[Alert]\nBand=5\n").arg(service.Base()) + NoWbgt());
     WaitForARefresh();
     QTest::qWait(1000);
     const auto trayColours = [&](const QString& shotPath) {
@@ -317,6 +362,67 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
     EXPECT_TRUE(trayColours(QStringLiteral(SULTRIX_E2E_SHOT "-tray-hot.png")).count(band5)) << "no band-5 icon";
 
     CloseTheProgram(display);
+}
+
+// A summer day: the heat-stress index already over the alert value at start
+// and a heat-stroke alert for the station's area reach the desktop's
+// notification service (dunst, on a session bus of the test's own) and the
+// log; a click on one brings the window.
+TEST_F(EndToEndTest, HeatStressAlertsReachARealNotificationDaemon) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    ASSERT_TRUE(StartNotificationDaemon(display))
+        << "dbus-daemon or dunst cannot run (scripts/install-deps installs them)";
+
+    AmedasService service;
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    service.ReplaceWbgt("alert/dl/2026/alert_20260720_05.csv", 200,
+                        "ReportDate,2026/07/20\nReportTime,05:00\nTargetDate1,2026/07/20\nTargetDate2,2026/07/21\n"
+                        "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n"
+                        "香川県,Kagawa,,370000,2026/07/20,05:00,1,0,72086:33.0,72086:30.1,\n");
+    StartProgram(
+        display,
+        QStringLiteral("[URL]\nAmedasBase=%1\n[WBGT]\nBase=%2\nAlert=20\n").arg(service.Base(), service.WbgtBase()));
+    WaitForARefresh();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString log = LogText();
+            return log.contains(QStringLiteral("TTrayIcon: 通知 暑さ指数：高松 ")) &&
+                   log.contains(
+                       QStringLiteral("TTrayIcon: 通知 熱中症警戒アラート：熱中症警戒アラート 発表中（本日）香川県"));
+        },
+        20000))
+        << LogText().toStdString();
+    EXPECT_EQ(LogText().count(QStringLiteral("TTrayIcon: 通知 ")), 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}).trimmed() == "2";
+        },
+        10000))
+        << Dunstctl({QStringLiteral("count"), QStringLiteral("displayed")}).toStdString();
+
+    // A click (the notification's default action) brings the window.
+    Dunstctl({QStringLiteral("action"), QStringLiteral("0")});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return LogText().contains(QStringLiteral("TTrayIcon: a notification was clicked")); }, 10000))
+        << LogText().toStdString();
+
+    // What dunst was given, as its history holds it.
+    Dunstctl({QStringLiteral("close-all")});
+    QString history;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            history = QString::fromUtf8(Dunstctl({QStringLiteral("history")}));
+            return history.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）香川県"));
+        },
+        10000))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("高松 14時"))) << history.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("\"Sultrix\""))) << history.toStdString();
+
+    CloseTheProgram(display);
+    ExpectACleanEnd();
 }
 
 } // namespace
