@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <httplib.h>
 #include <memory>
@@ -30,6 +31,9 @@ public:
             requests_.push_back(request.target);
             return httplib::Server::HandlerResponse::Unhandled;
         });
+        server_.set_post_routing_handler([this](const httplib::Request&, httplib::Response& response) {
+            bodyBytes_ += qint64(response.body.size());
+        });
         // Headers and body go out at once, as from any production server;
         // otherwise the body waits for the client's delayed acknowledgement.
         server_.set_tcp_nodelay(true);
@@ -49,6 +53,8 @@ public:
     QString Url(const QString& path) const {
         return QStringLiteral("%1://127.0.0.1:%2%3").arg(QString::fromLatin1(scheme_)).arg(port_).arg(path);
     }
+    // The bytes of the bodies answered so far.
+    qint64 BodyBytes() const { return bodyBytes_; }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -62,6 +68,7 @@ private:
     int port_ = 0;
     std::mutex mutex_;
     std::vector<std::string> requests_;
+    std::atomic<qint64> bodyBytes_ = 0;
 };
 
 // A loopback port that was free a moment ago and has no listener now.

@@ -1,0 +1,35 @@
+// bytes → each of the heat-stress index readers → every value and lookup.
+#include "observation/WbgtFiles.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray csv(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto touch = [](const std::vector<TWbgtValue>& values) {
+        for (const TWbgtValue& value : values) {
+            WbgtLevelName(WbgtLevel(value.wbgt));
+            WbgtLevelRgb(WbgtLevel(value.wbgt));
+            (void)value.day.toString();
+        }
+    };
+    try {
+        touch(ReadWbgtForecast(csv, QStringLiteral("yohou_72086.csv")).values);
+    } catch (const EWbgtFormatError&) {
+    }
+    try {
+        touch(ReadWbgtEstimates(csv, QStringLiteral("wbgt_72086_202607.csv")).values);
+    } catch (const EWbgtFormatError&) {
+    }
+    try {
+        const QDateTime issue(QDate(2026, 7, 20), QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
+        const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("alert_20260720_05.csv"), issue);
+        if (const TWbgtAlertArea* area = alerts.AreaOfStation(QStringLiteral("72086"))) {
+            WbgtAlertText(area->flags[0]);
+            WbgtAlertText(area->flags[1]);
+            alerts.AreaByCode(area->code);
+        }
+    } catch (const EWbgtFormatError&) {
+    }
+    return 0;
+}
