@@ -88,6 +88,10 @@ void TWbgtSource::Start(const QString& base, const QString& station, const QDate
     const QString month = day.toString(QStringLiteral("yyyyMM"));
     const QString monthBefore = day.addDays(-1).toString(QStringLiteral("yyyyMM"));
     std::erase_if(estimates_, [&](const auto& held) { return held.first != month && held.first != monthBefore; });
+    // Only the files of the day shown are ever asked for again: the others' schedules go.
+    const QDateTime issue = AlertIssueAt(shownAt_);
+    const QStringList current = {ForecastUrl(), EstimatesUrl(month), EstimatesUrl(monthBefore), AlertsUrl(issue)};
+    std::erase_if(schedules_, [&](const auto& schedule) { return !current.contains(schedule.first); });
     if (InSeason(day)) {
         Ask({nullptr, ForecastUrl(), Request::Kind::Forecast, {}, {}});
         if (!notAPoint_) {
@@ -95,7 +99,6 @@ void TWbgtSource::Start(const QString& base, const QString& station, const QDate
             if (monthBefore != month)
                 Ask({nullptr, EstimatesUrl(monthBefore), Request::Kind::Estimates, monthBefore, {}});
             Ask({nullptr, EstimatesUrl(month), Request::Kind::Estimates, month, {}});
-            const QDateTime issue = AlertIssueAt(shownAt_);
             Ask({nullptr, AlertsUrl(issue), Request::Kind::Alerts, {}, issue});
         }
     }
