@@ -5,7 +5,6 @@
 // time (client and in-process server), for the observation service alone and
 // for the observation service plus the heat-stress index, beside the floor of
 // one latest-time request per refresh.
-#include "observation/AmedasSource.h"
 #include "observation/Refresh.h"
 #include "observation/WbgtSource.h"
 #include "platform/AppPaths.h"
@@ -24,11 +23,22 @@ namespace {
 constexpr int kRefreshesPerDay = 24 * 60;
 const QDateTime kMidnight = Jst(2026, 7, 20, 0, 0);
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
+
+// Both sides' CPU (the program and the in-process server), and the program's
+// own thread's, where the files are read and the schedule kept.
+struct CpuClock {
+    double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    void AddTo(double& processTotal, double& threadTotal) const {
+        processTotal += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        threadTotal += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+    }
+};
 
 // The service's newest time at a moment: ten minutes behind, in ten-minute steps.
 QDateTime LatestAt(const QDateTime& now) {
@@ -36,70 +46,61 @@ QDateTime LatestAt(const QDateTime& now) {
     return behind.addSecs(-(behind.time().minute() % 10) * 60 - behind.time().second());
 }
 
-void Report(benchmark::State& state, const AmedasService& service, double cpuSeconds, int days) {
+void Report(benchmark::State& state, AmedasService& service, double processCpu, double threadCpu, int days) {
     state.counters["requests_per_day"] = double(service.server.Requests().size()) / days;
     state.counters["bytes_per_day"] = double(service.server.BodyBytes()) / days;
-    state.counters["cpu_ms_per_day"] = cpuSeconds * 1000 / days;
+    state.counters["process_cpu_ms_per_day"] = processCpu * 1000 / days;
+    state.counters["program_thread_cpu_ms_per_day"] = threadCpu * 1000 / days;
     state.counters["floor_requests_per_day"] = kRefreshesPerDay;
 }
 
-void WaitFor(QObject* sender, auto signal) {
+template <typename Sender, typename Signal> void WaitFor(Sender* sender, Signal signal) {
     QEventLoop loop;
     QObject::connect(sender, signal, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-void ObservationServiceDay(benchmark::State& state) {
-    double cpu = 0;
-    int days = 0;
-    AmedasService service;
-    for (auto _ : state) {
-        HttpClient http;
-        TAmedasSource source(http);
-        const double start = ProcessCpuSeconds();
-        for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
-            service.SetLatest(LatestAt(kMidnight.addSecs(minute * 60)));
-            source.Start(service.Base(), QStringLiteral("72086"));
-            WaitFor(&source, &TAmedasSource::Finished);
-        }
-        cpu += ProcessCpuSeconds() - start;
-        ++days;
-    }
-    Report(state, service, cpu, days);
-}
-BENCHMARK(ObservationServiceDay)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void ObservationServiceAndHeatStressIndexDay(benchmark::State& state) {
+// A day of refreshes; an empty base leaves the heat-stress index out.
+void SimulateDays(benchmark::State& state, bool withWbgt) {
     QTemporaryDir folder;
     SetExecutablePathForTesting(folder.filePath(QStringLiteral("Sultrix")));
-    double cpu = 0;
+    double processCpu = 0;
+    double threadCpu = 0;
     int days = 0;
     AmedasService service;
     for (auto _ : state) {
         TIniFileData settings;
         settings.Source = QStringLiteral("amedas");
         settings.AmedasBase = service.Base();
-        settings.WbgtBase = service.WbgtBase();
+        settings.WbgtBase = withWbgt ? service.WbgtBase() : QString();
         TRefresh refresh;
         QDateTime now;
         refresh.Wbgt().Now = [&] { return now; };
-        const double start = ProcessCpuSeconds();
+        const CpuClock start;
         for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
             now = kMidnight.addSecs(minute * 60);
             service.SetLatest(LatestAt(now));
             refresh.Start(settings);
             WaitFor(&refresh, &TRefresh::Finished);
         }
-        cpu += ProcessCpuSeconds() - start;
+        start.AddTo(processCpu, threadCpu);
         ++days;
     }
-    Report(state, service, cpu, days);
+    Report(state, service, processCpu, threadCpu, days);
     SetExecutablePathForTesting(QString());
 }
-BENCHMARK(ObservationServiceAndHeatStressIndexDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void ObservationServiceDay(benchmark::State& state) {
+    SimulateDays(state, false);
+}
+BENCHMARK(ObservationServiceDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ObservationServiceAndHeatStressIndexDay(benchmark::State& state) {
+    SimulateDays(state, true);
+}
+BENCHMARK(ObservationServiceAndHeatStressIndexDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     HttpClient::SetLoopbackOnlyForTesting(true);

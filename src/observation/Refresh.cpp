@@ -59,14 +59,16 @@ void TRefresh::OnSourceFinished() {
     if (running_ != sender())
         return;
     read_ = running_->Result();
-    if (read_.failed == TDayReadings::Failed::Today || station_.isEmpty()) {
+    // An empty base turns the heat-stress index off.
+    if (read_.failed == TDayReadings::Failed::Today || station_.isEmpty() || wbgtBase_.trimmed().isEmpty()) {
         Answer(read_);
         return;
     }
     // The day the window shows: the service's latest time, or the clock's for pages.
     const QDateTime shownAt = read_.observedAt.isValid() ? read_.observedAt : JstNow();
     readingWbgt_ = true;
-    wbgt_->Start(wbgtBase_, station_, shownAt);
+    if (wbgt_->Start(wbgtBase_, station_, shownAt))
+        OnWbgtFinished();
 }
 
 void TRefresh::OnWbgtFinished() {

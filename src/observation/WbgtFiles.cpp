@@ -56,17 +56,32 @@ std::optional<TWbgtValue> ForecastHour(const QString& text) {
     return WbgtHourAt(date, hour);
 }
 
-// "2026/8/31" and "21:00" (hour 0 to 24) → that hour.
-std::optional<TWbgtValue> EstimateHour(const QString& dateText, const QString& timeText) {
-    static const QRegularExpression dateShape(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
-    static const QRegularExpression timeShape(QStringLiteral("^(\\d{1,2}):00$"));
-    const QRegularExpressionMatch date = dateShape.match(dateText);
-    const QRegularExpressionMatch time = timeShape.match(timeText);
-    if (!date.hasMatch() || !time.hasMatch())
+// Digits only, 1 to maxDigits of them; -1 otherwise.
+int SmallNumber(QStringView text, qsizetype maxDigits) {
+    if (text.isEmpty() || text.size() > maxDigits)
+        return -1;
+    int number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+// "2026/8/31" and "21:00" (hour 0 to 24) → that hour. Read by hand: a month's
+// file has some 740 lines and is read every hour.
+std::optional<TWbgtValue> EstimateHour(QStringView dateText, QStringView timeText) {
+    const qsizetype firstSlash = dateText.indexOf(u'/');
+    const qsizetype secondSlash = firstSlash < 0 ? -1 : dateText.indexOf(u'/', firstSlash + 1);
+    if (secondSlash < 0 || firstSlash != 4 || !timeText.endsWith(u":00"))
         return std::nullopt;
-    const QDate day(date.captured(1).toInt(), date.captured(2).toInt(), date.captured(3).toInt());
-    const int hour = time.captured(1).toInt();
-    if (!day.isValid() || hour > 24)
+    const int year = SmallNumber(dateText.left(firstSlash), 4);
+    const int month = SmallNumber(dateText.mid(firstSlash + 1, secondSlash - firstSlash - 1), 2);
+    const int dayOfMonth = SmallNumber(dateText.mid(secondSlash + 1), 2);
+    const int hour = SmallNumber(timeText.chopped(3), 2);
+    const QDate day(year, month, dayOfMonth);
+    if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || hour > 24 || !day.isValid())
         return std::nullopt;
     return WbgtHourAt(day, hour);
 }

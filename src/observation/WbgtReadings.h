@@ -23,7 +23,7 @@ struct TWbgtReadings {
     State state = State::NotAsked;
     // A plain sentence for the status strip when nothing is shown.
     QString note;
-    // The files that failed at this refresh, each named with its reason.
+    // The files that failed when last asked for, each named with its reason.
     QStringList errors;
 
     QDate day;

@@ -72,7 +72,7 @@ QString TWbgtSource::AlertsUrl(const QDateTime& issuedAt) const {
                        .arg(issuedAt.toString(QStringLiteral("yyyyMMdd_HH")));
 }
 
-void TWbgtSource::Start(const QString& base, const QString& station, const QDateTime& shownAt) {
+bool TWbgtSource::Start(const QString& base, const QString& station, const QDateTime& shownAt) {
     Abandon();
     const QString normalBase = base.endsWith(u'/') ? base : base + u'/';
     if (normalBase != base_ || station != station_) {
@@ -84,33 +84,52 @@ void TWbgtSource::Start(const QString& base, const QString& station, const QDate
     running_ = true;
     errors_.clear();
     const QDate day = shownAt_.date();
-    // Only the months of the day and the day before are kept.
-    const QString month = day.toString(QStringLiteral("yyyyMM"));
-    const QString monthBefore = day.addDays(-1).toString(QStringLiteral("yyyyMM"));
-    std::erase_if(estimates_, [&](const auto& held) { return held.first != month && held.first != monthBefore; });
-    // Only the files of the day shown are ever asked for again: the others' schedules go.
     const QDateTime issue = AlertIssueAt(shownAt_);
-    const QStringList current = {ForecastUrl(), EstimatesUrl(month), EstimatesUrl(monthBefore), AlertsUrl(issue)};
-    std::erase_if(schedules_, [&](const auto& schedule) { return !current.contains(schedule.first); });
-    if (InSeason(day)) {
-        Ask({nullptr, ForecastUrl(), Request::Kind::Forecast, {}, {}});
+    if (files_.day != day || files_.issue != issue || files_.forecast != ForecastUrl())
+        ChooseFiles(day, issue);
+    if (files_.inSeason) {
+        Ask({nullptr, files_.forecast, Request::Kind::Forecast, {}});
         if (!notAPoint_) {
             // On the 1st, yesterday's hours are in the month before.
-            if (monthBefore != month)
-                Ask({nullptr, EstimatesUrl(monthBefore), Request::Kind::Estimates, monthBefore, {}});
-            Ask({nullptr, EstimatesUrl(month), Request::Kind::Estimates, month, {}});
-            Ask({nullptr, AlertsUrl(issue), Request::Kind::Alerts, {}, issue});
+            if (!files_.estimatesBefore.isEmpty())
+                Ask({nullptr, files_.estimatesBefore, Request::Kind::Estimates, {}});
+            Ask({nullptr, files_.estimates, Request::Kind::Estimates, {}});
+            Ask({nullptr, files_.alerts, Request::Kind::Alerts, issue});
         }
     }
-    if (pending_.empty())
-        QMetaObject::invokeMethod(this, &TWbgtSource::Complete, Qt::QueuedConnection);
+    if (!pending_.empty())
+        return false;
+    // Nothing can have changed: the readings are there at once, with no signal.
+    Build();
+    running_ = false;
+    return true;
+}
+
+// The files of a day shown, worked out once a day and issue: most reads ask for none of them.
+void TWbgtSource::ChooseFiles(const QDate& day, const QDateTime& issue) {
+    const QString month = day.toString(QStringLiteral("yyyyMM"));
+    const QString monthBefore = day.addDays(-1).toString(QStringLiteral("yyyyMM"));
+    files_ = {day,
+              issue,
+              InSeason(day),
+              ForecastUrl(),
+              EstimatesUrl(month),
+              monthBefore != month ? EstimatesUrl(monthBefore) : QString(),
+              AlertsUrl(issue)};
+    // Only the files of the day shown are ever asked for again: the others' schedules go.
+    const QStringList current = {files_.forecast, files_.estimates, files_.estimatesBefore, files_.alerts};
+    std::erase_if(schedules_, [&](const auto& schedule) { return !current.contains(schedule.first); });
+    std::erase_if(estimateDays_, [&](const auto& held) { return held.first < day.addDays(-1) || held.first > day; });
+    built_ = false;
 }
 
 void TWbgtSource::Forget() {
+    files_ = {};
+    built_ = false;
     schedules_.clear();
     forecast_.reset();
     notAPoint_ = false;
-    estimates_.clear();
+    estimateDays_.clear();
     areaCode_.clear();
     areaName_.clear();
     alertDays_.clear();
@@ -157,7 +176,9 @@ void TWbgtSource::OnAnswered() {
     for (Request& request : pending_)
         ReadAnswer(request, now);
     ReleaseReplies();
-    Complete();
+    Build();
+    running_ = false;
+    emit Finished();
 }
 
 // The next update of the hourly files after a time: HH:UpdateMinute.
@@ -170,6 +191,7 @@ QDateTime TWbgtSource::NextHourlyUpdate(const QDateTime& after) const {
 }
 
 void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
+    built_ = false;
     HttpReply& reply = *request.reply;
     Schedule& schedule = schedules_[request.url];
     const QString url = AddressForMessages(request.url);
@@ -204,7 +226,9 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
             TWbgtEstimates estimates = ReadWbgtEstimates(body, url);
             if (estimates.point != station_)
                 throw EWbgtFormatError(QStringLiteral("%1: the estimates are of point %2").arg(url, estimates.point));
-            estimates_[request.month] = std::move(estimates);
+            for (const TWbgtValue& value : estimates.values)
+                if (value.day >= shownAt_.date().addDays(-1) && value.day <= shownAt_.date())
+                    estimateDays_[value.day][size_t(value.hour - 1)] = value.wbgt;
             break;
         }
         case Request::Kind::Alerts:
@@ -247,8 +271,12 @@ void TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
         alertDays_.erase(alertDays_.begin());
 }
 
-void TWbgtSource::Complete() {
-    running_ = false;
+void TWbgtSource::Build() {
+    // Nothing read and the same hour shown: the same readings.
+    if (built_ && builtHour_ == shownAt_.time().hour())
+        return;
+    built_ = true;
+    builtHour_ = shownAt_.time().hour();
     TWbgtReadings result;
     const QDate day = shownAt_.date();
     result.day = day;
@@ -257,25 +285,19 @@ void TWbgtSource::Complete() {
         result.state = TWbgtReadings::State::OutOfSeason;
         result.note = QStringLiteral("暑さ指数は4月下旬から10月下旬まで提供されます");
         result_ = result;
-        emit Finished();
         return;
     }
     if (notAPoint_) {
         result.state = TWbgtReadings::State::NotAPoint;
         result.note = QStringLiteral("この地点の暑さ指数は提供されていません");
         result_ = result;
-        emit Finished();
         return;
     }
     result.state = TWbgtReadings::State::Read;
-    for (const auto& [month, estimates] : estimates_) {
-        for (const TWbgtValue& value : estimates.values) {
-            if (value.day == day)
-                result.today[size_t(value.hour - 1)] = value.wbgt;
-            else if (value.day == day.addDays(-1))
-                result.yesterday[size_t(value.hour - 1)] = value.wbgt;
-        }
-    }
+    if (const auto today = estimateDays_.find(day); today != estimateDays_.end())
+        result.today = today->second;
+    if (const auto yesterday = estimateDays_.find(day.addDays(-1)); yesterday != estimateDays_.end())
+        result.yesterday = yesterday->second;
     // The day's highest counts the hours already estimated, then the forecast's.
     for (int hour = 1; hour <= 24; ++hour)
         if (const auto wbgt = result.today[size_t(hour - 1)])
@@ -310,5 +332,4 @@ void TWbgtSource::Complete() {
     }
     result.areaName = areaName_;
     result_ = result;
-    emit Finished();
 }

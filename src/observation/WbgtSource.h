@@ -20,7 +20,7 @@ class HttpReply;
 // files: the month's estimates, the forecast and the nationwide alert issues.
 // Only in season, and each file only once it can have changed: the hourly
 // ones once after each hour's update, an alert issue once it is out. A read
-// ends with Finished, always emitted from the event loop.
+// that asks for files ends with Finished, emitted from the event loop.
 class TWbgtSource : public QObject {
     Q_OBJECT
 public:
@@ -40,8 +40,9 @@ public:
     static QDateTime AlertIssueAt(const QDateTime& jst);
 
     // base: "https://www.wbgt.env.go.jp/"; shownAt: the JST time the window
-    // shows, whose date is the day read.
-    void Start(const QString& base, const QString& station, const QDateTime& shownAt);
+    // shows, whose date is the day read. True when no file was due: Result()
+    // holds the readings at once and Finished is not emitted.
+    bool Start(const QString& base, const QString& station, const QDateTime& shownAt);
     void Abandon();
     bool Running() const { return running_; }
     TWbgtReadings Result() const { return result_; }
@@ -65,18 +66,29 @@ private:
         std::unique_ptr<HttpReply> reply;
         QString url;
         enum class Kind { Forecast, Estimates, Alerts } kind = Kind::Forecast;
-        QString month;      // of estimates
         QDateTime issuedAt; // of alerts
+    };
+    // The files of the day shown.
+    struct Files {
+        QDate day;
+        QDateTime issue;
+        bool inSeason = false;
+        QString forecast;
+        QString estimates;
+        QString estimatesBefore; // the month before's, on the 1st
+        QString alerts;
     };
 
     void Forget();
+    void ChooseFiles(const QDate& day, const QDateTime& issue);
     bool Due(const QString& url) const;
     void Ask(Request request);
     void OnAnswered();
     void ReadAnswer(Request& request, const QDateTime& now);
     void ReadAlerts(const QByteArray& body, const Request& request);
     QDateTime NextHourlyUpdate(const QDateTime& after) const;
-    void Complete();
+    // Result() from what is held.
+    void Build();
     void ReleaseReplies();
     QString ForecastUrl() const;
     QString EstimatesUrl(const QString& month) const;
@@ -91,11 +103,16 @@ private:
     std::vector<Request> pending_;
     QStringList errors_;
     TWbgtReadings result_;
+    // result_ holds what is known, for the hour shown.
+    bool built_ = false;
+    int builtHour_ = -1;
+    Files files_;
 
     std::map<QString, Schedule> schedules_;
     std::optional<TWbgtForecast> forecast_;
     bool notAPoint_ = false;
-    std::map<QString, TWbgtEstimates> estimates_; // by "yyyyMM"
+    // The estimated hours of the day shown and the day before.
+    std::map<QDate, std::array<std::optional<float>, 24>> estimateDays_;
     // The station's area, once an issue's lists named it.
     QString areaCode_;
     QString areaName_;

@@ -151,6 +151,16 @@ TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
     EXPECT_EQ(answers[1].failed, TDayReadings::Failed::Today);
     EXPECT_EQ(answers[1].wbgt.state, TWbgtReadings::State::NotAsked);
     EXPECT_EQ(service.WbgtRequests().size(), 3u);
+
+    // An empty base turns it off.
+    service.ClearReplacements();
+    service.SetLatest(Jst(2026, 7, 20, 16, 50));
+    settings.WbgtBase.clear();
+    Run();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].failed, TDayReadings::Failed::Nothing);
+    EXPECT_EQ(answers[2].wbgt.state, TWbgtReadings::State::NotAsked);
+    EXPECT_EQ(service.WbgtRequests().size(), 3u);
 }
 
 // A refresh abandoned while the index is read answers nothing, and the next runs.

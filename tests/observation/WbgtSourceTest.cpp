@@ -25,13 +25,19 @@ protected:
         service.SetLatest(shownAt);
         const size_t before = service.WbgtRequests().size();
         QSignalSpy finished(&source, &TWbgtSource::Finished);
-        source.Start(service.WbgtBase(), station, shownAt);
-        EXPECT_TRUE(finished.wait(5000));
-        EXPECT_EQ(finished.size(), 1);
+        // A read that asks for nothing answers at once, without the signal.
+        if (source.Start(service.WbgtBase(), station, shownAt)) {
+            EXPECT_TRUE(finished.isEmpty());
+        } else {
+            EXPECT_TRUE(source.Running());
+            EXPECT_TRUE(finished.wait(5000));
+            EXPECT_EQ(finished.size(), 1);
+        }
         EXPECT_FALSE(source.Running());
         std::vector<std::string> all = service.WbgtRequests();
         std::vector<std::string> asked(all.begin() + std::ptrdiff_t(before), all.end());
         std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(finished.isEmpty(), asked.empty());
         return asked;
     }
 
