@@ -475,7 +475,7 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
             tray_->Refreshed(refreshPointName_, *readings.today, readings.yesterday.get(), observedAt);
     }
     ShowWbgt(readings.wbgt);
-    if (tray_ && readings.wbgt.state != TWbgtReadings::State::NotAsked)
+    if (tray_)
         tray_->WbgtRefreshed(refreshPointName_, readings.wbgt);
     if (readings.failed == TDayReadings::Failed::Yesterday) {
         RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), readings.message,
@@ -647,9 +647,8 @@ void TFormMain::FitBarColumn() {
         grid.SetColWidths(colBar, width);
 }
 
+// A station without a number, or the index turned off, clears what an earlier one showed.
 void TFormMain::ShowWbgt(const TWbgtReadings& wbgt) {
-    if (wbgt.state == TWbgtReadings::State::NotAsked)
-        return;
     wbgt_ = wbgt;
     StringGrid& grid = *StringGrid1;
     const bool read = wbgt.state == TWbgtReadings::State::Read;

@@ -958,3 +958,26 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
 }
 
 } // namespace
+
+namespace {
+
+// A point without a station number (or the index turned off) has no index:
+// what the previous point showed goes.
+TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine) {
+    ShowWindow();
+    ASSERT_FALSE(GridRow(14)[5].isEmpty());
+    ASSERT_TRUE(form->StatusWbgt->isVisible());
+    auto today = std::make_shared<TDisComfs>();
+    for (int hour = 1; hour <= 24; ++hour)
+        today->AddReading(hour, hour <= 2 ? std::optional<float>(20.0f) : std::nullopt, 50.0f);
+    TDayReadings readings;
+    readings.today = today;
+    readings.day = QDate(2026, 7, 20);
+    emit form->Refresh()->Answered(readings);
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_EQ(GridRow(row)[5], QString()) << row;
+    EXPECT_FALSE(form->StatusWbgt->isVisible());
+    EXPECT_FALSE(form->TrayIcon()->ToolTip().contains(QStringLiteral("暑さ指数")));
+}
+
+} // namespace
