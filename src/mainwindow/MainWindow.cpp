@@ -764,7 +764,7 @@ QString TFormMain::LegendText() {
     for (int level = 4; level >= 0; --level) {
         const QColor fill = ColorOf(BgrOfRgb(WbgtLevelRgb(level)));
         levels += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
-                                 "<td>&nbsp;%4</td><td>&nbsp;%5</td></tr>")
+                                 "<td>&nbsp;%4&nbsp;</td><td>&nbsp;%5</td></tr>")
                       .arg(fill.name(), ReadableInkOn(fill).name(), QString::fromUtf8(wbgtRanges[level]),
                            WbgtLevelName(level), WbgtLevelAdvice(level).toHtmlEscaped());
     }
