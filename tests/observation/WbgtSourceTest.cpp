@@ -91,12 +91,14 @@ TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     EXPECT_FLOAT_EQ(wbgt.highestTomorrow->wbgt, highestTomorrow);
     ASSERT_TRUE(wbgt.comingHours);
     EXPECT_EQ(wbgt.comingHours->hour, 15);
-    // The sample flags Kagawa on the days its model reaches 31.
-    const TWbgtAlerts issue =
-        ReadWbgtAlerts(*SampleWbgtAlerts(day, 5, shownAt, {"72086"}), QStringLiteral("f"), Jst(2026, 7, 20, 5, 0));
+    // The flags are those of the station's area in the morning issue.
+    const TWbgtAlerts issue = ReadWbgtAlerts(*SampleWbgtAlerts(day, 5, shownAt, {"44132", "72086", "72131"}),
+                                             QStringLiteral("f"), Jst(2026, 7, 20, 5, 0));
+    const TWbgtAlertArea* kagawa = issue.AreaOfStation(QStringLiteral("72086"));
+    ASSERT_NE(kagawa, nullptr);
     EXPECT_EQ(wbgt.areaName, QStringLiteral("香川県"));
-    EXPECT_EQ(wbgt.alertToday, issue.areas[0].flags[0]);
-    EXPECT_EQ(wbgt.alertTomorrow, issue.areas[0].flags[1]);
+    EXPECT_EQ(wbgt.alertToday, kagawa->flags[0]);
+    EXPECT_EQ(wbgt.alertTomorrow, kagawa->flags[1]);
     EXPECT_EQ(wbgt.alertIssuedAt, Jst(2026, 7, 20, 5, 0));
 }
 

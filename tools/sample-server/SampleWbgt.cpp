@@ -123,7 +123,7 @@ std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QD
             for (const QString& station : area.value()) {
                 const double highest = DayMaximum(station, target == 0 ? target1 : target2);
                 lists[target].append(station + u':' + QString::number(highest, 'f', 1));
-                if (highest >= 31)
+                if (highest >= 28)
                     flags[target] = 1;
             }
         }

@@ -26,6 +26,7 @@ QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest);
 // alert/dl/{YYYY}/alert_{YYYYMMDD}_{HH}.csv for hour 5 or 17 of a JST day,
 // once that issue is out at the latest time. The areas are the stations'
 // prefectures (the first two digits); an area is flagged on a day when one of
-// its stations' model reaches 31.
+// its stations' model reaches 28 (厳重警戒): the sample's summer is milder than a
+// real one, and a demo should show an alert on its hot days.
 std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
                                            const QStringList& stations);
