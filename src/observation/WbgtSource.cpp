@@ -58,6 +58,14 @@ QDateTime TWbgtSource::AlertIssueAt(const QDateTime& jst) {
     return Jst(time.date().addDays(-1), 17);
 }
 
+QList<QDateTime> TWbgtSource::AlertIssuesFor(const QDateTime& shownAt) {
+    const QDateTime latest = AlertIssueAt(shownAt);
+    // An evening issue of the day shown is for tomorrow on: today's flags are the morning's.
+    if (latest.date() == ToJst(shownAt).date() && latest.time().hour() == 17)
+        return {latest.addSecs(-12 * 3600), latest};
+    return {latest};
+}
+
 QString TWbgtSource::ForecastUrl() const {
     return base_ + QStringLiteral("prev15WG/dl/yohou_%1.csv").arg(station_);
 }
@@ -94,7 +102,8 @@ bool TWbgtSource::Start(const QString& base, const QString& station, const QDate
             if (!files_.estimatesBefore.isEmpty())
                 Ask({nullptr, files_.estimatesBefore, Request::Kind::Estimates, {}});
             Ask({nullptr, files_.estimates, Request::Kind::Estimates, {}});
-            Ask({nullptr, files_.alerts, Request::Kind::Alerts, issue});
+            for (const QDateTime& alertIssue : files_.alertIssues)
+                Ask({nullptr, AlertsUrl(alertIssue), Request::Kind::Alerts, alertIssue});
         }
     }
     if (!pending_.empty())
@@ -115,9 +124,11 @@ void TWbgtSource::ChooseFiles(const QDate& day, const QDateTime& issue) {
               ForecastUrl(),
               EstimatesUrl(month),
               monthBefore != month ? EstimatesUrl(monthBefore) : QString(),
-              AlertsUrl(issue)};
+              AlertIssuesFor(shownAt_)};
     // Only the files of the day shown are ever asked for again: the others' schedules go.
-    const QStringList current = {files_.forecast, files_.estimates, files_.estimatesBefore, files_.alerts};
+    QStringList current = {files_.forecast, files_.estimates, files_.estimatesBefore};
+    for (const QDateTime& alertIssue : files_.alertIssues)
+        current.append(AlertsUrl(alertIssue));
     std::erase_if(schedules_, [&](const auto& schedule) { return !current.contains(schedule.first); });
     std::erase_if(estimateDays_, [&](const auto& held) { return held.first < day.addDays(-1) || held.first > day; });
     built_ = false;

@@ -38,6 +38,10 @@ public:
     static bool InSeason(const QDate& day);
     // The alert issue at or before a JST time: 05:00 and 17:00 of each day.
     static QDateTime AlertIssueAt(const QDateTime& jst);
+    // The issues that hold the flags of the day of a JST time and of the next:
+    // the latest, and with an evening issue of that day (for tomorrow on) that
+    // morning's (for the day itself).
+    static QList<QDateTime> AlertIssuesFor(const QDateTime& jst);
 
     // base: "https://www.wbgt.env.go.jp/"; shownAt: the JST time the window
     // shows, whose date is the day read. True when no file was due: Result()
@@ -76,7 +80,7 @@ private:
         QString forecast;
         QString estimates;
         QString estimatesBefore; // the month before's, on the 1st
-        QString alerts;
+        QList<QDateTime> alertIssues;
     };
 
     void Forget();

@@ -198,6 +198,14 @@ TEST(WbgtAlertIssue, IsTheLatestOfFiveAndSeventeenOClockAtOrBeforeTheTime) {
     };
     for (const auto& [at, issue] : cases)
         EXPECT_EQ(TWbgtSource::AlertIssueAt(at), issue) << at.toString(Qt::ISODate).toStdString();
+    // After the evening issue, the morning's still holds the day's own flags.
+    const std::pair<QDateTime, QList<QDateTime>> read[] = {
+        {Jst(2026, 7, 20, 4, 50), {Jst(2026, 7, 19, 17)}},
+        {Jst(2026, 7, 20, 16, 50), {Jst(2026, 7, 20, 5)}},
+        {Jst(2026, 7, 20, 17, 0), {Jst(2026, 7, 20, 5), Jst(2026, 7, 20, 17)}},
+    };
+    for (const auto& [at, issues] : read)
+        EXPECT_EQ(TWbgtSource::AlertIssuesFor(at), issues) << at.toString(Qt::ISODate).toStdString();
 }
 
 } // namespace

@@ -245,4 +245,20 @@ TEST_F(WbgtSourceTest, AnAlertIssueNotOutYetIsAskedAgainAndTheAreaIsRemembered) 
     EXPECT_EQ(source.Result().alertIssuedAt, Jst(2026, 7, 20, 5, 0));
 }
 
+TEST_F(WbgtSourceTest, StartedInTheEveningTheMorningIssueGivesTodayAndTheEveningsTomorrow) {
+    const std::string header = "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n";
+    service.ReplaceWbgt("alert/dl/2026/alert_20260720_05.csv", 200,
+                        "TargetDate1,2026/07/20\nTargetDate2,2026/07/21\n" + header +
+                            "香川県,K,,370000,x,y,1,0,72086:31.0,,\n");
+    service.ReplaceWbgt("alert/dl/2026/alert_20260720_17.csv", 200,
+                        "TargetDate1,2026/07/21\nTargetDate2,2026/07/22\n" + header +
+                            "香川県,K,,370000,x,y,3,0,72086:35.0,,\n");
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 21, 40)),
+              Files({"alert/dl/2026/alert_20260720_05.csv", "alert/dl/2026/alert_20260720_17.csv",
+                     "est15WG/dl/wbgt_72086_202607.csv", "prev15WG/dl/yohou_72086.csv"}));
+    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
+    EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::SpecialIssued);
+    EXPECT_EQ(source.Result().alertIssuedAt, Jst(2026, 7, 20, 17, 0));
+}
+
 } // namespace
