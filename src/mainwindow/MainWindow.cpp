@@ -687,8 +687,11 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
             parts.append(QStringLiteral("明日最高 ") + WbgtWithLevel(wbgt.highestTomorrow->wbgt));
         if (parts.isEmpty() && wbgt.latest)
             parts.append(QStringLiteral("暑さ指数 ") + WbgtWithLevel(wbgt.latest->wbgt));
-        for (const auto& [flag, day] : {std::pair{wbgt.alertToday, QStringLiteral("本日")},
-                                        std::pair{wbgt.alertTomorrow, QStringLiteral("明日")}}) {
+        // The same alert for both days is said once.
+        const bool same = wbgt.alertToday == wbgt.alertTomorrow;
+        for (const auto& [flag, day] :
+             {std::pair{wbgt.alertToday, same ? QStringLiteral("本日・明日") : QStringLiteral("本日")},
+              std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, QStringLiteral("明日")}}) {
             if (!WbgtAlertText(flag).isEmpty()) {
                 parts.append(QStringLiteral("%1（%2）").arg(WbgtAlertText(flag), day));
                 warn = true;

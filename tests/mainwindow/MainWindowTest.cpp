@@ -904,6 +904,12 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
          "暑さ指数 本日最高",
          "5:00 発表）",
          true},
+        {"alert both days",
+         Jst(2026, 7, 20, 14, 50),
+         {{alerts, {200, areaHeader + "香川県,K,,370000,x,y,1,1,72086:33.0,,\n"}}},
+         "暑さ指数 本日最高",
+         "熱中症警戒アラート：香川県（",
+         true},
         {"december", Jst(2026, 12, 16, 11, 40), {}, "暑さ指数は4月下旬から10月下旬まで提供されます", "", false},
         {"not a point", Jst(2026, 7, 20, 14, 50), {{"prev15WG/dl/yohou_72086.csv", {404, "Not Found"}}}, "", "", false},
         {"broken estimates",
@@ -942,6 +948,10 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
             EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QStringLiteral("熱中症警戒アラート：香川県（")));
             EXPECT_TRUE(status.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）"))) << status.toStdString();
             EXPECT_TRUE(status.contains(QStringLiteral("熱中症特別警戒アラート 発表中（明日）")))
+                << status.toStdString();
+        }
+        if (std::string(c.name) == "alert both days") {
+            EXPECT_TRUE(status.endsWith(QStringLiteral("　熱中症警戒アラート 発表中（本日・明日）")))
                 << status.toStdString();
         }
         if (std::string(c.name) == "december") {
