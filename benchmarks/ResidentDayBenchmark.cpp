@@ -5,7 +5,9 @@
 // time (client and in-process server), for the observation service alone and
 // for the observation service plus the heat-stress index, beside the floor of
 // one latest-time request per refresh.
+#include "SampleWbgt.h"
 #include "observation/Refresh.h"
+#include "observation/WbgtFiles.h"
 #include "observation/WbgtSource.h"
 #include "platform/AppPaths.h"
 #include "platform/HttpClient.h"
@@ -100,7 +102,32 @@ void ObservationServiceAndHeatStressIndexDay(benchmark::State& state) {
 }
 BENCHMARK(ObservationServiceAndHeatStressIndexDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The reading the heat-stress index adds to a day, without the network: a
+// month's estimates and the forecast each hour, an alert issue twice a day.
+void HeatStressFilesOfADay(benchmark::State& state) {
+    const QDateTime latest = Jst(2026, 7, 31, 23, 50);
+    const QByteArray estimates = *SampleWbgtEstimates(QStringLiteral("72086"), 2026, 7, latest);
+    const QByteArray forecast = SampleWbgtForecast(QStringLiteral("72086"), latest);
+    QStringList stations;
+    for (int prefecture = 11; prefecture <= 94; ++prefecture)
+        for (int station = 0; station < 12; ++station)
+            stations.append(QStringLiteral("%1%2").arg(prefecture).arg(station * 7 + 1, 3, 10, QChar(u'0')));
+    const QByteArray alerts = *SampleWbgtAlerts(QDate(2026, 7, 31), 5, latest, stations);
+    for (auto _ : state) {
+        for (int hour = 0; hour < 24; ++hour) {
+            benchmark::DoNotOptimize(ReadWbgtEstimates(estimates, QStringLiteral("e")));
+            benchmark::DoNotOptimize(ReadWbgtForecast(forecast, QStringLiteral("f")));
+        }
+        for (int issue = 0; issue < 2; ++issue)
+            benchmark::DoNotOptimize(ReadWbgtAlerts(alerts, QStringLiteral("a"), Jst(2026, 7, 31, 5, 0)));
+    }
+    state.counters["alert_issue_bytes"] = double(alerts.size());
+    state.counters["month_estimate_bytes"] = double(estimates.size());
+}
+BENCHMARK(HeatStressFilesOfADay)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     HttpClient::SetLoopbackOnlyForTesting(true);
