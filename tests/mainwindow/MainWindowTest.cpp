@@ -202,6 +202,11 @@ TEST(MainWindowInk, EveryBandsIndexReadsOnItsColour) {
         EXPECT_GE(ContrastRatio(fill, ReadableInkOn(fill)), 4.5) << band;
     }
     EXPECT_GE(ContrastRatio(QColor(192, 192, 192), ReadableInkOn(QColor(192, 192, 192))), 4.5);
+    // The heat-stress index on the ministry's level colours.
+    for (int level = 0; level < 5; ++level) {
+        const QColor fill = QColor(QRgb(WbgtLevelRgb(level)));
+        EXPECT_GE(ContrastRatio(fill, ReadableInkOn(fill)), 4.5) << "level " << level;
+    }
 }
 
 TEST_F(MainWindowTest, TheFailureTextReadsOnLightAndDarkWindows) {
