@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
@@ -699,9 +700,10 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
         }
         if (wbgt.forecastMadeAt.isValid())
             details.append(QStringLiteral("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt)));
-        if (wbgt.alertIssuedAt.isValid())
-            details.append(QStringLiteral("熱中症警戒アラート：%1（%2 発表）")
-                               .arg(wbgt.areaName, JstClockText(wbgt.alertIssuedAt)));
+        const QDateTime alertIssuedAt = std::max(wbgt.alertTodayIssuedAt, wbgt.alertTomorrowIssuedAt);
+        if (alertIssuedAt.isValid())
+            details.append(
+                QStringLiteral("熱中症警戒アラート：%1（%2 発表）").arg(wbgt.areaName, JstClockText(alertIssuedAt)));
         details.append(QStringLiteral("「予」の付いた値は予報です。") +
                        QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成"));
         details.append(wbgt.note);

@@ -5,7 +5,6 @@
 #include "observation/PageReader.h"
 #include "observation/WbgtReadings.h"
 #include "platform/DesktopNotifier.h"
-#include "platform/JstClock.h"
 #include "widgets/BgrColor.h"
 
 #include <QAction>
@@ -181,10 +180,10 @@ void TTrayIcon::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbg
                                                .arg(highest->hour)
                                                .arg(forecast ? QStringLiteral("（予報）") : QString(), text(*highest)));
     }
-    for (const auto& [flag, day, when] :
-         {std::tuple{wbgt.alertToday, wbgt.day, QStringLiteral("本日")},
-          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), QStringLiteral("明日")}}) {
-        if (WbgtAlert.AreaAlert(flag, wbgt.areaName, day, wbgt.alertIssuedAt))
+    for (const auto& [flag, day, issuedAt, when] :
+         {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日")},
+          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, QStringLiteral("明日")}}) {
+        if (WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt))
             Notify(QStringLiteral("熱中症警戒アラート"),
                    QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), when, wbgt.areaName));
     }

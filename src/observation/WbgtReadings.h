@@ -43,6 +43,8 @@ struct TWbgtReadings {
     // The area alert flags for the day and the next (TWbgtAlertArea::Flag).
     int alertToday = TWbgtAlertArea::None;
     int alertTomorrow = TWbgtAlertArea::None;
-    QDateTime alertIssuedAt;
+    // The issues the two flags come from.
+    QDateTime alertTodayIssuedAt;
+    QDateTime alertTomorrowIssuedAt;
     QString areaName;
 };

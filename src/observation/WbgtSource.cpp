@@ -150,17 +150,12 @@ bool TWbgtSource::Due(const QString& url) const {
     const auto schedule = schedules_.find(url);
     if (schedule == schedules_.end())
         return true;
-    if (schedule->second.final)
-        return false;
-    if (!schedule->second.nextAsk.isValid())
-        return true;
-    return Now() >= schedule->second.nextAsk;
+    return !schedule->second.final && Now() >= schedule->second.nextAsk;
 }
 
 void TWbgtSource::Ask(Request request) {
     if (!Due(request.url))
         return;
-    ++requests_;
     request.reply = http_.Get(request.url, kMaxFileBytes);
     connect(request.reply.get(), &HttpReply::Finished, this, &TWbgtSource::OnAnswered);
     pending_.push_back(std::move(request));
@@ -334,12 +329,11 @@ void TWbgtSource::Build() {
     }
     if (const auto today = alertDays_.find(day); today != alertDays_.end()) {
         result.alertToday = today->second.flag;
-        result.alertIssuedAt = today->second.issuedAt;
+        result.alertTodayIssuedAt = today->second.issuedAt;
     }
     if (const auto tomorrow = alertDays_.find(day.addDays(1)); tomorrow != alertDays_.end()) {
         result.alertTomorrow = tomorrow->second.flag;
-        if (!result.alertIssuedAt.isValid() || tomorrow->second.issuedAt > result.alertIssuedAt)
-            result.alertIssuedAt = tomorrow->second.issuedAt;
+        result.alertTomorrowIssuedAt = tomorrow->second.issuedAt;
     }
     result.areaName = areaName_;
     result_ = result;

@@ -53,14 +53,12 @@ public:
 
     // The clock that says when a file can have changed; the machine's by default.
     std::function<QDateTime()> Now;
-    // Requests made since construction, for tests and the benchmark.
-    int RequestCount() const { return requests_; }
 
 signals:
     void Finished();
 
 private:
-    // When a file is next asked for; invalid: at once.
+    // When a file is next asked for.
     struct Schedule {
         QDateTime nextAsk;
         // Read, and never to change again.
@@ -103,7 +101,6 @@ private:
     QString station_;
     QDateTime shownAt_;
     bool running_ = false;
-    int requests_ = 0;
     std::vector<Request> pending_;
     QStringList errors_;
     TWbgtReadings result_;

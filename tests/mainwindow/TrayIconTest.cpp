@@ -199,7 +199,7 @@ TEST(TrayIcon, TheToolTipGivesTheLatestIndexAndEachNotificationIsLogged) {
     wbgt.latest = TWbgtValue{wbgt.day, 14, 27.5f};
     wbgt.comingHours = TWbgtValue{wbgt.day, 15, 28.4f};
     wbgt.alertToday = TWbgtAlertArea::SpecialIssued;
-    wbgt.alertIssuedAt = QDateTime(wbgt.day, QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
+    wbgt.alertTodayIssuedAt = QDateTime(wbgt.day, QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
     wbgt.areaName = QStringLiteral("香川県");
     tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
     EXPECT_TRUE(tray.ToolTip().endsWith(QStringLiteral("\n暑さ指数 27.5（警戒）　14時")))
@@ -210,7 +210,10 @@ TEST(TrayIcon, TheToolTipGivesTheLatestIndexAndEachNotificationIsLogged) {
                      QStringLiteral(
                          "情報　　|TTrayIcon: 通知 熱中症警戒アラート：熱中症特別警戒アラート 発表中（本日）香川県")}));
     EXPECT_EQ(alerted.size(), 2);
-    // The same answer again is no news.
+    // The same answer again is no news; nor is today's flag when the evening
+    // issue brings tomorrow's (none here).
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
+    wbgt.alertTomorrowIssuedAt = wbgt.alertTodayIssuedAt.addSecs(12 * 3600);
     tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
     EXPECT_EQ(alerted.size(), 2);
     // Out of season the line goes.

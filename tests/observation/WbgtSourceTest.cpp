@@ -99,7 +99,8 @@ TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     EXPECT_EQ(wbgt.areaName, QStringLiteral("香川県"));
     EXPECT_EQ(wbgt.alertToday, kagawa->flags[0]);
     EXPECT_EQ(wbgt.alertTomorrow, kagawa->flags[1]);
-    EXPECT_EQ(wbgt.alertIssuedAt, Jst(2026, 7, 20, 5, 0));
+    EXPECT_EQ(wbgt.alertTodayIssuedAt, Jst(2026, 7, 20, 5, 0));
+    EXPECT_EQ(wbgt.alertTomorrowIssuedAt, Jst(2026, 7, 20, 5, 0));
 }
 
 // A day of use, read every ten minutes: what each read asks for.
@@ -242,7 +243,7 @@ TEST_F(WbgtSourceTest, AnAlertIssueNotOutYetIsAskedAgainAndTheAreaIsRemembered) 
               Files({morning, "est15WG/dl/wbgt_72086_202607.csv", "prev15WG/dl/yohou_72086.csv"}));
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::SpecialIssued);
     EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::Issued);
-    EXPECT_EQ(source.Result().alertIssuedAt, Jst(2026, 7, 20, 5, 0));
+    EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 7, 20, 5, 0));
 }
 
 TEST_F(WbgtSourceTest, StartedInTheEveningTheMorningIssueGivesTodayAndTheEveningsTomorrow) {
@@ -258,7 +259,8 @@ TEST_F(WbgtSourceTest, StartedInTheEveningTheMorningIssueGivesTodayAndTheEvening
                      "est15WG/dl/wbgt_72086_202607.csv", "prev15WG/dl/yohou_72086.csv"}));
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
     EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::SpecialIssued);
-    EXPECT_EQ(source.Result().alertIssuedAt, Jst(2026, 7, 20, 17, 0));
+    EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 7, 20, 5, 0));
+    EXPECT_EQ(source.Result().alertTomorrowIssuedAt, Jst(2026, 7, 20, 17, 0));
 }
 
 } // namespace
