@@ -668,8 +668,7 @@ void TFormMain::ShowWbgt(const TWbgtReadings& wbgt) {
         if (grid.Cells(colWbgt, i + 1) != text)
             grid.SetCells(colWbgt, i + 1, text);
     }
-    // Cells whose text stayed may have changed from estimate to forecast.
-    grid.viewport()->update();
+    // A cell's colour and mark follow its text, so an unchanged text needs no repaint.
     ShowWbgtStatus(wbgt);
 }
 

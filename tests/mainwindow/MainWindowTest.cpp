@@ -996,3 +996,36 @@ TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine
 }
 
 } // namespace
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window kept open all day must not repaint its grid each minute for nothing.
+TEST_F(AmedasWindowTest, ARefreshThatChangesNothingRepaintsNoCell) {
+    ShowWindow();
+    ASSERT_FALSE(GridRow(14)[5].isEmpty());
+    QTest::qWait(100);
+    PaintCounter counter(form->StringGrid1->viewport());
+    Tick();
+    QTest::qWait(100);
+    EXPECT_EQ(counter.paints, 0);
+    // A new hour does repaint.
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Tick();
+    QTest::qWait(100);
+    EXPECT_GT(counter.paints, 0);
+}
+
+} // namespace
