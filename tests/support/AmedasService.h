@@ -27,11 +27,8 @@ public:
             R"(/bosai/amedas/data/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
                 std::lock_guard lock(mutex_);
                 const std::string file = request.matches[1];
-                if (const auto replaced = replaced_.find(file); replaced != replaced_.end()) {
-                    response.status = replaced->second.first;
-                    response.set_content(replaced->second.second, "application/json");
+                if (AnswerReplaced(replaced_, file, "application/json", response))
                     return;
-                }
                 if (file == "latest_time.txt") {
                     response.set_content(SampleLatestTimeText(latest_).toStdString(), "text/plain");
                     return;
@@ -50,12 +47,11 @@ public:
         server.Routes().Get(R"(/wbgt/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             const std::string file = request.matches[1];
-            if (const auto replaced = wbgtReplaced_.find(file); replaced != wbgtReplaced_.end()) {
-                response.status = replaced->second.first;
-                response.set_content(replaced->second.second, "text/csv");
+            if (AnswerReplaced(wbgtReplaced_, file, "text/csv", response))
                 return;
-            }
-            const std::optional<QByteArray> csv = SampleWbgtFile(QString::fromStdString(file));
+            const std::optional<QByteArray> csv =
+                SampleWbgtFile(QString::fromStdString(file), latest_,
+                               {QStringLiteral("44132"), QStringLiteral("72086"), QStringLiteral("72131")});
             if (csv)
                 response.set_content(csv->toStdString(), "text/csv");
             else
@@ -118,26 +114,23 @@ public:
     TestServer server;
 
 private:
-    // Called with the mutex held.
-    std::optional<QByteArray> SampleWbgtFile(const QString& file) const {
-        static const QRegularExpression forecast(QStringLiteral("^prev15WG/dl/yohou_(\\d{5})\\.csv$"));
-        static const QRegularExpression estimates(QStringLiteral("^est15WG/dl/wbgt_(\\d{5})_(\\d{4})(\\d{2})\\.csv$"));
-        static const QRegularExpression alerts(QStringLiteral("^alert/dl/\\d{4}/alert_(\\d{8})_(\\d{2})\\.csv$"));
-        if (const auto match = forecast.match(file); match.hasMatch())
-            return SampleWbgtForecast(match.captured(1), latest_);
-        if (const auto match = estimates.match(file); match.hasMatch())
-            return SampleWbgtEstimates(match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(),
-                                       latest_);
-        if (const auto match = alerts.match(file); match.hasMatch())
-            return SampleWbgtAlerts(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
-                                    match.captured(2).toInt(), latest_,
-                                    {QStringLiteral("44132"), QStringLiteral("72086"), QStringLiteral("72131")});
-        return std::nullopt;
+    // A test's status and body for a file.
+    using Replacements = std::map<std::string, std::pair<int, std::string>>;
+
+    // True when the test replaced the file, whose answer then went out.
+    static bool AnswerReplaced(const Replacements& replaced, const std::string& file, const char* type,
+                               httplib::Response& response) {
+        const auto answer = replaced.find(file);
+        if (answer == replaced.end())
+            return false;
+        response.status = answer->second.first;
+        response.set_content(answer->second.second, type);
+        return true;
     }
 
     std::mutex mutex_;
     QDateTime latest_ = Jst(2026, 7, 20, 14, 50);
-    std::map<std::string, std::pair<int, std::string>> replaced_;
-    std::map<std::string, std::pair<int, std::string>> wbgtReplaced_;
+    Replacements replaced_;
+    Replacements wbgtReplaced_;
     size_t seen_ = 0;
 };

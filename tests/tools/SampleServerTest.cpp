@@ -2,6 +2,7 @@
 #include "SamplePage.h"
 
 #include "observation/AmedasBlock.h"
+#include "observation/WbgtFiles.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 
@@ -146,6 +147,35 @@ TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
         QJsonDocument::fromJson(HttpClient::GetAndWait(base + QStringLiteral("const/amedastable.json"))).object();
     EXPECT_EQ(table.value(QStringLiteral("72086")).toObject().value(QStringLiteral("kjName")).toString(),
               QStringLiteral("高松"));
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
+}
+
+TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
+    QProcess server;
+    const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER),
+                                             {QStringLiteral("--latest-time"), QStringLiteral("2026-07-20T14:54")});
+    ASSERT_FALSE(origin.isEmpty());
+    const QString base = origin + u'/';
+
+    const TWbgtForecast forecast = ReadWbgtForecast(
+        HttpClient::GetAndWait(base + QStringLiteral("prev15WG/dl/yohou_72086.csv")), QStringLiteral("yohou"));
+    EXPECT_EQ(forecast.point, QStringLiteral("72086"));
+    EXPECT_EQ(forecast.madeAt, QDateTime(QDate(2026, 7, 20), QTime(14, 0), Qt::OffsetFromUTC, 9 * 3600));
+    const TWbgtEstimates estimates = ReadWbgtEstimates(
+        HttpClient::GetAndWait(base + QStringLiteral("est15WG/dl/wbgt_72086_202607.csv")), QStringLiteral("wbgt"));
+    ASSERT_FALSE(estimates.values.empty());
+    EXPECT_EQ(estimates.values.back().day, QDate(2026, 7, 20));
+    EXPECT_EQ(estimates.values.back().hour, 14);
+    const TWbgtAlerts alerts =
+        ReadWbgtAlerts(HttpClient::GetAndWait(base + QStringLiteral("alert/dl/2026/alert_20260720_05.csv")),
+                       QStringLiteral("alert"), QDateTime());
+    ASSERT_NE(alerts.AreaOfStation(QStringLiteral("72086")), nullptr);
+    EXPECT_EQ(alerts.AreaOfStation(QStringLiteral("72086"))->name, QStringLiteral("香川県"));
+    // Not out yet, not begun, and no file of the service at all.
+    for (const char* missing :
+         {"alert/dl/2026/alert_20260720_17.csv", "est15WG/dl/wbgt_72086_202608.csv", "prev15WG/dl/yohou_tokyo.csv"})
+        EXPECT_THROW(HttpClient::GetAndWait(base + QString::fromLatin1(missing)), EHttpError) << missing;
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(5000));
 }

@@ -3,6 +3,7 @@
 #include "SamplePage.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -93,6 +94,30 @@ QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest) {
     times += timeCells.join(u',').toLatin1();
     values += valueCells.join(u',').toLatin1();
     return times + "\r\n" + values + "\r\n";
+}
+
+namespace {
+
+const QRegularExpression kForecastPath(QStringLiteral("^prev15WG/dl/yohou_(\\d{5})\\.csv$"));
+const QRegularExpression kEstimatesPath(QStringLiteral("^est15WG/dl/wbgt_(\\d{5})_(\\d{4})(\\d{2})\\.csv$"));
+const QRegularExpression kAlertPath(QStringLiteral("^alert/dl/\\d{4}/alert_(\\d{8})_(\\d{2})\\.csv$"));
+
+} // namespace
+
+bool IsSampleWbgtPath(const QString& path) {
+    return kForecastPath.match(path).hasMatch() || kEstimatesPath.match(path).hasMatch() ||
+           kAlertPath.match(path).hasMatch();
+}
+
+std::optional<QByteArray> SampleWbgtFile(const QString& path, const QDateTime& latest, const QStringList& stations) {
+    if (const QRegularExpressionMatch match = kForecastPath.match(path); match.hasMatch())
+        return SampleWbgtForecast(match.captured(1), latest);
+    if (const QRegularExpressionMatch match = kEstimatesPath.match(path); match.hasMatch())
+        return SampleWbgtEstimates(match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(), latest);
+    if (const QRegularExpressionMatch match = kAlertPath.match(path); match.hasMatch())
+        return SampleWbgtAlerts(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
+                                match.captured(2).toInt(), latest, stations);
+    return std::nullopt;
 }
 
 std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,

@@ -30,3 +30,8 @@ QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest);
 // real one, and a demo should show an alert on its hot days.
 std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
                                            const QStringList& stations);
+
+// Whether a path under the service's base ("prev15WG/dl/yohou_72086.csv") is
+// one of the three files, and that file; nothing where the service has none.
+bool IsSampleWbgtPath(const QString& path);
+std::optional<QByteArray> SampleWbgtFile(const QString& path, const QDateTime& latest, const QStringList& stations);

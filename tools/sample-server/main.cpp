@@ -96,24 +96,13 @@ QStringList TableStations() {
 
 // The heat-stress index service's files; false for any other path.
 bool ServeWbgt(const QString& path, const std::optional<QDateTime>& fixedLatest, httplib::Response& response) {
-    static const QRegularExpression forecastPath(QStringLiteral("^/prev15WG/dl/yohou_(\\d{5})\\.csv$"));
-    static const QRegularExpression estimatesPath(QStringLiteral("^/est15WG/dl/wbgt_(\\d{5})_(\\d{4})(\\d{2})\\.csv$"));
-    static const QRegularExpression alertPath(QStringLiteral("^/alert/dl/\\d{4}/alert_(\\d{8})_(\\d{2})\\.csv$"));
     static const QStringList stations = TableStations();
-    const QDateTime latest = fixedLatest ? *fixedLatest : SampleLatestTime(QDateTime::currentDateTimeUtc());
-    std::optional<QByteArray> file;
-    if (const QRegularExpressionMatch match = forecastPath.match(path); match.hasMatch()) {
-        file = SampleWbgtForecast(match.captured(1), latest);
-    } else if (const QRegularExpressionMatch match = estimatesPath.match(path); match.hasMatch()) {
-        file = SampleWbgtEstimates(match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(), latest);
-    } else if (const QRegularExpressionMatch match = alertPath.match(path); match.hasMatch()) {
-        file = SampleWbgtAlerts(QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")),
-                                match.captured(2).toInt(), latest, stations);
-    } else {
+    const QString file = path.mid(1);
+    if (!IsSampleWbgtPath(file))
         return false;
-    }
-    if (file)
-        Send(response, *file, "text/csv; charset=UTF-8");
+    const QDateTime latest = fixedLatest ? *fixedLatest : SampleLatestTime(QDateTime::currentDateTimeUtc());
+    if (const std::optional<QByteArray> csv = SampleWbgtFile(file, latest, stations))
+        Send(response, *csv, "text/csv; charset=UTF-8");
     else
         NotFound(response);
     return true;
