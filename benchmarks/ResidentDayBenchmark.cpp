@@ -108,10 +108,11 @@ void HeatStressFilesOfADay(benchmark::State& state) {
     const QDateTime latest = Jst(2026, 7, 31, 23, 50);
     const QByteArray estimates = *SampleWbgtEstimates(QStringLiteral("72086"), 2026, 7, latest);
     const QByteArray forecast = SampleWbgtForecast(QStringLiteral("72086"), latest);
-    QStringList stations;
+    QMap<QString, QString> stations;
     for (int prefecture = 11; prefecture <= 94; ++prefecture)
         for (int station = 0; station < 12; ++station)
-            stations.append(QStringLiteral("%1%2").arg(prefecture).arg(station * 7 + 1, 3, 10, QChar(u'0')));
+            stations.insert(QStringLiteral("%1%2").arg(prefecture).arg(station * 7 + 1, 3, 10, QChar(u'0')),
+                            QStringLiteral("地点%1").arg(station));
     const QByteArray alerts = *SampleWbgtAlerts(QDate(2026, 7, 31), 5, latest, stations);
     for (auto _ : state) {
         for (int hour = 0; hour < 24; ++hour) {

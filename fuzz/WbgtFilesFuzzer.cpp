@@ -24,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const QDateTime issue(QDate(2026, 7, 20), QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
         const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("alert_20260720_05.csv"), issue);
-        if (const TWbgtAlertArea* area = alerts.AreaOfStation(QStringLiteral("72086"))) {
+        if (const TWbgtAlertArea* area = alerts.AreaOf({72, 0}, QStringLiteral("alert_20260720_05.csv"))) {
             WbgtAlertText(area->flags[0]);
             WbgtAlertText(area->flags[1]);
-            alerts.AreaByCode(area->code);
         }
     } catch (const EWbgtFormatError&) {
     }

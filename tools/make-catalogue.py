@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
 """Makes the point catalogue files tblAreaMst.xml, tblPrefMst.xml and tblPointMst.xml.
 
-Usage: make-catalogue.py AMEDASTABLE_JSON AME_MASTER_CSV TODAY_LIST_CSV OUTPUT_FOLDER [PREVIOUS_FOLDER]
+Usage: make-catalogue.py AMEDASTABLE_JSON AME_MASTER_CSV TODAY_LIST_CSV WBGT_POINTS_CSV OUTPUT_FOLDER [PREVIOUS_FOLDER]
        make-catalogue.py --check PREVIOUS_FOLDER NEW_FOLDER
 
 The inputs are the agency's station lists: amedastable.json (names and observed
 elements per station), ame_master.csv (the station list with its prefecture or
 subprefecture) and today_list.csv (tab-separated: name, station, areaCode,
-groupCode, block number; the group of each station's hourly page).
+groupCode, block number; the group of each station's hourly page); and the
+environment ministry's heat-stress point list (region, sub-prefecture, point,
+name, reading, romaji, address), whose sub-prefecture decides a station's
+heat-stroke alert area.
+
+Each point's AlertArea is the alert file's area line that covers it, as
+"display number/sub number" (44/0 東京都, 88/2 奄美地方): the first two digits
+most of its sub-prefecture's or prefecture's stations share, Hokkaido's
+sub-prefectures merged as the alert areas merge them, Okinawa's four areas by
+the station's own number, and 鹿児島 split into 奄美 (奄美市 and 大島郡) and the rest.
 
 A point is every station that observes both air temperature (first element)
 and relative humidity (seventh element), whether measured or estimated. Points
@@ -55,7 +64,15 @@ AREA_OF_GROUP = {group: area_no for area_no, _, groups in AREAS for group in gro
 # Stations that moved and were given a new number: old → new.
 MOVED = {"45147": "45148", "74181": "74182", "88836": "88837"}
 URL_PATTERN = re.compile(r"^(\d{5})\.html\?groupCode=(\d+)&amp;areaCode=000$")
-WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40}
+WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40,
+          "AlertArea": 8}
+# Hokkaido's sub-prefectures whose alerts are issued under another's number
+# (上川・留萌地方 12, 石狩・空知・後志地方 14, 釧路・根室地方 18, 胆振・日高地方 21, 渡島・檜山地方 23).
+MERGED_ALERT_NUMBERS = {13: 12, 15: 14, 16: 14, 19: 18, 22: 21, 24: 23}
+# Okinawa's four alert areas follow the station's own number (91-94).
+OKINAWA = "沖縄"
+KAGOSHIMA = "鹿児島"
+AMAMI_ADDRESS = re.compile(r"^(奄美市|大島郡)")
 
 
 def normalize(text):
@@ -69,6 +86,7 @@ def read_inputs(table_path, master_path, list_path):
     with open(master_path, encoding="utf-8-sig", newline="") as f:
         rows = list(csv.reader(f))
     master = {row[1]: normalize(row[0]) for row in rows[1:] if len(row) > 1}
+    addresses = {row[1]: normalize(row[5]) for row in rows[1:] if len(row) > 5}
     master_order = []
     for row in rows[1:]:
         name = normalize(row[0])
@@ -80,7 +98,43 @@ def read_inputs(table_path, master_path, list_path):
             fields = line.rstrip("\r\n").split("\t")
             if len(fields) >= 4 and fields[3].strip().isdigit():
                 groups[fields[1].strip()] = int(fields[3])
-    return table, master, master_order, groups
+    return table, master, master_order, groups, addresses
+
+
+def read_wbgt_points(path):
+    """Station → (sub-prefecture, address) of the ministry's heat-stress points."""
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.reader(f))
+    return {row[2].strip(): (normalize(row[1]), normalize(row[6])) for row in rows[1:] if len(row) > 6}
+
+
+def alert_numbers(master):
+    """Each sub-prefecture's or prefecture's alert display number."""
+    prefixes = collections.defaultdict(collections.Counter)
+    for station, region in master.items():
+        prefixes[region][station[:2]] += 1
+    numbers = {}
+    for region, counter in prefixes.items():
+        number = int(counter.most_common(1)[0][0])
+        numbers[region] = MERGED_ALERT_NUMBERS.get(number, number)
+    return numbers
+
+
+def alert_area(station, master, addresses, wbgt_points, numbers):
+    """The alert file's "number/sub" for a station; the ministry's point list decides its region."""
+    region, address = wbgt_points.get(station, (master.get(station), addresses.get(station, "")))
+    if region is None:
+        # Neither list knows it: its number's first two digits.
+        number = int(station[:2])
+        number = MERGED_ALERT_NUMBERS.get(number, number)
+        return f"{number}/{1 if number == 88 else 0}"
+    if region == OKINAWA:
+        return f"{station[:2]}/0"
+    if region not in numbers:
+        sys.exit(f"station {station} is in {region!r}, which has no alert area")
+    if region == KAGOSHIMA:
+        return f"{numbers[region]}/{2 if AMAMI_ADDRESS.match(address) else 1}"
+    return f"{numbers[region]}/0"
 
 
 def group_names(master, master_order, groups):
@@ -135,7 +189,7 @@ def parse_url(url):
     return match.group(1), int(match.group(2))
 
 
-def build(table, master, master_order, groups, previous=None):
+def build(table, master, master_order, groups, addresses, wbgt_points, previous=None):
     names, group_of_region = group_names(master, master_order, groups)
     by_prefix = group_of_prefix(groups)
     kept_points = []  # (area, pref, point, name, station, group) of the previous catalogue
@@ -187,10 +241,13 @@ def build(table, master, master_order, groups, previous=None):
                            "PointURL": f"{station}.html?groupCode={group}&amp;areaCode=000"})
 
     # The readings the point dialog searches by: katakana and Latin letters.
+    numbers = alert_numbers(master)
     for point in points:
-        info = table.get(parse_url(point["PointURL"])[0], {})
+        station = parse_url(point["PointURL"])[0]
+        info = table.get(station, {})
         point["PointKana"] = info.get("knName", "")
         point["PointRoman"] = info.get("enName", "")
+        point["AlertArea"] = alert_area(station, master, addresses, wbgt_points, numbers)
 
     areas = [{"AreaNo": area_no, "AreaName": area_name} for area_no, area_name, _ in AREAS]
     prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name}
@@ -256,20 +313,21 @@ def write_packet(path, fields, rows):
 def main(argv):
     if len(argv) == 4 and argv[1] == "--check":
         sys.exit(0 if check(argv[2], argv[3]) else 1)
-    if len(argv) not in (5, 6):
+    if len(argv) not in (6, 7):
         sys.exit(__doc__)
-    table, master, master_order, groups = read_inputs(argv[1], argv[2], argv[3])
-    previous = read_catalogue(argv[5]) if len(argv) == 6 else None
-    areas, prefs, points = build(table, master, master_order, groups, previous)
+    table, master, master_order, groups, addresses = read_inputs(argv[1], argv[2], argv[3])
+    wbgt_points = read_wbgt_points(argv[4])
+    previous = read_catalogue(argv[6]) if len(argv) == 7 else None
+    areas, prefs, points = build(table, master, master_order, groups, addresses, wbgt_points, previous)
     check_widths(areas + prefs + points)
-    out = argv[4].rstrip("/")
+    out = argv[5].rstrip("/")
     write_packet(f"{out}/tblAreaMst.xml", [("AreaNo", "i2"), ("AreaName", "string")], areas)
     write_packet(f"{out}/tblPrefMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PrefName", "string")], prefs)
     write_packet(f"{out}/tblPointMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PointNo", "i2"),
                   ("PointName", "string"), ("PointURL", "string"),
-                  ("PointKana", "string"), ("PointRoman", "string")], points)
+                  ("PointKana", "string"), ("PointRoman", "string"), ("AlertArea", "string")], points)
     largest = collections.Counter((p["AreaNo"], p["PrefNo"]) for p in points).most_common(1)[0]
     name = next(p["PrefName"] for p in prefs if (p["AreaNo"], p["PrefNo"]) == largest[0])
     print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points; "

@@ -706,6 +706,7 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
         details.append(QStringLiteral("「予」の付いた値は予報です。") +
                        QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成"));
         details.append(wbgt.note);
+        details.append(wbgt.staleNotes.join(u'\n'));
     }
     if (!wbgt.errors.isEmpty()) {
         parts.append(QStringLiteral("暑さ指数を一部読めませんでした"));

@@ -12,13 +12,22 @@ namespace {
 // The heat-stress index of any place on earth lies well within this.
 constexpr float kLowestWbgt = -40;
 constexpr float kHighestWbgt = 60;
+// No hour's index moves this far from the hour before's; a file that says so is damaged.
+constexpr float kLargestHourlyStep = 15;
+// Texts from the files are shown and logged: a longer one is cut where it is read.
+constexpr qsizetype kMaxAreaName = 40;
+constexpr qsizetype kMaxMessage = 300;
 
 [[noreturn]] void Fail(const QString& name, const QString& what) {
     throw EWbgtFormatError(QStringLiteral("%1: %2").arg(name, what));
 }
 
-// The file's lines without the byte-order mark, empty lines left out.
-QStringList Lines(const QByteArray& csv) {
+// The file's lines without the byte-order mark, empty lines left out. A file
+// whose last line has no line end was cut off in transfer: its last value may
+// be a fragment ("…,17:00,2" of "…,17:00,27.4"), so the file is refused.
+QStringList Lines(const QByteArray& csv, const QString& name) {
+    if (!csv.isEmpty() && !csv.endsWith('\n') && !csv.endsWith('\r'))
+        Fail(name, QStringLiteral("the file ends in the middle of a line"));
     QStringList lines = DecodeUtf8Lines(csv);
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);
@@ -26,10 +35,35 @@ QStringList Lines(const QByteArray& csv) {
     return lines;
 }
 
+// A line's cells, trimmed; a cell in double quotes may hold commas and "" for a quote.
 QStringList Cells(const QString& line) {
-    QStringList cells = line.split(u',');
-    for (QString& cell : cells)
-        cell = cell.trimmed();
+    QStringList cells;
+    QString cell;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"' && cell.trimmed().isEmpty()) {
+            cell.clear();
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            cells.append(wasQuoted ? cell : cell.trimmed());
+            cell.clear();
+            wasQuoted = false;
+        } else {
+            cell += c;
+        }
+    }
+    cells.append(wasQuoted ? cell : cell.trimmed());
     return cells;
 }
 
@@ -115,6 +149,34 @@ int AlertFlag(const QString& name, const QString& text) {
     return text.toInt();
 }
 
+qint64 HourCount(const TWbgtValue& value) {
+    return value.day.toJulianDay() * 24 + value.hour;
+}
+
+// The month's hours come in order, one line each: an hour given twice with
+// another value, or a value far off the hour before's, makes the file suspect.
+void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, const TWbgtValue& value, const QString& name,
+                         qsizetype line) {
+    if (earlier.empty())
+        return;
+    const TWbgtValue& before = earlier.back();
+    const qint64 step = HourCount(value) - HourCount(before);
+    const auto at = [&] {
+        return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
+    };
+    if (step == 0 && before.wbgt != value.wbgt)
+        Fail(name, QStringLiteral("%1 gives the hour again with another value").arg(at()));
+    if (step == 1 && std::abs(value.wbgt - before.wbgt) >= kLargestHourlyStep)
+        Fail(name, QStringLiteral("%1 is %2 after %3 the hour before")
+                       .arg(at())
+                       .arg(double(value.wbgt))
+                       .arg(double(before.wbgt)));
+}
+
+QString Capped(const QString& text, qsizetype length) {
+    return text.size() <= length ? text : text.left(length) + QStringLiteral("…");
+}
+
 } // namespace
 
 TWbgtValue WbgtHourAt(const QDate& date, int hour) {
@@ -159,7 +221,7 @@ QString WbgtLevelAdvice(int level) {
 }
 
 TWbgtForecast ReadWbgtForecast(const QByteArray& csv, const QString& name) {
-    const QStringList lines = Lines(csv);
+    const QStringList lines = Lines(csv, name);
     if (lines.size() < 2)
         Fail(name, QStringLiteral("no forecast line"));
     const QStringList times = Cells(lines[0]);
@@ -191,7 +253,7 @@ TWbgtForecast ReadWbgtForecast(const QByteArray& csv, const QString& name) {
 }
 
 TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
-    const QStringList lines = Lines(csv);
+    const QStringList lines = Lines(csv, name);
     if (lines.isEmpty())
         Fail(name, QStringLiteral("the file is empty"));
     const QStringList header = Cells(lines[0]);
@@ -208,27 +270,42 @@ TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
             continue; // an hour still to come
         TWbgtValue value = *hour;
         value.wbgt = Wbgt(name, cells[2], 1);
+        CheckAgainstEarlier(estimates.values, value, name, i + 1);
         estimates.values.push_back(value);
     }
     return estimates;
 }
 
-const TWbgtAlertArea* TWbgtAlerts::AreaOfStation(const QString& station) const {
-    for (const TWbgtAlertArea& area : areas)
-        if (area.stations.contains(station))
-            return &area;
-    return nullptr;
+TWbgtAreaKey TWbgtAreaKey::FromText(const QString& text) {
+    const QStringList parts = text.trimmed().split(u'/');
+    const int number = parts.size() == 2 ? SmallNumber(parts[0], 2) : -1;
+    const int sub = parts.size() == 2 ? SmallNumber(parts[1], 1) : -1;
+    if (number <= 0 || sub < 0)
+        return {};
+    return {number, sub};
 }
 
-const TWbgtAlertArea* TWbgtAlerts::AreaByCode(const QString& code) const {
-    for (const TWbgtAlertArea& area : areas)
-        if (area.code == code)
-            return &area;
-    return nullptr;
+bool TWbgtAlerts::IsReal() const {
+    return status.isEmpty() || status == QStringLiteral("通常");
+}
+
+const TWbgtAlertArea* TWbgtAlerts::AreaOf(const TWbgtAreaKey& key, const QString& name) const {
+    const TWbgtAlertArea* found = nullptr;
+    for (const TWbgtAlertArea& area : areas) {
+        if (area.number != key.number || area.sub != key.sub)
+            continue;
+        if (found)
+            Fail(name, QStringLiteral("two area lines (%1, %2) are both area %3/%4")
+                           .arg(found->name, area.name)
+                           .arg(key.number)
+                           .arg(key.sub));
+        found = &area;
+    }
+    return found;
 }
 
 TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt) {
-    const QStringList lines = Lines(csv);
+    const QStringList lines = Lines(csv, name);
     TWbgtAlerts alerts;
     QDate reportDate = issuedAt.date();
     QTime reportTime = issuedAt.time();
@@ -238,33 +315,40 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
         const QStringList cells = Cells(lines[line]);
         if (cells[0] == QStringLiteral("府県予報区"))
             break;
+        const QString key = cells[0];
         const QString value = cells.value(1);
         const auto date = [&] {
             const QDate parsed = MetaDate(value);
             if (!parsed.isValid())
-                Fail(name, QStringLiteral("%1 \"%2\" is not a date").arg(cells[0], value.left(40)));
+                Fail(name, QStringLiteral("%1 \"%2\" is not a date").arg(key.left(40), value.left(40)));
             return parsed;
         };
-        if (cells[0] == QLatin1String("ReportDate")) {
+        if (key == QLatin1String("ReportDate")) {
             reportDate = date();
-        } else if (cells[0] == QLatin1String("ReportTime")) {
+        } else if (key == QLatin1String("ReportTime")) {
             reportTime = MetaTime(value);
             if (!reportTime.isValid())
                 Fail(name, QStringLiteral("ReportTime \"%1\" is not a time").arg(value.left(40)));
-        } else if (cells[0] == QLatin1String("TargetDate1")) {
+        } else if (key == QLatin1String("TargetDate1")) {
             alerts.targetDates[0] = date();
-        } else if (cells[0] == QLatin1String("TargetDate2")) {
+        } else if (key == QLatin1String("TargetDate2")) {
             alerts.targetDates[1] = date();
+        } else if (key == QLatin1String("Status")) {
+            alerts.status = Capped(value, kMaxAreaName);
+        } else if (key == QLatin1String("BriefComment1")) {
+            alerts.briefComments[0] = Capped(value, kMaxMessage);
+        } else if (key == QLatin1String("BriefComment2")) {
+            alerts.briefComments[1] = Capped(value, kMaxMessage);
+        } else if (key.startsWith(QLatin1String("KeyMessage")) && !value.isEmpty()) {
+            alerts.keyMessages.append(Capped(value, kMaxMessage));
         }
     }
     if (line == lines.size())
         Fail(name, QStringLiteral("no header line starting with 府県予報区"));
     alerts.issuedAt = QDateTime(reportDate, reportTime, Qt::OffsetFromUTC, 9 * 3600);
-    // Without the meta lines: the morning issue is for today and tomorrow,
-    // the evening one for tomorrow and the day after.
-    const QDate first = alerts.issuedAt.time().hour() < 12 ? reportDate : reportDate.addDays(1);
+    // Without the meta lines: every issue is for its own day and the next.
     if (!alerts.targetDates[0].isValid())
-        alerts.targetDates[0] = first;
+        alerts.targetDates[0] = reportDate;
     if (!alerts.targetDates[1].isValid())
         alerts.targetDates[1] = alerts.targetDates[0].addDays(1);
     for (++line; line < lines.size(); ++line) {
@@ -272,13 +356,14 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
         if (cells.size() < 8)
             Fail(name, QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
         TWbgtAlertArea area;
-        area.name = cells[0];
-        area.code = cells[3];
+        area.name = Capped(cells[0], kMaxAreaName);
+        area.number = SmallNumber(cells[1], 2);
+        area.sub = cells[2].isEmpty() ? 0 : SmallNumber(cells[2], 1);
+        if (area.number <= 0 || area.sub < 0)
+            Fail(name, QStringLiteral("area line %1 has no display number and sub number").arg(line + 1));
+        area.code = cells[3].left(kMaxAreaName);
         area.flags[0] = AlertFlag(name, cells[6]);
         area.flags[1] = AlertFlag(name, cells[7]);
-        for (qsizetype column = 8; column <= 10 && column < cells.size(); ++column)
-            for (const QString& entry : cells[column].split(u'/', Qt::SkipEmptyParts))
-                area.stations.append(entry.section(u':', 0, 0).trimmed());
         alerts.areas.push_back(area);
     }
     return alerts;

@@ -56,12 +56,22 @@ TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name);
 // The alert flags of one forecast area for the issue's two target days.
 struct TWbgtAlertArea {
     enum Flag { None = 0, Issued = 1, SpecialJudged = 2, SpecialIssued = 3, OutsideHours = 9 };
+    // As the file names it: 東京都, 奄美地方.
     QString name;
+    // The agency's two-digit 都府県・振興局 number and the sub number that splits one (鹿児島).
+    int number = 0;
+    int sub = 0;
     QString code;
     // For the issue's TargetDate1 and TargetDate2; OutsideHours where the cell is empty.
     int flags[2] = {OutsideHours, OutsideHours};
-    // The station numbers of the daily-maximum lists.
-    QStringList stations;
+};
+
+// A station's alert area as the catalogue gives it: "44/0", "88/2".
+struct TWbgtAreaKey {
+    int number = 0;
+    int sub = 0;
+    bool Valid() const { return number > 0; }
+    static TWbgtAreaKey FromText(const QString& text);
 };
 
 // alert/dl/{YYYY}/alert_{YYYYMMDD}_{HH}.csv: one nationwide issue.
@@ -69,11 +79,17 @@ struct TWbgtAlerts {
     // From the meta lines; the file name's date and hour where they are missing.
     QDateTime issuedAt;
     QDate targetDates[2];
+    // 通常 for a real issue; 訓練 (drill) and 試験 (test) are not alerts. Empty when the file has no Status line.
+    QString status;
+    // What the issue says of special-alert areas (1) and alert areas (2), and what to do.
+    QString briefComments[2];
+    QStringList keyMessages;
     std::vector<TWbgtAlertArea> areas;
 
-    // The area whose daily-maximum lists name the station; null when none does.
-    const TWbgtAlertArea* AreaOfStation(const QString& station) const;
-    const TWbgtAlertArea* AreaByCode(const QString& code) const;
+    bool IsReal() const;
+    // The area line of a station's area; null when the issue has none. Raises
+    // when two lines claim the same area, which no true issue does.
+    const TWbgtAlertArea* AreaOf(const TWbgtAreaKey& key, const QString& name) const;
 };
 // issuedAt: the issue the file's name says it is (JST), for the meta lines it lacks.
 TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt);

@@ -46,5 +46,10 @@ struct TWbgtReadings {
     // The issues the two flags come from.
     QDateTime alertTodayIssuedAt;
     QDateTime alertTomorrowIssuedAt;
+    // The alert area as the issue names it (東京都, 奄美地方).
     QString areaName;
+    // What the newest issue advises (its KeyMessage lines), for notifications.
+    QString alertAdvice;
+    // Files held but too old to show as current, each said in a sentence.
+    QStringList staleNotes;
 };

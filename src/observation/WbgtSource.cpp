@@ -2,8 +2,10 @@
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
+#include "platform/AppPaths.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
+#include "points/StationAlertArea.h"
 
 #include <QMetaObject>
 
@@ -22,6 +24,23 @@ QDateTime Jst(const QDate& day, int hour) {
     return QDateTime(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffsetSeconds);
 }
 
+// Alerts are not withdrawn within their day: a later issue's 0 leaves a 1,
+// and a 3 never turns into a 1.
+int Severity(int flag) {
+    switch (flag) {
+    case TWbgtAlertArea::SpecialIssued:
+        return 2;
+    case TWbgtAlertArea::Issued:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+QString YearTime(const QDateTime& time) {
+    return ToJst(time).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+}
+
 void KeepHighest(std::optional<TWbgtValue>& highest, const TWbgtValue& value) {
     if (!highest || value.wbgt > highest->wbgt)
         highest = value;
@@ -29,7 +48,11 @@ void KeepHighest(std::optional<TWbgtValue>& highest, const TWbgtValue& value) {
 
 } // namespace
 
-TWbgtSource::TWbgtSource(HttpClient& http, QObject* parent) : QObject(parent), Now(JstNow), http_(http) {}
+TWbgtSource::TWbgtSource(HttpClient& http, QObject* parent)
+    : QObject(parent), Now(JstNow), AlertAreaOf([](const QString& station) {
+          return StationAlertArea(ExecutableFolder() + QStringLiteral("tblPointMst.xml"), station);
+      }),
+      http_(http) {}
 
 TWbgtSource::~TWbgtSource() = default;
 
@@ -48,22 +71,18 @@ bool TWbgtSource::InSeason(const QDate& day) {
     return day >= SeasonStart(day.year()) && day <= SeasonEnd(day.year());
 }
 
-QDateTime TWbgtSource::AlertIssueAt(const QDateTime& jst) {
+QList<QDateTime> TWbgtSource::AlertIssuesFor(const QDateTime& jst) {
     const QDateTime time = ToJst(jst);
-    const int hour = time.time().hour();
-    if (hour >= 17)
-        return Jst(time.date(), 17);
-    if (hour >= 5)
-        return Jst(time.date(), 5);
-    return Jst(time.date().addDays(-1), 17);
+    const QDate day = time.date();
+    QList<QDateTime> issues = {Jst(day.addDays(-1), 14), Jst(day.addDays(-1), 17)};
+    for (const int hour : {5, 10, 14, 17})
+        if (time.time().hour() >= hour)
+            issues.append(Jst(day, hour));
+    return issues;
 }
 
-QList<QDateTime> TWbgtSource::AlertIssuesFor(const QDateTime& shownAt) {
-    const QDateTime latest = AlertIssueAt(shownAt);
-    // An evening issue of the day shown is for tomorrow on: today's flags are the morning's.
-    if (latest.date() == ToJst(shownAt).date() && latest.time().hour() == 17)
-        return {latest.addSecs(-12 * 3600), latest};
-    return {latest};
+int TWbgtSource::IssuedTarget(const QDateTime& issuedAt) {
+    return ToJst(issuedAt).time().hour() < 12 ? 0 : 1;
 }
 
 QString TWbgtSource::ForecastUrl() const {
@@ -90,20 +109,21 @@ bool TWbgtSource::Start(const QString& base, const QString& station, const QDate
     }
     shownAt_ = ToJst(shownAt);
     running_ = true;
-    errors_.clear();
     const QDate day = shownAt_.date();
-    const QDateTime issue = AlertIssueAt(shownAt_);
-    if (files_.day != day || files_.issue != issue || files_.forecast != ForecastUrl())
-        ChooseFiles(day, issue);
+    const QList<QDateTime> alertIssues = AlertIssuesFor(shownAt_);
+    if (files_.day != day || files_.alertIssues != alertIssues || files_.forecast != ForecastUrl())
+        ChooseFiles(day, alertIssues);
     if (files_.inSeason) {
+        LookUpArea();
         Ask({nullptr, files_.forecast, Request::Kind::Forecast, {}});
         if (!notAPoint_) {
             // On the 1st, yesterday's hours are in the month before.
             if (!files_.estimatesBefore.isEmpty())
                 Ask({nullptr, files_.estimatesBefore, Request::Kind::Estimates, {}});
             Ask({nullptr, files_.estimates, Request::Kind::Estimates, {}});
-            for (const QDateTime& alertIssue : files_.alertIssues)
-                Ask({nullptr, AlertsUrl(alertIssue), Request::Kind::Alerts, alertIssue});
+            if (areaKey_.Valid())
+                for (const QDateTime& alertIssue : files_.alertIssues)
+                    Ask({nullptr, AlertsUrl(alertIssue), Request::Kind::Alerts, alertIssue});
         }
     }
     if (!pending_.empty())
@@ -114,22 +134,32 @@ bool TWbgtSource::Start(const QString& base, const QString& station, const QDate
     return true;
 }
 
-// The files of a day shown, worked out once a day and issue: most reads ask for none of them.
-void TWbgtSource::ChooseFiles(const QDate& day, const QDateTime& issue) {
+void TWbgtSource::LookUpArea() {
+    if (areaLookedUp_)
+        return;
+    areaLookedUp_ = true;
+    const QString text = AlertAreaOf ? AlertAreaOf(station_) : QString();
+    areaKey_ = TWbgtAreaKey::FromText(text);
+    if (!areaKey_.Valid())
+        WriteErrorLog(GetEIP(),
+                      QStringLiteral("TWbgtSource.Read:the catalogue gives station %1 no alert area (\"%2\"); "
+                                     "its heat-stroke alerts are not read")
+                          .arg(station_, text.left(40)));
+}
+
+// The files of a day shown, worked out again only when the day or the issues
+// out change: most reads ask for none of them.
+void TWbgtSource::ChooseFiles(const QDate& day, const QList<QDateTime>& alertIssues) {
     const QString month = day.toString(QStringLiteral("yyyyMM"));
     const QString monthBefore = day.addDays(-1).toString(QStringLiteral("yyyyMM"));
-    files_ = {day,
-              issue,
-              InSeason(day),
-              ForecastUrl(),
-              EstimatesUrl(month),
-              monthBefore != month ? EstimatesUrl(monthBefore) : QString(),
-              AlertIssuesFor(shownAt_)};
+    files_ = {day,           alertIssues,         InSeason(day),
+              ForecastUrl(), EstimatesUrl(month), monthBefore != month ? EstimatesUrl(monthBefore) : QString()};
     // Only the files of the day shown are ever asked for again: the others' schedules go.
     QStringList current = {files_.forecast, files_.estimates, files_.estimatesBefore};
     for (const QDateTime& alertIssue : files_.alertIssues)
         current.append(AlertsUrl(alertIssue));
     std::erase_if(schedules_, [&](const auto& schedule) { return !current.contains(schedule.first); });
+    std::erase_if(failures_, [&](const auto& failure) { return !current.contains(failure.first); });
     std::erase_if(estimateDays_, [&](const auto& held) { return held.first < day.addDays(-1) || held.first > day; });
     built_ = false;
 }
@@ -138,12 +168,15 @@ void TWbgtSource::Forget() {
     files_ = {};
     built_ = false;
     schedules_.clear();
+    failures_.clear();
     forecast_.reset();
     notAPoint_ = false;
     estimateDays_.clear();
-    areaCode_.clear();
+    areaLookedUp_ = false;
+    areaKey_ = {};
     areaName_.clear();
     alertDays_.clear();
+    alertMessage_.clear();
 }
 
 bool TWbgtSource::Due(const QString& url) const {
@@ -187,13 +220,27 @@ void TWbgtSource::OnAnswered() {
     emit Finished();
 }
 
-// The next update of the hourly files after a time: HH:UpdateMinute.
-QDateTime TWbgtSource::NextHourlyUpdate(const QDateTime& after) const {
-    const QDateTime jst = ToJst(after);
-    QDateTime update = Jst(jst.date(), jst.time().hour()).addSecs(UpdateMinute * 60);
-    if (update <= jst)
-        update = update.addSecs(3600);
-    return update;
+// The next HH:ReadMinute after a time.
+QDateTime TWbgtSource::NextRead(const QDateTime& now) const {
+    const QDateTime jst = ToJst(now);
+    QDateTime read = Jst(jst.date(), jst.time().hour()).addSecs(ReadMinute * 60);
+    if (read <= jst)
+        read = read.addSecs(3600);
+    return read;
+}
+
+// Most points' estimates come at :25, some only at :45: when the hour's value
+// is still missing after :30, it is asked for again at :50.
+QDateTime TWbgtSource::NextEstimatesRead(const QDateTime& now) const {
+    const QDateTime jst = ToJst(now);
+    const int minute = jst.time().minute();
+    if (minute >= 30 && minute < SecondEstimatesMinute) {
+        const TWbgtValue hour = WbgtHourAt(jst.date(), jst.time().hour());
+        const auto held = estimateDays_.find(hour.day);
+        if (held == estimateDays_.end() || !held->second[size_t(hour.hour - 1)])
+            return Jst(jst.date(), jst.time().hour()).addSecs(SecondEstimatesMinute * 60);
+    }
+    return NextRead(now);
 }
 
 void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
@@ -201,76 +248,105 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
     HttpReply& reply = *request.reply;
     Schedule& schedule = schedules_[request.url];
     const QString url = AddressForMessages(request.url);
-    const bool alerts = request.kind == Request::Kind::Alerts;
-    // An issue never changes once it is out; the hourly files change after each hour.
-    schedule.nextAsk = NextHourlyUpdate(now);
+    schedule.nextAsk = NextRead(now);
     schedule.final = false;
     try {
         if (reply.Status() == 404) {
-            if (request.kind == Request::Kind::Forecast) {
+            switch (request.kind) {
+            case Request::Kind::Forecast:
+                // Only a station that never had a forecast is not a point; a
+                // forecast that goes missing later is a failure like any other.
+                if (forecast_)
+                    throw EHttpError(reply.Error());
                 notAPoint_ = true;
-                forecast_.reset();
-            }
-            // An issue not out yet, or a month not begun: asked for again a while later.
-            if (alerts || request.kind == Request::Kind::Estimates)
+                break;
+            case Request::Kind::Estimates:
+                // A month not begun yet.
                 schedule.nextAsk = now.addSecs(RetrySeconds);
+                break;
+            case Request::Kind::Alerts:
+                // An issue not out yet; the special-alert issues may never come.
+                schedule.nextAsk = now.addSecs(RetrySeconds);
+                schedule.final = now >= request.issuedAt.addSecs(IssueGiveUpSeconds);
+                break;
+            }
+            failures_.erase(request.url);
             return;
         }
         if (!reply.Ok())
             throw EHttpError(reply.Error());
         const QByteArray body = reply.TakeBody();
         switch (request.kind) {
-        case Request::Kind::Forecast: {
-            TWbgtForecast forecast = ReadWbgtForecast(body, url);
-            if (forecast.point != station_)
-                throw EWbgtFormatError(QStringLiteral("%1: the forecast is of point %2").arg(url, forecast.point));
-            forecast_ = std::move(forecast);
-            notAPoint_ = false;
+        case Request::Kind::Forecast:
+            ReadForecast(body, url, now);
             break;
-        }
-        case Request::Kind::Estimates: {
-            TWbgtEstimates estimates = ReadWbgtEstimates(body, url);
-            if (estimates.point != station_)
-                throw EWbgtFormatError(QStringLiteral("%1: the estimates are of point %2").arg(url, estimates.point));
-            for (const TWbgtValue& value : estimates.values)
-                if (value.day >= shownAt_.date().addDays(-1) && value.day <= shownAt_.date())
-                    estimateDays_[value.day][size_t(value.hour - 1)] = value.wbgt;
+        case Request::Kind::Estimates:
+            ReadEstimates(body, url);
+            schedule.nextAsk = NextEstimatesRead(now);
             break;
-        }
         case Request::Kind::Alerts:
             ReadAlerts(body, request);
             schedule.final = true;
             break;
         }
+        failures_.erase(request.url);
     } catch (const Exception& e) {
         // What was read before stays; the file is asked for again a while later.
         schedule.nextAsk = now.addSecs(RetrySeconds);
+        schedule.final = false;
         const QString message =
             dynamic_cast<const EHttpError*>(&e) ? QStringLiteral("%1: %2").arg(url, e.Message()) : e.Message();
-        errors_.append(message);
+        failures_[request.url] = message;
         WriteErrorLog(GetEIP(), QStringLiteral("TWbgtSource.Read:") + message);
     }
 }
 
+void TWbgtSource::ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now) {
+    TWbgtForecast forecast = ReadWbgtForecast(body, url);
+    if (forecast.point != station_)
+        throw EWbgtFormatError(QStringLiteral("%1: the forecast is of point %2").arg(url, forecast.point));
+    // A clock can be a little off; a forecast from further ahead is no forecast.
+    if (forecast.madeAt > now.addSecs(3600))
+        throw EWbgtFormatError(
+            QStringLiteral("%1: the forecast says it was made at %2, after now").arg(url, YearTime(forecast.madeAt)));
+    forecast_ = std::move(forecast);
+    notAPoint_ = false;
+}
+
+void TWbgtSource::ReadEstimates(const QByteArray& body, const QString& url) {
+    const TWbgtEstimates estimates = ReadWbgtEstimates(body, url);
+    if (estimates.point != station_)
+        throw EWbgtFormatError(QStringLiteral("%1: the estimates are of point %2").arg(url, estimates.point));
+    for (const TWbgtValue& value : estimates.values)
+        if (value.day >= shownAt_.date().addDays(-1) && value.day <= shownAt_.date())
+            estimateDays_[value.day][size_t(value.hour - 1)] = value.wbgt;
+}
+
 void TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
-    const TWbgtAlerts alerts = ReadWbgtAlerts(body, AddressForMessages(request.url), request.issuedAt);
-    // The lists name the station's area when the day's maximum was computed;
-    // once known, the area is found by its code in every issue.
-    const TWbgtAlertArea* area = alerts.AreaOfStation(station_);
-    if (!area && !areaCode_.isEmpty())
-        area = alerts.AreaByCode(areaCode_);
+    const QString url = AddressForMessages(request.url);
+    const TWbgtAlerts alerts = ReadWbgtAlerts(body, url, request.issuedAt);
+    if (!alerts.IsReal()) {
+        // A drill or a test of the ministry's service: no alert.
+        WriteLog(GetEIP(), QStringLiteral("TWbgtSource.Read:%1: Status %2, not an alert").arg(url, alerts.status),
+                 llInfo);
+        return;
+    }
+    const TWbgtAlertArea* area = alerts.AreaOf(areaKey_, url);
     if (!area)
         return;
-    areaCode_ = area->code;
     areaName_ = area->name;
-    for (int target = 0; target < 2; ++target) {
-        AlertDay& day = alertDays_[alerts.targetDates[target]];
-        // Flag 9 (outside the issue's hours) says nothing of the day.
-        if (area->flags[target] == TWbgtAlertArea::OutsideHours)
-            continue;
-        if (!day.issuedAt.isValid() || alerts.issuedAt >= day.issuedAt)
-            day = {area->flags[target], alerts.issuedAt};
-    }
+    const int target = IssuedTarget(alerts.issuedAt);
+    const int flag = area->flags[target];
+    // Flag 9 (outside the issue's hours) says nothing of the day.
+    if (flag == TWbgtAlertArea::OutsideHours)
+        return;
+    AlertDay& day = alertDays_[alerts.targetDates[target]];
+    const bool first = !day.issuedAt.isValid();
+    if (first || Severity(flag) > Severity(day.flag) ||
+        (Severity(flag) == Severity(day.flag) && alerts.issuedAt > day.issuedAt))
+        day = {flag, alerts.issuedAt};
+    if (Severity(flag) > 0)
+        alertMessage_ = alerts.keyMessages.join(u'\n');
     // Only the days shown and to come are kept.
     const QDate oldest = shownAt_.date().addDays(-1);
     while (!alertDays_.empty() && alertDays_.begin()->first < oldest)
@@ -286,7 +362,8 @@ void TWbgtSource::Build() {
     TWbgtReadings result;
     const QDate day = shownAt_.date();
     result.day = day;
-    result.errors = errors_;
+    for (const auto& failure : failures_)
+        result.errors.append(failure.second);
     if (!InSeason(day)) {
         result.state = TWbgtReadings::State::OutOfSeason;
         result.note = QStringLiteral("暑さ指数は4月下旬から10月下旬まで提供されます");
@@ -304,6 +381,19 @@ void TWbgtSource::Build() {
         result.today = today->second;
     if (const auto yesterday = estimateDays_.find(day.addDays(-1)); yesterday != estimateDays_.end())
         result.yesterday = yesterday->second;
+    // Estimates that stopped hours ago are not shown as the day's.
+    std::optional<TWbgtValue> newest;
+    for (const QDate& held : {day, day.addDays(-1)})
+        for (int hour = 24; hour >= 1 && !newest; --hour)
+            if (const auto found = estimateDays_.find(held);
+                found != estimateDays_.end() && found->second[size_t(hour - 1)])
+                newest = TWbgtValue{held, hour, *found->second[size_t(hour - 1)]};
+    const qint64 shownHour = HourCount({day, shownAt_.time().hour(), 0});
+    if (newest && shownHour - HourCount(*newest) > StaleEstimatesHours) {
+        result.today = {};
+        result.staleNotes.append(QStringLiteral("実況推定値は%1 までしかないため表示していません")
+                                     .arg(YearTime(Jst(newest->day, newest->hour))));
+    }
     // The day's highest counts the hours already estimated, then the forecast's.
     for (int hour = 1; hour <= 24; ++hour)
         if (const auto wbgt = result.today[size_t(hour - 1)])
@@ -311,22 +401,7 @@ void TWbgtSource::Build() {
     for (int hour = 24; hour >= 1 && !result.latest; --hour)
         if (const auto wbgt = result.today[size_t(hour - 1)])
             result.latest = TWbgtValue{day, hour, *wbgt};
-    // Forecasts come after the last estimate, or after the time shown when there is none.
-    const qint64 after = result.latest ? HourCount(*result.latest) : HourCount({day, shownAt_.time().hour(), 0});
-    if (forecast_) {
-        result.forecastMadeAt = forecast_->madeAt;
-        for (const TWbgtValue& value : forecast_->values) {
-            if (value.day == day)
-                KeepHighest(result.highestToday, value);
-            else if (value.day == day.addDays(1))
-                KeepHighest(result.highestTomorrow, value);
-            const qint64 hour = HourCount(value);
-            if (value.day == day && hour > after)
-                result.forecast[size_t(value.hour - 1)] = value.wbgt;
-            if (hour > after && hour <= after + 3)
-                KeepHighest(result.comingHours, value);
-        }
-    }
+    BuildForecast(result);
     if (const auto today = alertDays_.find(day); today != alertDays_.end()) {
         result.alertToday = today->second.flag;
         result.alertTodayIssuedAt = today->second.issuedAt;
@@ -336,5 +411,32 @@ void TWbgtSource::Build() {
         result.alertTomorrowIssuedAt = tomorrow->second.issuedAt;
     }
     result.areaName = areaName_;
+    result.alertAdvice = alertMessage_;
     result_ = result;
+}
+
+// The forecast's hours after the last estimate (or after the time shown when
+// there is none), unless the forecast is too old to stand for now.
+void TWbgtSource::BuildForecast(TWbgtReadings& result) const {
+    if (!forecast_)
+        return;
+    if (forecast_->madeAt < shownAt_.addSecs(-StaleForecastHours * 3600)) {
+        result.staleNotes.append(
+            QStringLiteral("予報は%1 発表の古いものしかないため表示していません").arg(YearTime(forecast_->madeAt)));
+        return;
+    }
+    const QDate day = result.day;
+    const qint64 after = result.latest ? HourCount(*result.latest) : HourCount({day, shownAt_.time().hour(), 0});
+    result.forecastMadeAt = forecast_->madeAt;
+    for (const TWbgtValue& value : forecast_->values) {
+        if (value.day == day)
+            KeepHighest(result.highestToday, value);
+        else if (value.day == day.addDays(1))
+            KeepHighest(result.highestTomorrow, value);
+        const qint64 hour = HourCount(value);
+        if (value.day == day && hour > after)
+            result.forecast[size_t(value.hour - 1)] = value.wbgt;
+        if (hour > after && hour <= after + 3)
+            KeepHighest(result.comingHours, value);
+    }
 }

@@ -19,15 +19,25 @@ class HttpReply;
 // The heat-stress index of one station from the environment ministry's CSV
 // files: the month's estimates, the forecast and the nationwide alert issues.
 // Only in season, and each file only once it can have changed: the hourly
-// ones once after each hour's update, an alert issue once it is out. A read
-// that asks for files ends with Finished, emitted from the event loop.
+// ones a few minutes after the ministry's update, an alert issue once it is
+// out. A read that asks for files ends with Finished, emitted from the event loop.
 class TWbgtSource : public QObject {
     Q_OBJECT
 public:
-    // The hourly files are remade shortly after the hour; asked for this long after it.
-    static constexpr int UpdateMinute = 15;
+    // The ministry remakes the forecast at about :30 and the estimates at
+    // about :25 and :45 and asks readers not to come right at those times:
+    // both are asked at :35, the estimates again at :50 when the hour's value
+    // was still missing.
+    static constexpr int ReadMinute = 35;
+    static constexpr int SecondEstimatesMinute = 50;
     // A file that failed is asked for again after this long.
     static constexpr int RetrySeconds = 600;
+    // An alert issue still missing this long after its time is not asked for again.
+    static constexpr int IssueGiveUpSeconds = 2 * 3600;
+    // A forecast made this long before the time shown, or estimates whose
+    // newest hour is this far behind it, are too old to show as current.
+    static constexpr int StaleForecastHours = 6;
+    static constexpr int StaleEstimatesHours = 3;
 
     explicit TWbgtSource(HttpClient& http, QObject* parent = nullptr);
     ~TWbgtSource() override;
@@ -36,12 +46,14 @@ public:
     static QDate SeasonStart(int year);
     static QDate SeasonEnd(int year);
     static bool InSeason(const QDate& day);
-    // The alert issue at or before a JST time: 05:00 and 17:00 of each day.
-    static QDateTime AlertIssueAt(const QDateTime& jst);
-    // The issues that hold the flags of the day of a JST time and of the next:
-    // the latest, and with an evening issue of that day (for tomorrow on) that
-    // morning's (for the day itself).
+    // The alert issues out at a JST time that bear on its day and the next:
+    // the day before's 14:00 and 17:00 and the day's own 05:00, 10:00, 14:00
+    // and 17:00, as far as they are out, oldest first.
     static QList<QDateTime> AlertIssuesFor(const QDateTime& jst);
+    // Which of an issue's two target days it issues for: the first
+    // (TargetDate1, today) for the 05:00 and 10:00 issues, the second
+    // (TargetDate2, tomorrow) for the 14:00 and 17:00 ones.
+    static int IssuedTarget(const QDateTime& issuedAt);
 
     // base: "https://www.wbgt.env.go.jp/"; shownAt: the JST time the window
     // shows, whose date is the day read. True when no file was due: Result()
@@ -53,6 +65,9 @@ public:
 
     // The clock that says when a file can have changed; the machine's by default.
     std::function<QDateTime()> Now;
+    // A station's alert area as the catalogue gives it ("44/0"); by default
+    // read from the catalogue beside the executable. Asked once a station.
+    std::function<QString(const QString& station)> AlertAreaOf;
 
 signals:
     void Finished();
@@ -73,24 +88,28 @@ private:
     // The files of the day shown.
     struct Files {
         QDate day;
-        QDateTime issue;
+        QList<QDateTime> alertIssues;
         bool inSeason = false;
         QString forecast;
         QString estimates;
         QString estimatesBefore; // the month before's, on the 1st
-        QList<QDateTime> alertIssues;
     };
 
     void Forget();
-    void ChooseFiles(const QDate& day, const QDateTime& issue);
+    void ChooseFiles(const QDate& day, const QList<QDateTime>& alertIssues);
     bool Due(const QString& url) const;
     void Ask(Request request);
     void OnAnswered();
     void ReadAnswer(Request& request, const QDateTime& now);
+    void ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now);
+    void ReadEstimates(const QByteArray& body, const QString& url);
     void ReadAlerts(const QByteArray& body, const Request& request);
-    QDateTime NextHourlyUpdate(const QDateTime& after) const;
+    QDateTime NextRead(const QDateTime& now) const;
+    QDateTime NextEstimatesRead(const QDateTime& now) const;
+    void LookUpArea();
     // Result() from what is held.
     void Build();
+    void BuildForecast(TWbgtReadings& result) const;
     void ReleaseReplies();
     QString ForecastUrl() const;
     QString EstimatesUrl(const QString& month) const;
@@ -102,7 +121,8 @@ private:
     QDateTime shownAt_;
     bool running_ = false;
     std::vector<Request> pending_;
-    QStringList errors_;
+    // Each file's failure when it was last asked for, by address, until it is read.
+    std::map<QString, QString> failures_;
     TWbgtReadings result_;
     // result_ holds what is known, for the hour shown.
     bool built_ = false;
@@ -114,12 +134,15 @@ private:
     bool notAPoint_ = false;
     // The estimated hours of the day shown and the day before.
     std::map<QDate, std::array<std::optional<float>, 24>> estimateDays_;
-    // The station's area, once an issue's lists named it.
-    QString areaCode_;
+    // The station's alert area, from the catalogue once a station.
+    bool areaLookedUp_ = false;
+    TWbgtAreaKey areaKey_;
     QString areaName_;
     struct AlertDay {
         int flag = TWbgtAlertArea::None;
         QDateTime issuedAt;
     };
     std::map<QDate, AlertDay> alertDays_;
+    // What the newest real issue says, for notifications.
+    QString alertMessage_;
 };

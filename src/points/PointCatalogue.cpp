@@ -23,6 +23,8 @@ TDM1::TDM1() {
     // The readings the search goes by; a catalogue made before them has none.
     CDSPoint.DeclareField(QStringLiteral("PointKana"), ClientDataSet::ftString, 40, false);
     CDSPoint.DeclareField(QStringLiteral("PointRoman"), ClientDataSet::ftString, 40, false);
+    // The heat-stroke alert area ("44/0"); a catalogue made before it has none.
+    CDSPoint.DeclareField(QStringLiteral("AlertArea"), ClientDataSet::ftString, 8, false);
     CDSPoint.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo;PointNo"));
     CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
 }

@@ -680,6 +680,9 @@ protected:
         settings.WriteString("URL", "AmedasBase", service.Base());
         settings.WriteString("WBGT", "Base", service.WbgtBase());
         service.SetLatest(Jst(2026, 7, 20, 14, 50));
+        // The heat-stroke alert area of the station comes from the catalogue.
+        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/tblPointMst.xml"),
+                    dir.filePath(QStringLiteral("tblPointMst.xml")));
     }
     std::vector<std::string> Requests() {
         std::vector<std::string> requests = service.TakeRequests();
@@ -892,7 +895,8 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
 }
 
 TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
-    const std::string alerts = "alert/dl/2026/alert_20260720_05.csv";
+    const std::string morning = "alert/dl/2026/alert_20260720_05.csv";
+    const std::string afternoon = "alert/dl/2026/alert_20260720_14.csv";
     const std::string areaHeader = "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n";
     struct Case {
         const char* name;
@@ -905,13 +909,15 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
     const Case cases[] = {
         {"alert today",
          Jst(2026, 7, 20, 14, 50),
-         {{alerts, {200, areaHeader + "香川県,K,,370000,x,y,1,3,72086:33.0,,\n"}}},
+         {{morning, {200, areaHeader + "香川県,72,0,370000,香川,37,1,0,高松:33,,\n"}},
+          {afternoon, {200, areaHeader + "香川県,72,0,370000,香川,37,0,3,高松:35,,\n"}}},
          "暑さ指数 本日最高",
-         "5:00 発表）",
+         "14:00 発表）",
          true},
         {"alert both days",
          Jst(2026, 7, 20, 14, 50),
-         {{alerts, {200, areaHeader + "香川県,K,,370000,x,y,1,1,72086:33.0,,\n"}}},
+         {{morning, {200, areaHeader + "香川県,72,0,370000,香川,37,1,0,高松:33,,\n"}},
+          {afternoon, {200, areaHeader + "香川県,72,0,370000,香川,37,0,1,高松:33,,\n"}}},
          "暑さ指数 本日最高",
          "熱中症警戒アラート：香川県（",
          true},
@@ -919,7 +925,7 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
         {"not a point", Jst(2026, 7, 20, 14, 50), {{"prev15WG/dl/yohou_72086.csv", {404, "Not Found"}}}, "", "", false},
         {"broken estimates",
          Jst(2026, 7, 20, 14, 50),
-         {{"est15WG/dl/wbgt_72086_202607.csv", {200, "<html>maintenance</html>"}}},
+         {{"est15WG/dl/wbgt_72086_202607.csv", {200, "<html>maintenance</html>\n"}}},
          "暑さ指数 本日最高",
          "wbgt_72086_202607.csv: the header is not",
          true},

@@ -1,4 +1,5 @@
 #include "observation/Refresh.h"
+#include "observation/WbgtSource.h"
 
 #include "platform/IniFile.h"
 #include "points/Settings.h"
@@ -138,19 +139,24 @@ namespace {
 TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
     settings.Source = QStringLiteral("amedas");
     settings.WbgtBase = service.WbgtBase();
+    refresh.Wbgt().AlertAreaOf = [](const QString& station) {
+        return station == QStringLiteral("72086") ? QStringLiteral("72/0") : QString();
+    };
     Run();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].wbgt.state, TWbgtReadings::State::Read);
     EXPECT_EQ(answers[0].wbgt.day, QDate(2026, 7, 20));
     EXPECT_TRUE(answers[0].wbgt.today[13].has_value());
-    EXPECT_EQ(service.WbgtRequests().size(), 3u);
+    EXPECT_EQ(answers[0].wbgt.areaName, QStringLiteral("香川県"));
+    // The forecast, the month's estimates and the five alert issues out at 14:50.
+    EXPECT_EQ(service.WbgtRequests().size(), 7u);
 
     service.Replace("latest_time.txt", 500, "down");
     Run();
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[1].failed, TDayReadings::Failed::Today);
     EXPECT_EQ(answers[1].wbgt.state, TWbgtReadings::State::NotAsked);
-    EXPECT_EQ(service.WbgtRequests().size(), 3u);
+    EXPECT_EQ(service.WbgtRequests().size(), 7u);
 
     // An empty base turns it off.
     service.ClearReplacements();
@@ -160,7 +166,7 @@ TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[2].failed, TDayReadings::Failed::Nothing);
     EXPECT_EQ(answers[2].wbgt.state, TWbgtReadings::State::NotAsked);
-    EXPECT_EQ(service.WbgtRequests().size(), 3u);
+    EXPECT_EQ(service.WbgtRequests().size(), 7u);
 }
 
 // A refresh abandoned while the index is read answers nothing, and the next runs.

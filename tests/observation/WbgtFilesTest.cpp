@@ -1,6 +1,7 @@
 #include "observation/WbgtFiles.h"
 
 #include "observation/WbgtSource.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST(WbgtForecastFile, AFileOfAnotherShapeFailsNamingIt) {
         {",,2026072003\n72086,2026/07/20 05:00,hot\n", "not a heat-stress index"},
         {",,2026072003\n72086,2026/07/20 05:00,9999\n", "no heat-stress index"},
         {",,2026072003\n72086,2026/07/20 05:00,265,270\n", "more values than forecast times"},
+        {",,2026072003,2026072006\n72086,2026/07/20 05:00,265,2", "ends in the middle of a line"},
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv);
@@ -100,6 +102,17 @@ TEST(WbgtEstimatesFile, ReadsTheHoursWithValuesWhicheverWayMidnightIsWritten) {
     }
 }
 
+TEST(WbgtEstimatesFile, ASameValueGivenTwiceAndAStepAcrossAnEmptyHourAreRead) {
+    const QByteArray csv = "Date,Time,44132\n"
+                           "2026/8/31,14:00,30.1\n"
+                           "2026/8/31,14:00,30.1\n"
+                           "2026/8/31,15:00,\n"
+                           "2026/8/31,16:00,12.0\n";
+    const QDate day(2026, 8, 31);
+    ExpectHours(ReadWbgtEstimates(csv, QStringLiteral("f.csv")).values,
+                {{day, 14, 30.1f}, {day, 14, 30.1f}, {day, 16, 12.0f}});
+}
+
 TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "the file is empty"},
@@ -108,6 +121,11 @@ TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
         {"Date,Time,44132\n2026/8/32,21:00,22.1\n", "line 2 is not"},
         {"Date,Time,44132\n2026/8/31,21:00,22.1\n2026/8/31,25:00,22.1\n", "line 3 is not"},
         {"Date,Time,44132\n2026/8/31,21:00,warm\n", "not a heat-stress index"},
+        // Cut off in transfer: "2" may be the start of "27.4".
+        {"Date,Time,44132\n2026/8/31,16:00,27.9\n2026/8/31,17:00,2", "ends in the middle of a line"},
+        {"Date,Time,44132\n2026/8/31,14:00,30.1\n2026/8/31,14:00,35.0\n",
+         "line 3 (2026-08-31 14:00) gives the hour again"},
+        {"Date,Time,44132\n2026/8/31,16:00,27.9\n2026/8/31,17:00,7.9\n", "line 3 (2026-08-31 17:00) is 7.9 after 27.9"},
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv);
@@ -115,43 +133,99 @@ TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
     }
 }
 
-const QByteArray kAlertIssue = "ReportDate,2026/07/20\n"
-                               "ReportTime,05:00\n"
-                               "TargetDate1,2026/07/20\n"
-                               "TargetDate2,2026/07/21\n"
-                               "Title,熱中症警戒アラート\n"
-                               "府県予報区,府県予報区(英),地方,コード,発表日,発表時刻,1,2,最高1,最高2,最高3\n"
-                               "東京都,Tokyo,,130000,2026/07/20,05:00,1,0,44132:33.1/44116:32.0,44132:30.0,\n"
-                               "香川県,Kagawa,,370000,2026/07/20,05:00,3,,72086:35.0,,\n"
-                               "宗谷地方,Soya,,011000,2026/07/20,05:00,9,9,,,\n";
+const QByteArray kAlertIssue = "ReportDate,2026/07/20,,,,,,,,,\n"
+                               "ReportTime,05:00:00,,,,,,,,,\n"
+                               "TargetDate1,2026/07/20,,,,,,,,,\n"
+                               "TargetDate2,2026/07/21,,,,,,,,,\n"
+                               "BriefComment2,\"外出はなるべく避け, 涼しい室内へ\",,,,,,,,,\n"
+                               "KeyMessage1,\"暑さを避けましょう\",,,,,,,,,\n"
+                               "Status,通常,,,,,,,,,\n"
+                               "府県予報区,都府県・振興局表示番号,都府県・振興局表示番号サブ,府県予報区等コード,"
+                               "都道府県名,都道府県コード,TargetDate1フラグ,TargetDate2フラグ,日最高WBGT（10:00）,"
+                               "日最高WBGT（17:00）,日最高WBGT（5:00）\n"
+                               "東京都,44,0,130000,東京,13,1,0,東京:33,東京:30,東京:31\n"
+                               "鹿児島県（奄美地方除く）,88,1,460040,鹿児島,46,0,0,鹿児島:30,鹿児島:30,鹿児島:30\n"
+                               "\"奄美地方\",\"88\",\"2\",\"460100\",鹿児島,46,3,,名瀬:33,,\n";
 
-TEST(WbgtAlertsFile, ReadsEachAreasFlagsAndFindsAStationsArea) {
+TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) {
     const TWbgtAlerts alerts = ReadWbgtAlerts(kAlertIssue, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
     EXPECT_EQ(alerts.issuedAt, Jst(2026, 7, 20, 5));
     EXPECT_EQ(alerts.targetDates[0], QDate(2026, 7, 20));
     EXPECT_EQ(alerts.targetDates[1], QDate(2026, 7, 21));
+    EXPECT_TRUE(alerts.IsReal());
+    EXPECT_EQ(alerts.briefComments[1], QStringLiteral("外出はなるべく避け, 涼しい室内へ"));
+    EXPECT_EQ(alerts.keyMessages, QStringList{QStringLiteral("暑さを避けましょう")});
     ASSERT_EQ(alerts.areas.size(), 3u);
-    const TWbgtAlertArea* tokyo = alerts.AreaOfStation(QStringLiteral("44116"));
+    const TWbgtAlertArea* tokyo = alerts.AreaOf({44, 0}, QStringLiteral("f.csv"));
     ASSERT_NE(tokyo, nullptr);
-    EXPECT_EQ(tokyo->code, QStringLiteral("130000"));
+    EXPECT_EQ(tokyo->name, QStringLiteral("東京都"));
     EXPECT_EQ(tokyo->flags[0], TWbgtAlertArea::Issued);
     EXPECT_EQ(tokyo->flags[1], TWbgtAlertArea::None);
-    const TWbgtAlertArea* kagawa = alerts.AreaOfStation(QStringLiteral("72086"));
-    ASSERT_NE(kagawa, nullptr);
-    EXPECT_EQ(kagawa->name, QStringLiteral("香川県"));
-    EXPECT_EQ(kagawa->flags[0], TWbgtAlertArea::SpecialIssued);
-    EXPECT_EQ(kagawa->flags[1], TWbgtAlertArea::OutsideHours); // empty
-    EXPECT_EQ(alerts.AreaOfStation(QStringLiteral("33.1")), nullptr);
-    EXPECT_EQ(alerts.AreaByCode(QStringLiteral("011000"))->name, QStringLiteral("宗谷地方"));
+    const TWbgtAlertArea* amami =
+        alerts.AreaOf(TWbgtAreaKey::FromText(QStringLiteral("88/2")), QStringLiteral("f.csv"));
+    ASSERT_NE(amami, nullptr);
+    EXPECT_EQ(amami->name, QStringLiteral("奄美地方"));
+    EXPECT_EQ(amami->flags[0], TWbgtAlertArea::SpecialIssued);
+    EXPECT_EQ(amami->flags[1], TWbgtAlertArea::OutsideHours); // empty
+    EXPECT_EQ(alerts.AreaOf({88, 1}, QStringLiteral("f.csv"))->flags[0], TWbgtAlertArea::None);
+    EXPECT_EQ(alerts.AreaOf({72, 0}, QStringLiteral("f.csv")), nullptr);
     EXPECT_EQ(WbgtAlertText(TWbgtAlertArea::Issued), QStringLiteral("熱中症警戒アラート 発表中"));
     EXPECT_EQ(WbgtAlertText(TWbgtAlertArea::SpecialIssued), QStringLiteral("熱中症特別警戒アラート 発表中"));
     EXPECT_EQ(WbgtAlertText(TWbgtAlertArea::SpecialJudged), QString());
 }
 
+TEST(WbgtAlertsFile, TheMinistrysRealIssueOf31August) {
+    const QByteArray csv = ReadFixture(QStringLiteral("real/alert_20260831_05_shortened.csv"));
+    ASSERT_FALSE(csv.isEmpty());
+    const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 8, 31, 5));
+    EXPECT_EQ(alerts.issuedAt, Jst(2026, 8, 31, 5));
+    EXPECT_EQ(alerts.targetDates[0], QDate(2026, 8, 31));
+    EXPECT_EQ(alerts.targetDates[1], QDate(2026, 9, 1));
+    EXPECT_EQ(alerts.status, QStringLiteral("通常"));
+    EXPECT_TRUE(alerts.IsReal());
+    EXPECT_EQ(alerts.keyMessages.size(), 2);
+    // Read by hand from the file: name, display number, sub, code, and the two flags.
+    struct Line {
+        const char* name;
+        int number;
+        const char* code;
+        int flags[2];
+    };
+    const Line expected[] = {
+        {"宗谷地方", 11, "011000", {0, 0}},
+        {"上川・留萌地方", 12, "012000", {1, 0}},
+        {"石狩・空知・後志地方", 14, "016000", {0, 1}},
+        {"東京都", 44, "130000", {0, 9}},
+        {"大阪府", 62, "270000", {1, 1}},
+        {"沖縄本島地方", 91, "471000", {3, 2}},
+    };
+    ASSERT_EQ(alerts.areas.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TWbgtAlertArea& area = alerts.areas[i];
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(area.name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(area.number, expected[i].number);
+        EXPECT_EQ(area.sub, 0);
+        EXPECT_EQ(area.code, QString::fromLatin1(expected[i].code));
+        EXPECT_EQ(area.flags[0], expected[i].flags[0]);
+        EXPECT_EQ(area.flags[1], expected[i].flags[1]);
+    }
+}
+
+TEST(WbgtAlertsFile, ADrillOrTestIsNotReal) {
+    for (const char* status : {"訓練", "試験"}) {
+        QByteArray csv = kAlertIssue;
+        csv.replace("Status,通常", QByteArray("Status,") + status);
+        EXPECT_FALSE(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)).IsReal()) << status;
+    }
+}
+
+// Every issue's first target day is its own day: the morning issues flag it,
+// the afternoon ones the second, tomorrow.
 TEST(WbgtAlertsFile, WithoutMetaLinesTheIssueTimeGivesTheTargetDays) {
     const QByteArray areas = kAlertIssue.mid(kAlertIssue.indexOf("府県予報区"));
     const std::tuple<QDateTime, QDate> cases[] = {{Jst(2026, 7, 20, 5), QDate(2026, 7, 20)},
-                                                  {Jst(2026, 7, 20, 17), QDate(2026, 7, 21)}};
+                                                  {Jst(2026, 7, 20, 17), QDate(2026, 7, 20)}};
     for (const auto& [issue, first] : cases) {
         const TWbgtAlerts alerts = ReadWbgtAlerts(areas, QStringLiteral("f.csv"), issue);
         EXPECT_EQ(alerts.issuedAt, issue);
@@ -165,13 +239,61 @@ TEST(WbgtAlertsFile, AFileOfAnotherShapeFailsNamingIt) {
         {"ReportDate,2026/07/20\n", "no header line starting with 府県予報区"},
         {"TargetDate1,someday\n府県予報区\n", "TargetDate1 \"someday\" is not a date"},
         {"ReportTime,noon\n府県予報区\n", "ReportTime \"noon\" is not a time"},
-        {"府県予報区\n東京都,Tokyo,,130000,x,y,1\n", "area line 2 has 7 cells"},
-        {"府県予報区\n東京都,Tokyo,,130000,x,y,4,0\n", "\"4\" is no alert flag"},
+        {"府県予報区\n東京都,44,0,130000,x,y,1\n", "area line 2 has 7 cells"},
+        {"府県予報区\n東京都,44,0,130000,x,y,4,0\n", "\"4\" is no alert flag"},
+        {"府県予報区\n東京都,Tokyo,,130000,x,y,1,0\n", "area line 2 has no display number"},
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv.toStdString());
         ExpectFailure([&] { ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)); }, what);
     }
+}
+
+TEST(WbgtAlertsFile, TwoLinesClaimingOneAreaAreRefusedAndLongNamesCut) {
+    const QByteArray csv = kAlertIssue + "東京都の写し,44,0,130000,東京,13,0,0,,,\n";
+    const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    ExpectFailure([&] { alerts.AreaOf({44, 0}, QStringLiteral("f.csv")); }, "are both area 44/0");
+    QByteArray longName = kAlertIssue;
+    longName.replace("東京都,", QByteArray(300000, 'A') + ",");
+    const TWbgtAlerts cut = ReadWbgtAlerts(longName, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    EXPECT_LE(cut.AreaOf({44, 0}, QStringLiteral("f.csv"))->name.size(), 41);
+}
+
+TEST(WbgtRealFiles, TheForecastOfTokyoMadeAt2125) {
+    const QByteArray csv = ReadFixture(QStringLiteral("real/yohou_44132_20260831-2125.csv"));
+    ASSERT_FALSE(csv.isEmpty());
+    const TWbgtForecast forecast = ReadWbgtForecast(csv, QStringLiteral("f.csv"));
+    EXPECT_EQ(forecast.point, QStringLiteral("44132"));
+    EXPECT_EQ(forecast.madeAt, Jst(2026, 8, 31, 21, 25));
+    // 17 values, 2026083124 (= 31st hour 24) to 2026090224, read by hand.
+    const QDate d31(2026, 8, 31), d1(2026, 9, 1), d2(2026, 9, 2);
+    ExpectHours(forecast.values, {{d31, 24, 22.0f},
+                                  {d1, 3, 22.0f},
+                                  {d1, 6, 23.0f},
+                                  {d1, 9, 26.0f},
+                                  {d1, 12, 29.0f},
+                                  {d1, 15, 27.0f},
+                                  {d1, 18, 24.0f},
+                                  {d1, 21, 24.0f},
+                                  {d1, 24, 24.0f},
+                                  {d2, 3, 24.0f},
+                                  {d2, 6, 24.0f},
+                                  {d2, 9, 28.0f},
+                                  {d2, 12, 30.0f},
+                                  {d2, 15, 29.0f},
+                                  {d2, 18, 25.0f},
+                                  {d2, 21, 26.0f},
+                                  {d2, 24, 26.0f}});
+}
+
+TEST(WbgtRealFiles, TheEstimatesOfTokyoWithTheHoursToComeEmpty) {
+    const QByteArray csv = ReadFixture(QStringLiteral("real/wbgt_44132_202608_tail.csv"));
+    ASSERT_FALSE(csv.isEmpty());
+    const TWbgtEstimates estimates = ReadWbgtEstimates(csv, QStringLiteral("f.csv"));
+    EXPECT_EQ(estimates.point, QStringLiteral("44132"));
+    // 19:00-21:00 read; 22:00-24:00 empty.
+    const QDate day(2026, 8, 31);
+    ExpectHours(estimates.values, {{day, 19, 22.4f}, {day, 20, 22.4f}, {day, 21, 22.1f}});
 }
 
 TEST(WbgtSeason, RunsFromTheFourthWednesdayOfAprilFor26Weeks) {
@@ -185,27 +307,26 @@ TEST(WbgtSeason, RunsFromTheFourthWednesdayOfAprilFor26Weeks) {
         EXPECT_EQ(TWbgtSource::InSeason(day), inSeason) << day.toString(Qt::ISODate).toStdString();
 }
 
-TEST(WbgtAlertIssue, IsTheLatestOfFiveAndSeventeenOClockAtOrBeforeTheTime) {
-    const std::pair<QDateTime, QDateTime> cases[] = {
-        {Jst(2026, 7, 20, 0, 10), Jst(2026, 7, 19, 17)},
-        {Jst(2026, 7, 20, 4, 50), Jst(2026, 7, 19, 17)},
-        {Jst(2026, 7, 20, 5, 0), Jst(2026, 7, 20, 5)},
-        {Jst(2026, 7, 20, 16, 50), Jst(2026, 7, 20, 5)},
-        {Jst(2026, 7, 20, 17, 0), Jst(2026, 7, 20, 17)},
-        {Jst(2026, 7, 20, 23, 50), Jst(2026, 7, 20, 17)},
+TEST(WbgtAlertIssue, TheIssuesOutAtATimeAndTheDayEachIsFor) {
+    // The day before's 14:00 and 17:00 (for the day), then the day's own as they come out.
+    const std::pair<QDateTime, QList<QDateTime>> cases[] = {
+        {Jst(2026, 7, 20, 0, 10), {Jst(2026, 7, 19, 14), Jst(2026, 7, 19, 17)}},
+        {Jst(2026, 7, 20, 4, 59), {Jst(2026, 7, 19, 14), Jst(2026, 7, 19, 17)}},
+        {Jst(2026, 7, 20, 5, 0), {Jst(2026, 7, 19, 14), Jst(2026, 7, 19, 17), Jst(2026, 7, 20, 5)}},
+        {Jst(2026, 7, 20, 13, 50),
+         {Jst(2026, 7, 19, 14), Jst(2026, 7, 19, 17), Jst(2026, 7, 20, 5), Jst(2026, 7, 20, 10)}},
+        {Jst(2026, 7, 20, 17, 0),
+         {Jst(2026, 7, 19, 14), Jst(2026, 7, 19, 17), Jst(2026, 7, 20, 5), Jst(2026, 7, 20, 10), Jst(2026, 7, 20, 14),
+          Jst(2026, 7, 20, 17)}},
         // The same moment given in UTC.
-        {QDateTime(QDate(2026, 7, 19), QTime(21, 0), Qt::UTC), Jst(2026, 7, 20, 5)},
+        {QDateTime(QDate(2026, 7, 19), QTime(21, 0), Qt::UTC),
+         {Jst(2026, 7, 19, 14), Jst(2026, 7, 19, 17), Jst(2026, 7, 20, 5)}},
     };
-    for (const auto& [at, issue] : cases)
-        EXPECT_EQ(TWbgtSource::AlertIssueAt(at), issue) << at.toString(Qt::ISODate).toStdString();
-    // After the evening issue, the morning's still holds the day's own flags.
-    const std::pair<QDateTime, QList<QDateTime>> read[] = {
-        {Jst(2026, 7, 20, 4, 50), {Jst(2026, 7, 19, 17)}},
-        {Jst(2026, 7, 20, 16, 50), {Jst(2026, 7, 20, 5)}},
-        {Jst(2026, 7, 20, 17, 0), {Jst(2026, 7, 20, 5), Jst(2026, 7, 20, 17)}},
-    };
-    for (const auto& [at, issues] : read)
+    for (const auto& [at, issues] : cases)
         EXPECT_EQ(TWbgtSource::AlertIssuesFor(at), issues) << at.toString(Qt::ISODate).toStdString();
+    const std::pair<int, int> targets[] = {{5, 0}, {10, 0}, {14, 1}, {17, 1}};
+    for (const auto& [hour, target] : targets)
+        EXPECT_EQ(TWbgtSource::IssuedTarget(Jst(2026, 7, 20, hour)), target) << hour;
 }
 
 } // namespace

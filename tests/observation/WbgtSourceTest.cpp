@@ -2,6 +2,7 @@
 
 #include "SampleWbgt.h"
 #include "platform/HttpClient.h"
+#include "points/StationAlertArea.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
@@ -15,6 +16,9 @@ class WbgtSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         source.Now = [this] { return clock; };
+        source.AlertAreaOf = [](const QString& station) {
+            return station == QStringLiteral("44132") ? QStringLiteral("44/0") : QStringLiteral("72/0");
+        };
     }
 
     // Reads the station as the window shows the given time (the clock too,
@@ -41,6 +45,36 @@ protected:
         return asked;
     }
 
+    // The hourly files and every alert issue are answered from the sample; an
+    // issue given here replaces the sample's.
+    void ServeIssue(const QDateTime& issuedAt, const std::string& areaLines, const char* status = "通常") {
+        const QDate first = issuedAt.date();
+        const std::string csv = "ReportDate," + issuedAt.toString(QStringLiteral("yyyy/MM/dd")).toStdString() +
+                                ",,,,,,,,,\nReportTime," + issuedAt.toString(QStringLiteral("HH:mm:ss")).toStdString() +
+                                ",,,,,,,,,\nTargetDate1," + first.toString(QStringLiteral("yyyy/MM/dd")).toStdString() +
+                                ",,,,,,,,,\nTargetDate2," +
+                                first.addDays(1).toString(QStringLiteral("yyyy/MM/dd")).toStdString() +
+                                ",,,,,,,,,\nKeyMessage1,涼しい室内へ,,,,,,,,,\nStatus," + status +
+                                ",,,,,,,,,\n府県予報区,番号,サブ,コード,都道府県名,コード,1,2,m1,m2,m3\n" + areaLines;
+        service.ReplaceWbgt(IssueFile(issuedAt), 200, csv);
+    }
+
+    // What a source that has read nothing before reads at a time.
+    TWbgtReadings ReadAfresh(const QDateTime& shownAt) {
+        TWbgtSource fresh{http};
+        fresh.Now = [&] { return shownAt; };
+        fresh.AlertAreaOf = source.AlertAreaOf;
+        service.SetLatest(shownAt);
+        QSignalSpy finished(&fresh, &TWbgtSource::Finished);
+        EXPECT_FALSE(fresh.Start(service.WbgtBase(), QStringLiteral("72086"), shownAt));
+        EXPECT_TRUE(finished.wait(5000));
+        return fresh.Result();
+    }
+
+    static std::string IssueFile(const QDateTime& issuedAt) {
+        return issuedAt.toString(QStringLiteral("'alert/dl/'yyyy'/alert_'yyyyMMdd_HH'.csv'")).toStdString();
+    }
+
     AmedasService service;
     HttpClient http;
     TWbgtSource source{http};
@@ -51,13 +85,23 @@ protected:
 
 using Files = std::vector<std::string>;
 
+const std::string kForecast = "prev15WG/dl/yohou_72086.csv";
+const std::string kJuly = "est15WG/dl/wbgt_72086_202607.csv";
+
+Files Sorted(Files files) {
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     const QDateTime shownAt = Jst(2026, 7, 20, 14, 50);
-    EXPECT_EQ(Read(shownAt), Files({"alert/dl/2026/alert_20260720_05.csv", "est15WG/dl/wbgt_72086_202607.csv",
-                                    "prev15WG/dl/yohou_72086.csv"}));
+    EXPECT_EQ(Read(shownAt), Sorted({"alert/dl/2026/alert_20260719_14.csv", "alert/dl/2026/alert_20260719_17.csv",
+                                     "alert/dl/2026/alert_20260720_05.csv", "alert/dl/2026/alert_20260720_10.csv",
+                                     "alert/dl/2026/alert_20260720_14.csv", kJuly, kForecast}));
     const TWbgtReadings wbgt = source.Result();
     ASSERT_EQ(wbgt.state, TWbgtReadings::State::Read);
     EXPECT_TRUE(wbgt.errors.isEmpty()) << wbgt.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(wbgt.staleNotes.isEmpty()) << wbgt.staleNotes.join(u'\n').toStdString();
     const QDate day(2026, 7, 20);
     EXPECT_EQ(wbgt.day, day);
     for (int hour = 1; hour <= 24; ++hour) {
@@ -91,63 +135,78 @@ TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     EXPECT_FLOAT_EQ(wbgt.highestTomorrow->wbgt, highestTomorrow);
     ASSERT_TRUE(wbgt.comingHours);
     EXPECT_EQ(wbgt.comingHours->hour, 15);
-    // The flags are those of the station's area in the morning issue.
-    const TWbgtAlerts issue = ReadWbgtAlerts(*SampleWbgtAlerts(day, 5, shownAt, {"44132", "72086", "72131"}),
-                                             QStringLiteral("f"), Jst(2026, 7, 20, 5, 0));
-    const TWbgtAlertArea* kagawa = issue.AreaOfStation(QStringLiteral("72086"));
-    ASSERT_NE(kagawa, nullptr);
     EXPECT_EQ(wbgt.areaName, QStringLiteral("香川県"));
-    EXPECT_EQ(wbgt.alertToday, kagawa->flags[0]);
-    EXPECT_EQ(wbgt.alertTomorrow, kagawa->flags[1]);
-    EXPECT_EQ(wbgt.alertTodayIssuedAt, Jst(2026, 7, 20, 5, 0));
-    EXPECT_EQ(wbgt.alertTomorrowIssuedAt, Jst(2026, 7, 20, 5, 0));
 }
 
-// A day of use, read every ten minutes: what each read asks for.
-TEST_F(WbgtSourceTest, AsksForAFileOnlyOnceItCanHaveChanged) {
+// Reads through a day: what each read asks for at each clock time. The
+// hourly files after the ministry's update (:25-:30), never at it.
+TEST_F(WbgtSourceTest, AsksForAFileOnlyAfterTheMinistryCanHaveUpdatedIt) {
     struct Step {
-        QDateTime shownAt;
         QDateTime clock;
         Files files;
     };
-    const std::string forecast = "prev15WG/dl/yohou_72086.csv";
-    const std::string july = "est15WG/dl/wbgt_72086_202607.csv";
+    const std::string july44 = "est15WG/dl/wbgt_44132_202607.csv";
     const Step steps[] = {
-        {Jst(2026, 7, 20, 14, 50), Jst(2026, 7, 20, 15, 2), {"alert/dl/2026/alert_20260720_05.csv", july, forecast}},
-        // Before the next hour's update nothing has changed.
-        {Jst(2026, 7, 20, 15, 0), Jst(2026, 7, 20, 15, 12), {}},
-        // After it, the hourly files once.
-        {Jst(2026, 7, 20, 15, 10), Jst(2026, 7, 20, 15, 15), {july, forecast}},
-        {Jst(2026, 7, 20, 15, 20), Jst(2026, 7, 20, 15, 25), {}},
-        {Jst(2026, 7, 20, 16, 50), Jst(2026, 7, 20, 16, 59), {july, forecast}},
-        // The evening issue once it is out.
-        {Jst(2026, 7, 20, 17, 0), Jst(2026, 7, 20, 17, 5), {"alert/dl/2026/alert_20260720_17.csv"}},
-        {Jst(2026, 7, 20, 17, 10), Jst(2026, 7, 20, 17, 14), {}},
-        // Past midnight: the last issue is still the evening's.
-        {Jst(2026, 7, 21, 0, 10), Jst(2026, 7, 21, 0, 20), {july, forecast}},
-        {Jst(2026, 7, 21, 4, 50), Jst(2026, 7, 21, 5, 1), {july, forecast}},
-        {Jst(2026, 7, 21, 5, 0), Jst(2026, 7, 21, 5, 10), {"alert/dl/2026/alert_20260721_05.csv"}},
+        {Jst(2026, 7, 20, 14, 20),
+         {"alert/dl/2026/alert_20260719_14.csv", "alert/dl/2026/alert_20260719_17.csv",
+          "alert/dl/2026/alert_20260720_05.csv", "alert/dl/2026/alert_20260720_10.csv",
+          "alert/dl/2026/alert_20260720_14.csv", kJuly, kForecast}},
+        {Jst(2026, 7, 20, 14, 30), {}},
+        // The hour's update is out at :35; the sample has the 14:00 estimate, so no second read at :50.
+        {Jst(2026, 7, 20, 14, 35), {kJuly, kForecast}},
+        {Jst(2026, 7, 20, 14, 50), {}},
+        {Jst(2026, 7, 20, 15, 34), {}},
+        {Jst(2026, 7, 20, 15, 40), {kJuly, kForecast}},
+        {Jst(2026, 7, 20, 16, 59), {kJuly, kForecast}},
+        // The evening issue once it is out; not the hourly files before :35.
+        {Jst(2026, 7, 20, 17, 1), {"alert/dl/2026/alert_20260720_17.csv"}},
+        {Jst(2026, 7, 20, 17, 10), {}},
+        // Past midnight the day before's issues are already held.
+        {Jst(2026, 7, 21, 0, 40), {kJuly, kForecast}},
+        {Jst(2026, 7, 21, 5, 10), {"alert/dl/2026/alert_20260721_05.csv", kJuly, kForecast}},
     };
     clockSet = true;
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.shownAt.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE(step.clock.toString(Qt::ISODate).toStdString());
         clock = step.clock;
-        Files expected = step.files;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Read(step.shownAt), expected);
+        EXPECT_EQ(Read(step.clock), Sorted(step.files));
         EXPECT_EQ(source.Result().state, TWbgtReadings::State::Read);
     }
     // Another station starts afresh.
     clock = Jst(2026, 7, 21, 5, 12);
-    EXPECT_EQ(Read(Jst(2026, 7, 21, 5, 10), QStringLiteral("44132")),
-              Files({"alert/dl/2026/alert_20260721_05.csv", "est15WG/dl/wbgt_44132_202607.csv",
-                     "prev15WG/dl/yohou_44132.csv"}));
+    const Files asked = Read(Jst(2026, 7, 21, 5, 10), QStringLiteral("44132"));
+    EXPECT_EQ(asked, Sorted({"alert/dl/2026/alert_20260720_14.csv", "alert/dl/2026/alert_20260720_17.csv",
+                             "alert/dl/2026/alert_20260721_05.csv", july44, "prev15WG/dl/yohou_44132.csv"}));
+}
+
+TEST_F(WbgtSourceTest, EstimatesStillMissingTheHourAreAskedAgainAtFifty) {
+    clockSet = true;
+    // The sample's 15:00 estimate is out only once its latest time reaches 15:00.
+    clock = Jst(2026, 7, 20, 15, 36);
+    Read(Jst(2026, 7, 20, 14, 50));
+    ASSERT_FALSE(source.Result().today[14]);
+    const struct {
+        QDateTime clock;
+        Files files;
+    } steps[] = {
+        {Jst(2026, 7, 20, 15, 49), {}},
+        {Jst(2026, 7, 20, 15, 50), {kJuly}},
+        // At most twice an hour.
+        {Jst(2026, 7, 20, 16, 5), {}},
+        {Jst(2026, 7, 20, 16, 35), {kJuly, kForecast}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.clock.toString(Qt::ISODate).toStdString());
+        clock = step.clock;
+        EXPECT_EQ(Read(Jst(2026, 7, 20, 15, 0)), Sorted(step.files));
+    }
+    EXPECT_TRUE(source.Result().today[14]);
 }
 
 TEST_F(WbgtSourceTest, OnTheFirstOfAMonthYesterdayComesFromTheMonthBefore) {
-    EXPECT_EQ(Read(Jst(2026, 8, 1, 3, 0)),
-              Files({"alert/dl/2026/alert_20260731_17.csv", "est15WG/dl/wbgt_72086_202607.csv",
-                     "est15WG/dl/wbgt_72086_202608.csv", "prev15WG/dl/yohou_72086.csv"}));
+    const Files asked = Read(Jst(2026, 8, 1, 3, 0));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), kJuly), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "est15WG/dl/wbgt_72086_202608.csv"), 1);
     const TWbgtReadings wbgt = source.Result();
     EXPECT_TRUE(std::all_of(wbgt.yesterday.begin(), wbgt.yesterday.end(), [](const auto& v) { return v.has_value(); }));
     EXPECT_TRUE(wbgt.today[2].has_value());
@@ -163,22 +222,54 @@ TEST_F(WbgtSourceTest, OutOfSeasonNothingIsAskedAndTheNoteSaysWhenItIsPublished)
     }
 }
 
-TEST_F(WbgtSourceTest, AStationWithoutAForecastIsNoPointAndIsAskedAgainHourly) {
-    service.ReplaceWbgt("prev15WG/dl/yohou_72086.csv", 404, "Not Found");
+TEST_F(WbgtSourceTest, AStationThatNeverHadAForecastIsNoPointAndIsAskedAgainHourly) {
+    service.ReplaceWbgt(kForecast, 404, "Not Found");
     clockSet = true;
     clock = Jst(2026, 7, 20, 14, 55);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 14, 50)).size(), 3u);
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 14, 50)).size(), 7u);
     EXPECT_EQ(source.Result().state, TWbgtReadings::State::NotAPoint);
     EXPECT_EQ(source.Result().note, QStringLiteral("この地点の暑さ指数は提供されていません"));
     EXPECT_TRUE(source.Result().errors.isEmpty());
-    // Only the forecast is asked again, an hour later.
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 15, 0)), Files());
+    // Only the forecast is asked again, after the next update.
     clock = Jst(2026, 7, 20, 15, 20);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 15, 10)), Files({"prev15WG/dl/yohou_72086.csv"}));
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 15, 10)), Files());
+    clock = Jst(2026, 7, 20, 15, 40);
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 15, 30)), Files({kForecast}));
     EXPECT_EQ(source.Result().state, TWbgtReadings::State::NotAPoint);
 }
 
-TEST_F(WbgtSourceTest, AFileThatFailsIsNamedKeepsWhatWasReadAndIsAskedAgainLater) {
+// A forecast that goes missing after a good read is a failure: what was read
+// stays, and it is asked again soon.
+TEST_F(WbgtSourceTest, AForecastMissingAfterAGoodReadKeepsTheColumnAndIsRetriedSoon) {
+    clockSet = true;
+    clock = Jst(2026, 7, 20, 14, 40);
+    Read(Jst(2026, 7, 20, 14, 30));
+    const TWbgtReadings before = source.Result();
+    ASSERT_TRUE(before.highestTomorrow);
+    service.ReplaceWbgt(kForecast, 404, "Not Found");
+    clock = Jst(2026, 7, 20, 15, 40);
+    Read(Jst(2026, 7, 20, 15, 30));
+    TWbgtReadings wbgt = source.Result();
+    EXPECT_EQ(wbgt.state, TWbgtReadings::State::Read);
+    EXPECT_TRUE(wbgt.note.isEmpty());
+    EXPECT_TRUE(wbgt.today[14]);
+    ASSERT_TRUE(wbgt.highestTomorrow);
+    EXPECT_FLOAT_EQ(wbgt.highestTomorrow->wbgt, before.highestTomorrow->wbgt);
+    EXPECT_EQ(wbgt.areaName, QStringLiteral("香川県"));
+    ASSERT_EQ(wbgt.errors.size(), 1);
+    EXPECT_TRUE(wbgt.errors[0].contains(QStringLiteral("yohou_72086.csv: HTTP/1.1 404")))
+        << wbgt.errors[0].toStdString();
+    // The error stays said while the file is not read, also past the next hour.
+    clock = Jst(2026, 7, 20, 15, 45);
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 16, 0)), Files());
+    EXPECT_EQ(source.Result().errors.size(), 1);
+    service.ClearReplacements();
+    clock = Jst(2026, 7, 20, 15, 50);
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 16, 0)), Files({kForecast}));
+    EXPECT_TRUE(source.Result().errors.isEmpty());
+}
+
+TEST_F(WbgtSourceTest, AFileThatFailsIsNamedKeepsWhatWasReadAndIsAskedAgainAfterTheRetryTime) {
     clockSet = true;
     clock = Jst(2026, 7, 20, 14, 55);
     Read(Jst(2026, 7, 20, 14, 50));
@@ -191,19 +282,20 @@ TEST_F(WbgtSourceTest, AFileThatFailsIsNamedKeepsWhatWasReadAndIsAskedAgainLater
         const char* error;
     };
     const Case cases[] = {
-        {"<html>maintenance</html>", 200, "wbgt_72086_202607.csv: the header is not"},
+        {"<html>maintenance</html>\n", 200, "wbgt_72086_202607.csv: the header is not"},
         {"Date,Time,44132\n2026/7/20,1:00,20.0\n", 200, "wbgt_72086_202607.csv: the estimates are of point 44132"},
         {"oops", 500, "wbgt_72086_202607.csv: HTTP/1.1 500 Internal Server Error"},
+        {"Date,Time,72086\n2026/7/20,16:00,27.9\n2026/7/20,17:00,2", 200, "ends in the middle of a line"},
+        {"Date,Time,72086\n2026/7/20,14:00,27.9\n2026/7/20,14:00,35.0\n", 200, "gives the hour again"},
     };
-    int minutes = 20;
+    clock = Jst(2026, 7, 20, 14, 35);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        service.ReplaceWbgt("est15WG/dl/wbgt_72086_202607.csv", c.status, c.body);
-        // Past an hour's update, so that the estimates are due.
-        clock = Jst(2026, 7, 20, 16, minutes);
-        minutes += 11;
+        service.ReplaceWbgt(kJuly, c.status, c.body);
+        // After the next hour's update, so that the estimates are due.
+        clock = clock.addSecs(3600);
         const Files asked = Read(Jst(2026, 7, 20, 15, 50));
-        EXPECT_TRUE(std::count(asked.begin(), asked.end(), "est15WG/dl/wbgt_72086_202607.csv") == 1);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), kJuly), 1);
         const TWbgtReadings wbgt = source.Result();
         ASSERT_EQ(wbgt.errors.size(), 1);
         EXPECT_TRUE(wbgt.errors[0].contains(QString::fromUtf8(c.error))) << wbgt.errors[0].toStdString();
@@ -211,56 +303,149 @@ TEST_F(WbgtSourceTest, AFileThatFailsIsNamedKeepsWhatWasReadAndIsAskedAgainLater
         EXPECT_EQ(wbgt.today, before.today);
         EXPECT_EQ(trace.lines.filter(QString::fromUtf8(c.error)).size(), 1);
     }
-    // Asked again after the retry interval, not at the next read.
+    // Asked again after the retry interval, not before.
     service.ClearReplacements();
+    clock = clock.addSecs(TWbgtSource::RetrySeconds - 60);
     EXPECT_EQ(Read(Jst(2026, 7, 20, 16, 0)), Files());
-    clock = clock.addSecs(TWbgtSource::RetrySeconds);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 16, 0)), Files({"est15WG/dl/wbgt_72086_202607.csv"}));
+    clock = clock.addSecs(60);
+    EXPECT_EQ(Read(Jst(2026, 7, 20, 16, 0)), Files({kJuly}));
     EXPECT_TRUE(source.Result().errors.isEmpty());
     EXPECT_TRUE(source.Result().today[15]);
 }
 
-// The morning issue may come out late; once the station's area is known it is
-// found by its code also in an issue whose lists are empty.
-TEST_F(WbgtSourceTest, AnAlertIssueNotOutYetIsAskedAgainAndTheAreaIsRemembered) {
+TEST_F(WbgtSourceTest, AnIssueNotOutYetIsAskedEveryTenMinutesUntilTwoHoursPastIt) {
     clockSet = true;
-    clock = Jst(2026, 7, 20, 4, 55);
-    Read(Jst(2026, 7, 20, 4, 50));
-    ASSERT_EQ(source.Result().areaName, QStringLiteral("香川県"));
-
-    const std::string morning = "alert/dl/2026/alert_20260720_05.csv";
-    service.ReplaceWbgt(morning, 404, "Not Found");
-    clock = Jst(2026, 7, 20, 5, 5);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 5, 0)), Files({morning}));
-    clock = Jst(2026, 7, 20, 5, 10);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 5, 0)), Files());
-    service.ReplaceWbgt(morning, 200,
-                        "ReportDate,2026/07/20\nReportTime,05:00\nTargetDate1,2026/07/20\nTargetDate2,2026/07/21\n"
-                        "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n"
-                        "香川県,Kagawa,,720000,2026/07/20,05:00,3,1,,,\n");
-    clock = Jst(2026, 7, 20, 5, 15);
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 5, 10)),
-              Files({morning, "est15WG/dl/wbgt_72086_202607.csv", "prev15WG/dl/yohou_72086.csv"}));
-    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::SpecialIssued);
-    EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::Issued);
-    EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 7, 20, 5, 0));
+    const std::string special = "alert/dl/2026/alert_20260720_10.csv";
+    service.ReplaceWbgt(special, 404, "Not Found");
+    clock = Jst(2026, 7, 20, 10, 5);
+    Read(clock);
+    const struct {
+        QDateTime clock;
+        bool asked;
+    } steps[] = {
+        {Jst(2026, 7, 20, 10, 14), false}, {Jst(2026, 7, 20, 10, 15), true}, {Jst(2026, 7, 20, 10, 24), false},
+        {Jst(2026, 7, 20, 10, 25), true},  {Jst(2026, 7, 20, 12, 0), true},  {Jst(2026, 7, 20, 12, 10), false},
+        {Jst(2026, 7, 20, 13, 0), false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.clock.toString(Qt::ISODate).toStdString());
+        clock = step.clock;
+        const Files asked = Read(clock);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), special), step.asked ? 1 : 0);
+    }
 }
 
-TEST_F(WbgtSourceTest, StartedInTheEveningTheMorningIssueGivesTodayAndTheEveningsTomorrow) {
-    const std::string header = "府県予報区,a,b,コード,d,e,1,2,m1,m2,m3\n";
-    service.ReplaceWbgt("alert/dl/2026/alert_20260720_05.csv", 200,
-                        "TargetDate1,2026/07/20\nTargetDate2,2026/07/21\n" + header +
-                            "香川県,K,,370000,x,y,1,0,72086:31.0,,\n");
-    service.ReplaceWbgt("alert/dl/2026/alert_20260720_17.csv", 200,
-                        "TargetDate1,2026/07/21\nTargetDate2,2026/07/22\n" + header +
-                            "香川県,K,,370000,x,y,3,0,72086:35.0,,\n");
-    EXPECT_EQ(Read(Jst(2026, 7, 20, 21, 40)),
-              Files({"alert/dl/2026/alert_20260720_05.csv", "alert/dl/2026/alert_20260720_17.csv",
-                     "est15WG/dl/wbgt_72086_202607.csv", "prev15WG/dl/yohou_72086.csv"}));
+// What each issue's flag for the area makes of the day and the next.
+TEST_F(WbgtSourceTest, TheAreasFlagsFollowTheMinistrysRules) {
+    const std::string other = "東京都,44,0,130000,東京,13,1,1,東京:33,,\n";
+    struct Issue {
+        int day; // of July
+        int hour;
+        const char* kagawa; // the two flags
+    };
+    struct Case {
+        const char* name;
+        std::vector<Issue> issues;
+        QDateTime shownAt;
+        int today;
+        int tomorrow;
+    };
+    const Case cases[] = {
+        {"the evening issue gives tomorrow's; the morning's today's",
+         {{19, 17, "0,1"}, {20, 5, "1,0"}, {20, 17, "0,3"}},
+         Jst(2026, 7, 20, 18, 0),
+         1,
+         3},
+        {"tomorrow's flag becomes today's at midnight", {{19, 17, "0,3"}}, Jst(2026, 7, 20, 0, 40), 3, 0},
+        {"a later 9 leaves the day's 1", {{19, 17, "0,1"}, {20, 5, "9,9"}}, Jst(2026, 7, 20, 6, 0), 1, 0},
+        {"a later 0 leaves the day's 1", {{19, 17, "0,1"}, {20, 5, "0,0"}}, Jst(2026, 7, 20, 6, 0), 1, 0},
+        {"a 3 never becomes 1", {{19, 14, "0,3"}, {19, 17, "0,1"}, {20, 5, "1,0"}}, Jst(2026, 7, 20, 6, 0), 3, 0},
+        {"the special issue of 10:00 raises today's", {{20, 5, "1,0"}, {20, 10, "3,0"}}, Jst(2026, 7, 20, 11, 0), 3, 0},
+        {"a morning issue's tomorrow flag is not yet tomorrow's alert", {{20, 5, "0,1"}}, Jst(2026, 7, 20, 6, 0), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.ClearReplacements();
+        for (const int day : {19, 20})
+            for (const int hour : {5, 10, 14, 17})
+                ServeIssue(Jst(2026, 7, day, hour, 0), "香川県,72,0,370000,香川,37,0,0,,,\n" + other);
+        for (const Issue& issue : c.issues)
+            ServeIssue(Jst(2026, 7, issue.day, issue.hour, 0),
+                       std::string("香川県,72,0,370000,香川,37,") + issue.kagawa + ",,,\n" + other);
+        const TWbgtReadings wbgt = ReadAfresh(c.shownAt);
+        EXPECT_EQ(wbgt.alertToday, c.today);
+        EXPECT_EQ(wbgt.alertTomorrow, c.tomorrow);
+        EXPECT_EQ(wbgt.areaName, QStringLiteral("香川県"));
+        EXPECT_TRUE(wbgt.errors.isEmpty()) << wbgt.errors.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(WbgtSourceTest, ADrillOrTestIssueShowsNoAlertAndIsLogged) {
+    for (const int hour : {14, 17})
+        ServeIssue(Jst(2026, 7, 19, hour, 0), "香川県,72,0,370000,香川,37,3,3,,,\n", "訓練");
+    ServeIssue(Jst(2026, 7, 20, 5, 0), "香川県,72,0,370000,香川,37,1,1,,,\n", "試験");
+    Read(Jst(2026, 7, 20, 6, 0));
+    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::None);
+    EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::None);
+    EXPECT_EQ(trace.lines.filter(QStringLiteral("Status 訓練, not an alert")).size(), 2);
+    EXPECT_EQ(trace.lines.filter(QStringLiteral("Status 試験, not an alert")).size(), 1);
+}
+
+TEST_F(WbgtSourceTest, AnIssueWithTwoLinesForTheAreaIsRefusedAndSaid) {
+    for (const int hour : {14, 17})
+        ServeIssue(Jst(2026, 7, 19, hour, 0), "香川県,72,0,370000,香川,37,0,0,,,\n");
+    ServeIssue(Jst(2026, 7, 20, 5, 0), "偽,72,0,370000,香川,37,0,0,,,\n香川県,72,0,370000,香川,37,1,1,,,\n");
+    Read(Jst(2026, 7, 20, 6, 0));
+    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::None);
+    ASSERT_EQ(source.Result().errors.size(), 1);
+    EXPECT_TRUE(source.Result().errors[0].contains(QStringLiteral("are both area 72/0")));
+}
+
+TEST_F(WbgtSourceTest, OldOrFutureFilesAreNotShownAsCurrent) {
+    const QDateTime shownAt = Jst(2026, 7, 20, 14, 50);
+    // A forecast made hours before the time shown: kept out of the column and the day's highest.
+    service.ReplaceWbgt(kForecast, 200, ",,2026072015,2026072018\n72086,2019/07/20 05:00,355,340\n");
+    Read(shownAt);
+    TWbgtReadings wbgt = source.Result();
+    EXPECT_FALSE(wbgt.forecast[14]);
+    EXPECT_FALSE(wbgt.forecastMadeAt.isValid());
+    ASSERT_TRUE(wbgt.highestToday);
+    EXPECT_LT(wbgt.highestToday->wbgt, 35.5f);
+    ASSERT_EQ(wbgt.staleNotes.size(), 1);
+    EXPECT_TRUE(wbgt.staleNotes[0].contains(QStringLiteral("2019/07/20 05:00"))) << wbgt.staleNotes[0].toStdString();
+
+    // A forecast "made" in the future is no forecast.
+    service.ReplaceWbgt(kForecast, 200, ",,2026072015,2026072018\n72086,2099/07/20 05:00,355,340\n");
+    wbgt = ReadAfresh(shownAt);
+    EXPECT_FALSE(wbgt.forecast[14]);
+    ASSERT_EQ(wbgt.errors.size(), 1);
+    EXPECT_TRUE(wbgt.errors[0].contains(QStringLiteral("2099/07/20 05:00, after now"))) << wbgt.errors[0].toStdString();
+
+    // Estimates that stopped at 10:00 are not today's at 14:50.
+    service.ClearReplacements();
+    service.ReplaceWbgt(kJuly, 200, "Date,Time,72086\n2026/7/20,9:00,27.0\n2026/7/20,10:00,27.5\n2026/7/20,11:00,\n");
+    wbgt = ReadAfresh(shownAt);
+    EXPECT_FALSE(wbgt.today[9]);
+    EXPECT_FALSE(wbgt.latest);
+    ASSERT_EQ(wbgt.staleNotes.size(), 1);
+    EXPECT_TRUE(wbgt.staleNotes[0].contains(QStringLiteral("2026/07/20 10:00"))) << wbgt.staleNotes[0].toStdString();
+}
+
+// The ministry's real issue of 31 August with 東京都's flag set to 1, read for
+// 八丈島, a station its lists never name, whose area comes from the catalogue.
+TEST_F(WbgtSourceTest, TheRealIssueAlertsAStationItsListsDoNotName) {
+    QByteArray csv = ReadFixture(QStringLiteral("real/alert_20260831_05_shortened.csv"));
+    ASSERT_TRUE(csv.contains("東京都,44,0,130000,東京,13,0,9,"));
+    csv.replace("東京都,44,0,130000,東京,13,0,9,", "東京都,44,0,130000,東京,13,1,9,");
+    service.ReplaceWbgt("alert/dl/2026/alert_20260831_05.csv", 200, csv.toStdString());
+    source.AlertAreaOf = [](const QString& station) {
+        return StationAlertArea(QStringLiteral(SULTRIX_DATA_DIR "/tblPointMst.xml"), station);
+    };
+    Read(Jst(2026, 8, 31, 9, 10), QStringLiteral("44263"));
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
-    EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::SpecialIssued);
-    EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 7, 20, 5, 0));
-    EXPECT_EQ(source.Result().alertTomorrowIssuedAt, Jst(2026, 7, 20, 17, 0));
+    EXPECT_EQ(source.Result().areaName, QStringLiteral("東京都"));
+    EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 8, 31, 5, 0));
+    EXPECT_EQ(source.Result().alertAdvice.count(u'\n'), 1);
 }
 
 } // namespace

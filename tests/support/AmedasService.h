@@ -49,9 +49,10 @@ public:
             const std::string file = request.matches[1];
             if (AnswerReplaced(wbgtReplaced_, file, "text/csv", response))
                 return;
-            const std::optional<QByteArray> csv =
-                SampleWbgtFile(QString::fromStdString(file), latest_,
-                               {QStringLiteral("44132"), QStringLiteral("72086"), QStringLiteral("72131")});
+            const std::optional<QByteArray> csv = SampleWbgtFile(QString::fromStdString(file), latest_,
+                                                                 {{QStringLiteral("44132"), QStringLiteral("東京")},
+                                                                  {QStringLiteral("72086"), QStringLiteral("高松")},
+                                                                  {QStringLiteral("72131"), QString()}});
             if (csv)
                 response.set_content(csv->toStdString(), "text/csv");
             else

@@ -167,11 +167,24 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     ASSERT_FALSE(estimates.values.empty());
     EXPECT_EQ(estimates.values.back().day, QDate(2026, 7, 20));
     EXPECT_EQ(estimates.values.back().hour, 14);
-    const TWbgtAlerts alerts =
-        ReadWbgtAlerts(HttpClient::GetAndWait(base + QStringLiteral("alert/dl/2026/alert_20260720_05.csv")),
-                       QStringLiteral("alert"), QDateTime());
-    ASSERT_NE(alerts.AreaOfStation(QStringLiteral("72086")), nullptr);
-    EXPECT_EQ(alerts.AreaOfStation(QStringLiteral("72086"))->name, QStringLiteral("香川県"));
+    // The ministry's format: 22 meta lines padded to eleven cells, LF, the 58 areas by number.
+    const QByteArray issue = HttpClient::GetAndWait(base + QStringLiteral("alert/dl/2026/alert_20260720_05.csv"));
+    EXPECT_FALSE(issue.contains('\r'));
+    const QList<QByteArray> lines = issue.split('\n');
+    ASSERT_GT(lines.size(), 23);
+    EXPECT_TRUE(lines[22].startsWith("府県予報区,都府県・振興局表示番号,"));
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(lines[i].count(','), 10) << lines[i].toStdString();
+    const TWbgtAlerts alerts = ReadWbgtAlerts(issue, QStringLiteral("alert"), QDateTime());
+    EXPECT_EQ(alerts.status, QStringLiteral("通常"));
+    EXPECT_EQ(alerts.areas.size(), 58u);
+    const TWbgtAlertArea* kagawa = alerts.AreaOf({72, 0}, QStringLiteral("alert"));
+    ASSERT_NE(kagawa, nullptr);
+    EXPECT_EQ(kagawa->name, QStringLiteral("香川県"));
+    EXPECT_EQ(alerts.AreaOf({88, 2}, QStringLiteral("alert"))->name, QStringLiteral("奄美地方"));
+    // The judging stations by name with whole numbers.
+    EXPECT_TRUE(issue.contains("高松:")) << issue.toStdString();
+    EXPECT_FALSE(issue.contains("72086:"));
     // Not out yet, not begun, and no file of the service at all.
     for (const char* missing :
          {"alert/dl/2026/alert_20260720_17.csv", "est15WG/dl/wbgt_72086_202608.csv", "prev15WG/dl/yohou_tokyo.csv"})

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,15 +24,19 @@ std::optional<QByteArray> SampleWbgtEstimates(const QString& station, int year, 
 // to the day after tomorrow 24, empty before the time it was made.
 QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest);
 
-// alert/dl/{YYYY}/alert_{YYYYMMDD}_{HH}.csv for hour 5 or 17 of a JST day,
-// once that issue is out at the latest time. The areas are the stations'
-// prefectures (the first two digits); an area is flagged on a day when one of
-// its stations' model reaches 28 (厳重警戒): the sample's summer is milder than a
-// real one, and a demo should show an alert on its hot days.
+// alert/dl/{YYYY}/alert_{YYYYMMDD}_{HH}.csv for hour 5, 10, 14 or 17 of a JST
+// day, once that issue is out at the latest time, in the ministry's format:
+// 22 meta lines, the header and the 58 forecast areas. stations maps the
+// stations the sample knows to their names; each is in the area its number
+// gives, and an area is flagged on a day when one of its stations' model
+// reaches 28 (厳重警戒): the sample's summer is milder than a real one, and a
+// demo should show an alert on its hot days. The special-alert issues (10, 14)
+// flag nothing.
 std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
-                                           const QStringList& stations);
+                                           const QMap<QString, QString>& stations);
 
 // Whether a path under the service's base ("prev15WG/dl/yohou_72086.csv") is
 // one of the three files, and that file; nothing where the service has none.
 bool IsSampleWbgtPath(const QString& path);
-std::optional<QByteArray> SampleWbgtFile(const QString& path, const QDateTime& latest, const QStringList& stations);
+std::optional<QByteArray> SampleWbgtFile(const QString& path, const QDateTime& latest,
+                                         const QMap<QString, QString>& stations);

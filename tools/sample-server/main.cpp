@@ -87,16 +87,20 @@ bool ServeAmedas(const QString& path, const std::optional<QDateTime>& fixedLates
     return true;
 }
 
-// The station numbers of the served station table.
-QStringList TableStations() {
+// The station numbers of the served station table, with their names.
+QMap<QString, QString> TableStations() {
     QFile table(QStringLiteral(":/amedastable.json"));
     table.open(QIODevice::ReadOnly);
-    return QJsonDocument::fromJson(table.readAll()).object().keys();
+    const QJsonObject stations = QJsonDocument::fromJson(table.readAll()).object();
+    QMap<QString, QString> names;
+    for (auto station = stations.begin(); station != stations.end(); ++station)
+        names.insert(station.key(), station.value().toObject().value(QLatin1String("kjName")).toString());
+    return names;
 }
 
 // The heat-stress index service's files; false for any other path.
 bool ServeWbgt(const QString& path, const std::optional<QDateTime>& fixedLatest, httplib::Response& response) {
-    static const QStringList stations = TableStations();
+    static const QMap<QString, QString> stations = TableStations();
     const QString file = path.mid(1);
     if (!IsSampleWbgtPath(file))
         return false;
