@@ -693,7 +693,8 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
              {std::pair{wbgt.alertToday, same ? QStringLiteral("本日・明日") : QStringLiteral("本日")},
               std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, QStringLiteral("明日")}}) {
             if (!WbgtAlertText(flag).isEmpty()) {
-                parts.append(QStringLiteral("%1（%2）").arg(WbgtAlertText(flag), day));
+                // The area is said on the face: an alert for 東京都 is not one for 八丈島's own town.
+                parts.append(QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), day, wbgt.areaName));
                 warn = true;
             }
         }

@@ -957,12 +957,13 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
                   c.columnFilled);
         if (std::string(c.name) == "alert today") {
             EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QStringLiteral("熱中症警戒アラート：香川県（")));
-            EXPECT_TRUE(status.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）"))) << status.toStdString();
-            EXPECT_TRUE(status.contains(QStringLiteral("熱中症特別警戒アラート 発表中（明日）")))
+            EXPECT_TRUE(status.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）香川県")))
+                << status.toStdString();
+            EXPECT_TRUE(status.contains(QStringLiteral("熱中症特別警戒アラート 発表中（明日）香川県")))
                 << status.toStdString();
         }
         if (std::string(c.name) == "alert both days") {
-            EXPECT_TRUE(status.endsWith(QStringLiteral("　熱中症警戒アラート 発表中（本日・明日）")))
+            EXPECT_TRUE(status.endsWith(QStringLiteral("　熱中症警戒アラート 発表中（本日・明日）香川県")))
                 << status.toStdString();
         }
         if (std::string(c.name) == "december") {
