@@ -95,16 +95,24 @@ void TTrayIcon::TrayAvailable(bool available) {
     tray_->show();
 }
 
-bool TAlertRule::Update(int band, const QDateTime& at) {
-    const bool inAlert = AlertBand > 0 && band >= AlertBand;
+bool THourlyRise::Update(bool inAlert, qint64 observedHour, bool announceAtStart) {
     bool rose = false;
-    if (inAlert && !inAlert_)
-        rose = primed_ && (!belowSince_.isValid() || belowSince_.secsTo(at) >= QuietSeconds);
-    else if (!inAlert && inAlert_)
-        belowSince_ = at;
+    if (inAlert) {
+        const bool quietLongEnough = hoursBelow_ < 0 || hoursBelow_ >= QuietHours;
+        rose = !inAlert_ && (primed_ || announceAtStart) && quietLongEnough;
+        // A return before the quiet hours are up continues the same alert.
+        hoursBelow_ = 0;
+    } else if (hoursBelow_ >= 0 && (inAlert_ || observedHour != lastHour_)) {
+        ++hoursBelow_;
+    }
     primed_ = true;
     inAlert_ = inAlert;
+    lastHour_ = observedHour;
     return rose;
+}
+
+bool TAlertRule::Update(int band, qint64 observedHour) {
+    return rise_.Update(AlertBand > 0 && band >= AlertBand, observedHour, false);
 }
 
 void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
@@ -127,19 +135,12 @@ void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, cons
         toolTip += QStringLiteral("\n%1現在").arg(observedAt);
     SetIcon(IndexIcon(latest->GetDiscomfortIndex(), latest->GetColor()), toolTip);
 
-    if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex())))
+    if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour()))
         Notify(QStringLiteral("不快指数"), summary);
 }
 
-bool TWbgtAlertRule::Update(std::optional<float> wbgt, const QDateTime& at) {
-    const bool inAlert = AlertValue > 0 && wbgt && *wbgt >= AlertValue;
-    bool rose = false;
-    if (inAlert && !inAlert_)
-        rose = !belowSince_.isValid() || belowSince_.secsTo(at) >= QuietSeconds;
-    else if (!inAlert && inAlert_)
-        belowSince_ = at;
-    inAlert_ = inAlert;
-    return rose;
+bool TWbgtAlertRule::Update(std::optional<float> wbgt, qint64 observedHour) {
+    return rise_.Update(AlertValue > 0 && wbgt && *wbgt >= AlertValue, observedHour, true);
 }
 
 bool TWbgtAlertRule::AreaAlert(int flag, const QString& area, const QDate& day, const QDateTime& issuedAt) {
@@ -174,7 +175,9 @@ void TTrayIcon::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbg
         highest = wbgt.comingHours;
         forecast = true;
     }
-    if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt)) {
+    const TWbgtValue* observed = wbgt.latest ? &*wbgt.latest : (highest ? &*highest : nullptr);
+    const qint64 observedHour = observed ? observed->day.toJulianDay() * 24 + observed->hour : 0;
+    if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour)) {
         Notify(QStringLiteral("暑さ指数"), QStringLiteral("%1 %2時%3 暑さ指数 %4")
                                                .arg(pointName)
                                                .arg(highest->hour)

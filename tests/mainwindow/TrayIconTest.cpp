@@ -97,29 +97,36 @@ TEST(TrayIcon, AnAlertOnEachRiseIntoTheAlertBand) {
     struct Case {
         const char* name;
         int alertBand;
-        std::vector<int> bands; // one per refresh, ten minutes apart unless minutes say otherwise
+        std::vector<int> bands; // one per refresh
         std::vector<bool> alerts;
-        std::vector<int> minutes = {};
+        std::vector<int> hours = {}; // the observed hour of each; a new hour each refresh unless given
     };
     const Case cases[] = {
         {"startAlreadyHot", 6, {7, 7, 6}, {false, false, false}},
         {"rise", 6, {5, 6}, {false, true}},
         {"stay", 6, {5, 6, 7, 6}, {false, true, false, false}},
-        // Around the band's edge: a new rise needs an hour below first.
-        {"oscillating", 6, {5, 6, 5, 6, 5, 6}, {false, true, false, false, false, false}},
-        {"fallAnHourAndRise", 6, {5, 6, 5, 5, 6}, {false, true, false, false, true}, {0, 10, 20, 70, 80}},
-        {"fallJustUnderAnHour", 6, {5, 6, 5, 5, 6}, {false, true, false, false, false}, {0, 10, 20, 70, 79}},
+        // Wavering at the band's edge hour by hour: a new rise needs two hours below first.
+        {"oscillatingHourly",
+         6,
+         {5, 6, 5, 6, 5, 6, 5, 6, 5, 6, 5, 6},
+         {false, true, false, false, false, false, false, false, false, false, false, false}},
+        {"twoHoursBelowAndRise", 6, {5, 6, 5, 5, 6}, {false, true, false, false, true}},
+        // Refreshes within one hour count that hour once, however many there are.
+        {"manyRefreshesInOneHour",
+         6,
+         {5, 6, 5, 5, 5, 6},
+         {false, true, false, false, false, false},
+         {1, 2, 3, 3, 3, 4}},
         {"belowAll", 6, {0, 3, 5}, {false, false, false}},
         {"thresholdZero", 0, {0, 7, 0, 7}, {false, false, false, false}},
         {"thresholdSeven", 7, {6, 7}, {false, true}},
     };
-    const QDateTime start(QDate(2026, 7, 20), QTime(12, 0), Qt::UTC);
     for (const Case& c : cases) {
         TAlertRule rule;
         rule.AlertBand = c.alertBand;
         for (size_t i = 0; i < c.bands.size(); ++i) {
-            const int minute = c.minutes.empty() ? int(i) * 10 : c.minutes[i];
-            EXPECT_EQ(rule.Update(c.bands[i], start.addSecs(minute * 60)), c.alerts[i]) << c.name << " refresh " << i;
+            const int hour = c.hours.empty() ? int(i) + 1 : c.hours[i];
+            EXPECT_EQ(rule.Update(c.bands[i], hour), c.alerts[i]) << c.name << " refresh " << i;
         }
     }
 }
@@ -137,7 +144,7 @@ TEST(TrayIcon, AFailedRefreshKeepsTheAlertState) {
     tray.RefreshFailed();
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
     // Primed and below the band: the next hot hour is a rise.
-    EXPECT_TRUE(tray.Alert.Update(TDisComf::Band(hot.Items(0)->GetDiscomfortIndex())));
+    EXPECT_TRUE(tray.Alert.Update(TDisComf::Band(hot.Items(0)->GetDiscomfortIndex()), 2));
 }
 
 } // namespace
@@ -148,26 +155,33 @@ TEST(TrayIcon, TheHeatStressIndexIsAnnouncedOnEachRiseAndWhenAlreadyThereAtStart
     struct Case {
         const char* name;
         float alertValue;
-        std::vector<std::optional<float>> values; // ten minutes apart unless minutes say otherwise
+        std::vector<std::optional<float>> values; // one per refresh
         std::vector<bool> alerts;
-        std::vector<int> minutes = {};
+        std::vector<int> hours = {}; // the observed hour of each; a new hour each refresh unless given
     };
     const Case cases[] = {
         {"startAlreadyThere", 28, {28.0f, 29.0f, 28.5f}, {true, false, false}},
         {"rise", 28, {27.9f, 28.0f}, {false, true}},
-        {"oscillating", 28, {27.0f, 28.1f, 27.9f, 28.1f}, {false, true, false, false}},
-        {"fallAnHourAndRise", 28, {28.0f, 27.0f, 27.0f, 28.0f}, {true, false, false, true}, {0, 10, 60, 70}},
+        {"oscillatingHourly",
+         28,
+         {27.0f, 28.1f, 27.9f, 28.1f, 27.9f, 28.1f},
+         {false, true, false, false, false, false}},
+        {"twoHoursBelowAndRise", 28, {28.0f, 27.0f, 27.0f, 28.0f}, {true, false, false, true}},
+        {"oneHourBelowManyRefreshes",
+         28,
+         {28.0f, 27.0f, 27.0f, 27.0f, 28.0f},
+         {true, false, false, false, false},
+         {10, 11, 11, 11, 12}},
         {"noValue", 28, {std::nullopt, 30.0f}, {false, true}},
         {"valueGone", 28, {30.0f, std::nullopt, 30.0f}, {true, false, false}},
         {"off", 0, {10.0f, 35.0f}, {false, false}},
     };
-    const QDateTime start(QDate(2026, 7, 20), QTime(12, 0), Qt::UTC);
     for (const Case& c : cases) {
         TWbgtAlertRule rule;
         rule.AlertValue = c.alertValue;
         for (size_t i = 0; i < c.values.size(); ++i) {
-            const int minute = c.minutes.empty() ? int(i) * 10 : c.minutes[i];
-            EXPECT_EQ(rule.Update(c.values[i], start.addSecs(minute * 60)), c.alerts[i]) << c.name << " refresh " << i;
+            const int hour = c.hours.empty() ? int(i) + 1 : c.hours[i];
+            EXPECT_EQ(rule.Update(c.values[i], hour), c.alerts[i]) << c.name << " refresh " << i;
         }
     }
 }
@@ -216,6 +230,15 @@ TEST(TrayIcon, TheToolTipGivesTheLatestIndexAndEachNotificationIsLogged) {
     wbgt.alertTomorrowIssuedAt = wbgt.alertTodayIssuedAt.addSecs(12 * 3600);
     tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
     EXPECT_EQ(alerted.size(), 2);
+    // A forecast reaching the alert value three hours ahead is news on its own.
+    TTrayIcon ahead({});
+    QSignalSpy aheadAlerted(&ahead, &TTrayIcon::Alerted);
+    wbgt.latest = TWbgtValue{wbgt.day, 14, 26.0f};
+    wbgt.comingHours = TWbgtValue{wbgt.day, 17, 29.0f};
+    wbgt.alertToday = TWbgtAlertArea::None;
+    ahead.WbgtRefreshed(QStringLiteral("高松"), wbgt);
+    ASSERT_EQ(aheadAlerted.size(), 1);
+    EXPECT_EQ(aheadAlerted[0][0].toString(), QStringLiteral("高松 17時（予報） 暑さ指数 29.0（厳重警戒）"));
     // Out of season the line goes.
     wbgt.state = TWbgtReadings::State::OutOfSeason;
     tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);

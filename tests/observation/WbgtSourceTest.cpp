@@ -431,6 +431,22 @@ TEST_F(WbgtSourceTest, OldOrFutureFilesAreNotShownAsCurrent) {
     EXPECT_TRUE(wbgt.staleNotes[0].contains(QStringLiteral("2026/07/20 10:00"))) << wbgt.staleNotes[0].toStdString();
 }
 
+// The alert looks three hours past the latest estimate: a forecast beyond that is not "coming".
+TEST_F(WbgtSourceTest, TheComingHoursAreTheThreeAfterTheLatestEstimate) {
+    service.ReplaceWbgt(kForecast, 200, ",,2026072015,2026072018\n72086,2026/07/20 14:25, 250, 300\n");
+    const std::tuple<QDateTime, int, float> cases[] = {
+        {Jst(2026, 7, 20, 14, 50), 15, 25.0f}, // estimates to 14: 15 is in, 18 is not
+        {Jst(2026, 7, 20, 15, 50), 18, 30.0f}, // estimates to 15: 18 is the third hour after
+    };
+    for (const auto& [shownAt, hour, wbgt] : cases) {
+        SCOPED_TRACE(hour);
+        const TWbgtReadings readings = ReadAfresh(shownAt);
+        ASSERT_TRUE(readings.comingHours);
+        EXPECT_EQ(readings.comingHours->hour, hour);
+        EXPECT_FLOAT_EQ(readings.comingHours->wbgt, wbgt);
+    }
+}
+
 // The ministry's real issue of 31 August with 東京都's flag set to 1, read for
 // 八丈島, a station its lists never name, whose area comes from the catalogue.
 TEST_F(WbgtSourceTest, TheRealIssueAlertsAStationItsListsDoNotName) {
