@@ -292,20 +292,21 @@ void TFormMain::ReportLogUnavailable(const QString& message) {
     StatusLog->show();
 }
 
-// The failure texts read on the window's own background, light or dark.
+// The failure texts read on the window's own background, light or dark. The
+// window paints its background in the button colour, so its labels draw with
+// the button text role: the ink is set for both roles, or it never shows.
 void TFormMain::UpdateStatusInk() {
-    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    const bool dark = palette().color(backgroundRole()).lightnessF() < 0.5;
     const QColor ink = dark ? QColor(0xff, 0x9e, 0x9e) : QColor(0xb0, 0x00, 0x00);
-    for (QLabel* label : {StatusFailure, StatusLog, StatusSettings}) {
-        QPalette colours = label->palette();
+    const auto inked = [&](QPalette colours) {
         colours.setColor(QPalette::WindowText, ink);
-        label->setPalette(colours);
-    }
+        colours.setColor(QPalette::ButtonText, ink);
+        return colours;
+    };
+    for (QLabel* label : {StatusFailure, StatusLog, StatusSettings})
+        label->setPalette(inked(label->palette()));
     // An alert or a failure of the heat-stress index reads as the failures do.
-    QPalette wbgtColours = palette();
-    if (wbgtWarn_)
-        wbgtColours.setColor(QPalette::WindowText, ink);
-    StatusWbgt->setPalette(wbgtColours);
+    StatusWbgt->setPalette(wbgtWarn_ ? inked(palette()) : palette());
 }
 
 void TFormMain::changeEvent(QEvent* event) {

@@ -209,14 +209,41 @@ TEST(MainWindowInk, EveryBandsIndexReadsOnItsColour) {
     }
 }
 
-TEST_F(MainWindowTest, TheFailureTextReadsOnLightAndDarkWindows) {
+// The ink a label's text is painted in: of its pixels, the one furthest in
+// contrast from the background it is painted on.
+QColor PaintedInk(QLabel* label) {
+    const QImage image = label->grab().toImage();
+    const QColor background = image.pixelColor(0, 0);
+    QColor ink = background;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ContrastRatio(image.pixelColor(x, y), background) > ContrastRatio(ink, background))
+                ink = image.pixelColor(x, y);
+    return ink;
+}
+
+bool Reddish(const QColor& colour) {
+    return colour.red() > colour.green() + 60 && colour.red() > colour.blue() + 60;
+}
+
+TEST_F(MainWindowTest, TheFailureTextIsPaintedInAnInkThatReadsOnLightAndDarkWindows) {
     form = std::make_unique<TFormMain>();
+    form->resize(600, 400);
+    form->show();
+    form->StatusFailure->setText(QStringLiteral("更新できませんでした"));
+    form->StatusFailure->show();
     for (const QColor& window : {QColor(0xef, 0xef, 0xef), QColor(0x35, 0x35, 0x35), QColor(Qt::white)}) {
+        SCOPED_TRACE(window.name().toStdString());
         QPalette colours = form->palette();
-        colours.setColor(QPalette::Window, window);
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+            colours.setColor(role, window);
+        const QColor text = window.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            colours.setColor(role, text);
         form->setPalette(colours);
-        const QColor ink = form->StatusFailure->palette().color(QPalette::WindowText);
-        EXPECT_GE(ContrastRatio(ink, window), 4.5) << window.name().toStdString();
+        const QColor ink = PaintedInk(form->StatusFailure);
+        EXPECT_TRUE(Reddish(ink)) << ink.name().toStdString();
+        EXPECT_GE(ContrastRatio(ink, window), 4.5) << ink.name().toStdString();
     }
 }
 
@@ -956,6 +983,9 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
         EXPECT_EQ(form->StatusSource->text().contains(QStringLiteral("出典：環境省熱中症予防情報サイト")),
                   c.columnFilled);
         if (std::string(c.name) == "alert today") {
+            // The alert is bold and painted in the warning ink, not the plain text colour.
+            EXPECT_TRUE(form->StatusWbgt->font().bold());
+            EXPECT_TRUE(Reddish(PaintedInk(form->StatusWbgt))) << PaintedInk(form->StatusWbgt).name().toStdString();
             EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QStringLiteral("熱中症警戒アラート：香川県（")));
             EXPECT_TRUE(status.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）香川県")))
                 << status.toStdString();
