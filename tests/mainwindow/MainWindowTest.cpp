@@ -314,6 +314,32 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
         form->StatusFailure->toolTip().endsWith(QStringLiteral("Today's page: The page holds no observation table")));
 }
 
+// On the darkest band (85 and above) the digits are white, not black.
+TEST_F(MainWindowTest, DigitsOnADarkBandArePaintedWhite) {
+    QByteArray page = ReadFixture(QStringLiteral("today.html"));
+    const qsizetype first = page.indexOf("18.8</td>");
+    ASSERT_GE(first, 0);
+    page.replace(first, 4, "33.8"); // hour 1: 33.8 °C and 86 % give 90.2
+    pages.SetToday(page);
+    ShowWindow();
+    StringGrid& grid = *form->StringGrid1;
+    grid.SetTopRow(1);
+    ASSERT_EQ(grid.Cells(4, 1), QStringLiteral("90.2"));
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect cell = grid.CellRect(4, 1);
+    const QColor band = ColorOf(TDisComf::BandColors[7]);
+    ASSERT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 3), band);
+    int white = 0;
+    int black = 0;
+    for (int x = cell.left(); x < cell.right() - 1; ++x)
+        for (int y = cell.top() + 2; y <= cell.bottom(); ++y) {
+            white += shot.pixelColor(x, y).lightness() > 220;
+            black += shot.pixelColor(x, y).lightness() < 40;
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_EQ(black, 0);
+}
+
 // Today's columns are always one refresh's; 前日 keeps what it showed for the
 // same day, never a mix of two days.
 TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsIndexes) {
