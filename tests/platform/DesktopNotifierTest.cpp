@@ -1,0 +1,108 @@
+#include "platform/DesktopNotifier.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+// A stand-in for the desktop's notification service: it keeps what it was
+// sent and says what the user clicked.
+class FakeNotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList summaries;
+    QStringList bodies;
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
+                const QVariantMap&, int) {
+        summaries.append(summary);
+        bodies.append(body);
+        return uint(40 + bodies.size());
+    }
+};
+
+namespace {
+
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+class DesktopNotifierTest : public ::testing::Test {
+protected:
+    // A session bus of the test's own, and the stand-in service on it; each
+    // test case runs in a process of its own, so the session bus is this one.
+    void SetUp() override {
+        const QString binary = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (binary.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is missing (scripts/install-deps installs dbus)";
+        bus.start(binary,
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QByteArray address;
+        ASSERT_TRUE(bus.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                address += bus.readAllStandardOutput();
+                return address.contains('\n');
+            },
+            10000));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
+        service = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QString::fromLatin1(address.trimmed()), QStringLiteral("service")));
+        ASSERT_TRUE(service->isConnected());
+        ASSERT_TRUE(service->registerObject(kPath, &fake, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(service->registerService(kInterface));
+    }
+
+    void TearDown() override {
+        if (bus.state() == QProcess::Running) {
+            bus.terminate();
+            bus.waitForFinished(5000);
+        }
+    }
+
+    void Click(uint id) {
+        QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
+        signal << id << QStringLiteral("default");
+        service->send(signal);
+    }
+
+    QProcess bus;
+    FakeNotificationService fake;
+    std::unique_ptr<QDBusConnection> service;
+};
+
+TEST_F(DesktopNotifierTest, TextGoesAsTextAndOnlyAClickOnOursBringsTheWindow) {
+    TDesktopNotifier notifier;
+    QSignalSpy activated(&notifier, &TDesktopNotifier::Activated);
+    bool fellBack = false;
+    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("<b>高松</b> & <img src=x>"), [&] { fellBack = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.bodies.isEmpty(); }, 5000));
+    EXPECT_EQ(fake.summaries, QStringList{QStringLiteral("暑さ指数")});
+    EXPECT_EQ(fake.bodies, QStringList{QStringLiteral("&lt;b&gt;高松&lt;/b&gt; &amp; &lt;img src=x&gt;")});
+    // The service's id for it (41) comes back after the call: wait until it is known.
+    QTest::qWait(200);
+    EXPECT_FALSE(fellBack);
+    // Another program's notification clicked: nothing.
+    Click(7);
+    QTest::qWait(200);
+    EXPECT_TRUE(activated.isEmpty());
+    Click(41);
+    EXPECT_TRUE(activated.wait(5000));
+}
+
+TEST_F(DesktopNotifierTest, WithoutAServiceTheFallbackShowsIt) {
+    service->unregisterService(kInterface);
+    TDesktopNotifier notifier;
+    bool fellBack = false;
+    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("高松"), [&] { fellBack = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fellBack; }, 5000));
+}
+
+} // namespace
+
+#include "DesktopNotifierTest.moc"
