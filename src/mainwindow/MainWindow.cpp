@@ -16,6 +16,7 @@
 #include "widgets/Application.h"
 #include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
+#include "widgets/PlainToolTip.h"
 #include "widgets/PointDialog.h"
 #include "widgets/StringGrid.h"
 
@@ -265,9 +266,9 @@ void TFormMain::FormCreate() {
     }
     if (!unreadable.isEmpty()) {
         StatusSettings->setText(QStringLiteral("設定ファイルを読めません"));
-        StatusSettings->setToolTip(
+        StatusSettings->setToolTip(PlainToolTip(
             QStringLiteral("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
-            unreadable.join(u'\n'));
+            unreadable.join(u'\n')));
         StatusSettings->show();
     }
     setWindowTitle(GetCaptionText());
@@ -288,7 +289,7 @@ void TFormMain::ReportLogUnavailable(const QString& message) {
     std::fprintf(stderr, "Sultrix: the day's log cannot be opened: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
     StatusLog->setText(QStringLiteral("ログを書けません"));
-    StatusLog->setToolTip(message);
+    StatusLog->setToolTip(PlainToolTip(message));
     StatusLog->show();
 }
 
@@ -448,7 +449,7 @@ void TFormMain::ShowHeader() {
     const QString shown =
         metrics.horizontalAdvance(header_) <= room ? header_ : metrics.elidedText(header_, Qt::ElideMiddle, room);
     SetLabelText(Panel1, shown);
-    Panel1->setToolTip(shown == header_ ? QString() : header_);
+    Panel1->setToolTip(shown == header_ ? QString() : PlainToolTip(header_));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -515,8 +516,9 @@ void TFormMain::RefreshSucceeded(const QString& source, const QString& notice, c
     ShowStatusNotice(notice, notice.isEmpty() ? QString() : noticeDetail);
 }
 
-void TFormMain::ShowStatusNotice(const QString& text, const QString& toolTip) {
+void TFormMain::ShowStatusNotice(const QString& text, const QString& detail) {
     SetLabelText(StatusFailure, text);
+    const QString toolTip = PlainToolTip(detail);
     if (StatusFailure->toolTip() != toolTip)
         StatusFailure->setToolTip(toolTip);
 }
@@ -718,7 +720,7 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
     }
     const QString text = parts.join(QStringLiteral("　"));
     SetLabelText(StatusWbgt, text);
-    const QString toolTip = details.join(u'\n').trimmed();
+    const QString toolTip = PlainToolTip(details.join(u'\n').trimmed());
     if (StatusWbgt->toolTip() != toolTip)
         StatusWbgt->setToolTip(toolTip);
     QFont font = StatusWbgt->font();
@@ -727,7 +729,7 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
     wbgtWarn_ = warn;
     UpdateStatusInk();
     // Where the station has no index, one quiet line says so with the source.
-    QString sourceTip = wbgt.state == TWbgtReadings::State::NotAPoint ? wbgt.note : QString();
+    const QString sourceTip = wbgt.state == TWbgtReadings::State::NotAPoint ? wbgt.note : QString();
     if (StatusSource->toolTip() != sourceTip)
         StatusSource->setToolTip(sourceTip);
     if (StatusWbgt->isHidden() == text.isEmpty())

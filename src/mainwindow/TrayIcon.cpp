@@ -1,5 +1,7 @@
 #include "mainwindow/TrayIcon.h"
 
+#include "widgets/PlainToolTip.h"
+
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/PageReader.h"
@@ -86,7 +88,7 @@ void TTrayIcon::TrayAvailable(bool available) {
     }
     tray_ = new QSystemTrayIcon(icon_, this);
     tray_->setContextMenu(menu_);
-    tray_->setToolTip(ToolTip());
+    tray_->setToolTip(PlainToolTip(ToolTip()));
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             emit ShowRequested();
@@ -216,7 +218,7 @@ void TTrayIcon::SetIcon(const QIcon& icon, const QString& toolTip) {
     toolTip_ = toolTip;
     if (tray_) {
         tray_->setIcon(icon_);
-        tray_->setToolTip(ToolTip());
+        tray_->setToolTip(PlainToolTip(ToolTip()));
     }
 }
 

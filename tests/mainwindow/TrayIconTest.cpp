@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +65,34 @@ TEST(TrayIcon, ATrayThatAppearsLaterGetsTheIconAndOneThatGoesLosesIt) {
     EXPECT_FALSE(tray.Available());
     EXPECT_EQ(tray.findChild<QSystemTrayIcon*>(), nullptr);
     EXPECT_EQ(trace.lines.filter(QStringLiteral("the system tray went away")).size(), 1);
+}
+
+// What a tooltip shows: Qt reads a text that looks like markup as rich text.
+QString ShownText(const QString& toolTip) {
+    QTextDocument document;
+    if (Qt::mightBeRichText(toolTip))
+        document.setHtml(toolTip);
+    else
+        document.setPlainText(toolTip);
+    return document.toPlainText();
+}
+
+// A point name or an area name that looks like markup is shown as written, never rendered.
+TEST(TrayIcon, TheToolTipShowsNamesAsTheyAreWritten) {
+    RecordingTraceSink trace;
+    TTrayIcon tray({});
+    tray.TrayAvailable(true);
+    TDisComfs today;
+    today.AddReading(1, 31.5f, 70.0f);
+    const QString name = QStringLiteral("<img src=\"/tmp/x.png\"><b>高松</b> & 香川");
+    tray.Refreshed(name, today, nullptr, QString());
+    const auto* icon = tray.findChild<QSystemTrayIcon*>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(ShownText(icon->toolTip()), tray.ToolTip());
+    EXPECT_TRUE(tray.ToolTip().startsWith(name));
+    // An ordinary tooltip stays as it is.
+    tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
+    EXPECT_EQ(icon->toolTip(), tray.ToolTip());
 }
 
 TEST(TrayIcon, TheNeutralIconIsTheProgramsOwn) {
