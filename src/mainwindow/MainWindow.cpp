@@ -270,6 +270,12 @@ void TFormMain::FormCreate() {
             QStringLiteral("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
             unreadable.join(u'\n')));
         StatusSettings->show();
+    } else if (!iniFileData_->ReadWarnings.isEmpty()) {
+        StatusSettings->setText(QStringLiteral("設定の値を一部使えません"));
+        StatusSettings->setToolTip(
+            PlainToolTip(QStringLiteral("設定ファイルの次の値は書かれたとおりには使えません。\n\n") +
+                         iniFileData_->ReadWarnings.join(u'\n')));
+        StatusSettings->show();
     }
     setWindowTitle(GetCaptionText());
     try {
@@ -857,5 +863,8 @@ void TFormMain::OpenLogFile() {
     // The settings were read before the log was open.
     if (iniFileData_ && !iniFileData_->ReadFailure.isEmpty())
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + iniFileData_->ReadFailure);
+    if (iniFileData_)
+        for (const QString& warning : iniFileData_->ReadWarnings)
+            WriteLog(GetEIP(), QStringLiteral("TIniFileData: ") + warning, llWarning);
     DayLog.SweepOld();
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kSection = QStringLiteral("URL");
@@ -22,36 +23,40 @@ bool IsRetiredPrefix(const QString& prefix, QStringView builtIn) {
 }
 } // namespace
 
-static int ReadAlertBand(const IniFile& ini) {
+// A value the user plainly meant as "never" (zero or below) turns the alert
+// off; any other value that is no band gives the default. Both are said.
+static int ReadAlertBand(const IniFile& ini, QStringList& warnings) {
     const QString text = ini.ReadString(QStringLiteral("Alert"), QStringLiteral("Band"), QString());
     int band = TIniFileData::DefaultAlertBand;
-    if (!text.isEmpty() && (!IniFile::ParseInteger(text, band) || band < 0 || band > 7)) {
-        WriteLog(GetEIP(),
-                 QStringLiteral("TIniFileData: Band \"%1\" in section Alert of %2 is no band 0 to 7; %3 is used")
-                     .arg(text, ini.FileName())
-                     .arg(TIniFileData::DefaultAlertBand),
-                 llWarning);
-        band = TIniFileData::DefaultAlertBand;
+    if (text.isEmpty() || (IniFile::ParseInteger(text, band) && band >= 0 && band <= 7))
+        return text.isEmpty() ? TIniFileData::DefaultAlertBand : band;
+    if (IniFile::ParseInteger(text, band) && band < 0) {
+        warnings.append(QStringLiteral("[Alert] Band=%1 is below 0: the alert is off").arg(text.left(40)));
+        return 0;
     }
-    return band;
+    warnings.append(QStringLiteral("[Alert] Band=%1 is no band 0 to 7: %2 is used")
+                        .arg(text.left(40))
+                        .arg(TIniFileData::DefaultAlertBand));
+    return TIniFileData::DefaultAlertBand;
 }
 
-// The index from which the heat-stress index is announced; 0 is never.
-static float ReadWbgtAlert(const IniFile& ini) {
+// The index from which the heat-stress index is announced; 0 or below is never.
+static float ReadWbgtAlert(const IniFile& ini, QStringList& warnings) {
     const QString text = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Alert"), QString());
     if (text.isEmpty())
         return TIniFileData::DefaultWbgtAlert;
     const ParsedNumber number = TextToNumber(text);
-    if (number.status != ParsedNumber::Ok || number.value < 0 || number.value > 60) {
-        WriteLog(GetEIP(),
-                 QStringLiteral("TIniFileData: Alert \"%1\" in section WBGT of %2 is no heat-stress index 0 to 60; %3 "
-                                "is used")
-                     .arg(text, ini.FileName())
-                     .arg(TIniFileData::DefaultWbgtAlert),
-                 llWarning);
-        return TIniFileData::DefaultWbgtAlert;
+    const bool isNumber = number.status == ParsedNumber::Ok && std::isfinite(double(number.value));
+    if (isNumber && number.value >= 0 && number.value <= 60)
+        return float(number.value);
+    if (isNumber && number.value < 0) {
+        warnings.append(QStringLiteral("[WBGT] Alert=%1 is below 0: the alert is off").arg(text.left(40)));
+        return 0;
     }
-    return float(number.value);
+    warnings.append(QStringLiteral("[WBGT] Alert=%1 is no heat-stress index 0 to 60: %2 is used")
+                        .arg(text.left(40))
+                        .arg(double(TIniFileData::DefaultWbgtAlert)));
+    return TIniFileData::DefaultWbgtAlert;
 }
 
 TIniFileData::TIniFileData() {
@@ -95,6 +100,7 @@ void TIniFileData::Read() {
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcStart);
     const IniFile ini(SettingsFileName());
     ReadFailure.clear();
+    ReadWarnings.clear();
     try {
         // Each field takes its value as soon as it is read, so a failure part
         // way leaves the earlier fields read and the later ones as they were.
@@ -107,14 +113,16 @@ void TIniFileData::Read() {
         PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), 1);
         Source = ini.ReadString(kSection, QStringLiteral("Source"), QString());
         AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
-        AlertBand = ReadAlertBand(ini);
+        AlertBand = ReadAlertBand(ini, ReadWarnings);
         WbgtBase = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Base"), DefaultWbgtBase.toString());
-        WbgtAlert = ReadWbgtAlert(ini);
+        WbgtAlert = ReadWbgtAlert(ini, ReadWarnings);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ReadFailure);
     }
+    for (const QString& warning : ReadWarnings)
+        WriteLog(GetEIP(), QStringLiteral("TIniFileData: ") + warning, llWarning);
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcEnd);
 }
 

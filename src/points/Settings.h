@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The settings file (the executable's path with ".ini"): where the
@@ -38,17 +39,21 @@ public:
     QString Source;
     QString AmedasBase;
     // Section "Alert", key "Band": the band from which on a rise of the latest
-    // hour is announced (0: never). A text that is no band 0 to 7 is logged
-    // and gives the default.
+    // hour is announced (0 or below: never). A text that is no band 0 to 7
+    // gives the default; either is said in ReadWarnings.
     int AlertBand = DefaultAlertBand;
     // Section "WBGT", read only: "Base", the heat-stress index service's
     // address, and "Alert", the index from which it is announced (0: never;
-    // a text that is no index 0 to 60 is logged and gives the default).
+    // 0 or below: never; a text that is no index 0 to 60 gives the default;
+    // either is said in ReadWarnings).
     QString WbgtBase;
     float WbgtAlert = DefaultWbgtAlert;
     // Why the last Read fell back to defaults; empty when it did not. The first
     // Read runs before the log opens, so the window reports it once it is.
     QString ReadFailure;
+    // The values of the last Read that could not be used as written, each with
+    // what was used instead; reported by the window like ReadFailure.
+    QStringList ReadWarnings;
     // Why the last Write stored nothing; empty when it stored everything.
     QString WriteFailure;
 

@@ -668,6 +668,23 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
     }
 }
 
+// A value that cannot be used as written is said in the day's log and the
+// status strip, though it is read before the log is open.
+TEST_F(MainWindowTest, ValuesReplacedOrTurnedOffAreSaidInTheLogAndTheStrip) {
+    WriteBytes(dir.filePath(QStringLiteral("Sultrix.ini")), "[Alert]\nBand=-1\n[WBGT]\nAlert=abc\n");
+    form = std::make_unique<TFormMain>();
+    const QStringList warnings = LogMessages().filter(QStringLiteral("TIniFileData: ["));
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("TIniFileData: [Alert] Band=-1 is below 0: the alert is off")));
+    EXPECT_TRUE(warnings[1].endsWith(
+        QStringLiteral("TIniFileData: [WBGT] Alert=abc is no heat-stress index 0 to 60: 28 is used")));
+    EXPECT_FALSE(form->StatusSettings->isHidden());
+    EXPECT_EQ(form->StatusSettings->text(), QStringLiteral("設定の値を一部使えません"));
+    EXPECT_TRUE(form->StatusSettings->toolTip().endsWith(
+        QStringLiteral("[WBGT] Alert=abc is no heat-stress index 0 to 60: 28 is used")))
+        << form->StatusSettings->toolTip().toStdString();
+}
+
 // Kept running past midnight: yesterday's file ends, today's begins.
 TEST_F(MainWindowTest, TheLogFollowsTheDay) {
     ShowWindow();

@@ -51,18 +51,30 @@ TEST_F(IniFileDataTest, WithoutAFileThePointIsTakamatsu) {
                                         QStringLiteral("処理終了|TIniFileData.Read")}));
 }
 
+// A value meant as "never" turns the alert off; any other that is no band
+// gives the default; each is said, in the warnings the window shows and the log.
 TEST_F(IniFileDataTest, TheAlertBandComesFromItsOwnSection) {
-    const std::pair<const char*, int> cases[] = {{"", 6},
-                                                 {"[Alert]\nBand=5\n", 5},
-                                                 {"[Alert]\nBand=0\n", 0},
-                                                 {"[Alert]\nBand=hot\n", 6},
-                                                 {"[Alert]\nBand=9\n", 6}};
-    for (const auto& [text, band] : cases) {
-        WriteBytes(SettingsPath(), text);
+    struct Case {
+        const char* text;
+        int band;
+        const char* warning; // empty: none
+    };
+    const Case cases[] = {
+        {"", 6, ""},
+        {"[Alert]\nBand=5\n", 5, ""},
+        {"[Alert]\nBand=0\n", 0, ""},
+        {"[Alert]\nBand=hot\n", 6, "[Alert] Band=hot is no band 0 to 7: 6 is used"},
+        {"[Alert]\nBand=9\n", 6, "[Alert] Band=9 is no band 0 to 7: 6 is used"},
+        {"[Alert]\nBand=-1\n", 0, "[Alert] Band=-1 is below 0: the alert is off"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(SettingsPath(), c.text);
         trace.lines.clear();
         TIniFileData data;
-        EXPECT_EQ(data.AlertBand, band) << text;
-        EXPECT_EQ(trace.lines.filter(QStringLiteral("is no band 0 to 7")).size(), band == 6 && *text ? 1 : 0) << text;
+        EXPECT_EQ(data.AlertBand, c.band) << c.text;
+        const QStringList expected = *c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList();
+        EXPECT_EQ(data.ReadWarnings, expected) << c.text;
+        EXPECT_EQ(trace.lines.filter(QStringLiteral("TIniFileData: [Alert]")).size(), expected.size()) << c.text;
     }
 }
 
@@ -79,8 +91,11 @@ TEST_F(IniFileDataTest, TheHeatStressIndexHasItsOwnSectionAndIsNeverWritten) {
         {"[wbgt]\nalert=25.5\n", "https://www.wbgt.env.go.jp/", 25.5f, false},
         {"[WBGT]\nAlert=0\n", "https://www.wbgt.env.go.jp/", 0, false},
         {"[WBGT]\nAlert=hot\n", "https://www.wbgt.env.go.jp/", 28, true},
-        {"[WBGT]\nAlert=-1\n", "https://www.wbgt.env.go.jp/", 28, true},
+        {"[WBGT]\nAlert=-1\n", "https://www.wbgt.env.go.jp/", 0, true},
         {"[WBGT]\nAlert=99\n", "https://www.wbgt.env.go.jp/", 28, true},
+        {"[WBGT]\nAlert=1e9\n", "https://www.wbgt.env.go.jp/", 28, true},
+        {"[WBGT]\nAlert=nan\n", "https://www.wbgt.env.go.jp/", 28, true},
+        {"[WBGT]\nAlert=inf\n", "https://www.wbgt.env.go.jp/", 28, true},
     };
     for (const Case& c : cases) {
         WriteBytes(SettingsPath(), c.text);
@@ -88,7 +103,8 @@ TEST_F(IniFileDataTest, TheHeatStressIndexHasItsOwnSectionAndIsNeverWritten) {
         TIniFileData data;
         EXPECT_EQ(data.WbgtBase, QString::fromUtf8(c.base)) << c.text;
         EXPECT_EQ(data.WbgtAlert, c.alert) << c.text;
-        EXPECT_EQ(trace.lines.filter(QStringLiteral("in section WBGT")).size(), c.warned ? 1 : 0) << c.text;
+        EXPECT_EQ(trace.lines.filter(QStringLiteral("TIniFileData: [WBGT] Alert=")).size(), c.warned ? 1 : 0) << c.text;
+        EXPECT_EQ(data.ReadWarnings.size(), c.warned ? 1 : 0) << c.text;
         // Choosing a point keeps the section as the user wrote it.
         data.Write();
         EXPECT_TRUE(ReadBytes(SettingsPath()).contains(QByteArray(c.text).split('\n').value(1))) << c.text;
