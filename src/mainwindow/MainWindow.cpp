@@ -486,16 +486,22 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
     ShowWbgt(readings.wbgt);
     if (tray_)
         tray_->WbgtRefreshed(refreshPointName_, readings.wbgt);
-    if (readings.failed == TDayReadings::Failed::Yesterday) {
-        RefreshFailed(QStringLiteral("前日のデータを取得できませんでした"), readings.message,
-                      QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。"));
-        return;
-    }
     // The ministry is credited while any of its values is shown.
     const bool wbgtShown = std::any_of(rows_.begin(), rows_.end(), [](const TGridRow& row) { return row.wbgt; });
     const QString credits = wbgtShown ? kAgencyCredit + QStringLiteral("　") + kMinistryCredit : kAgencyCredit;
+    const QString source = !readings.observedAt.isValid()
+                               ? (wbgtShown ? kMinistryCredit : QString())
+                               : credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
+                                     QStringLiteral("現在");
+    // Today is fresh: only yesterday's part failed, and the strip says just that.
+    if (readings.failed == TDayReadings::Failed::Yesterday) {
+        RefreshSucceeded(source, QStringLiteral("前日のデータを取得できませんでした"),
+                         QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。\n\n") +
+                             readings.message);
+        return;
+    }
     if (!readings.observedAt.isValid()) {
-        RefreshSucceeded(wbgtShown ? kMinistryCredit : QString());
+        RefreshSucceeded(source);
         return;
     }
     // Files the service does not have (404) leave their hours empty: say which day lacks them.
@@ -509,9 +515,7 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
         notices.append(QStringLiteral("前日のデータがありません"));
     if (!missingToday.isEmpty())
         notices.append(QStringLiteral("本日の一部のデータがありません"));
-    RefreshSucceeded(credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
-                         QStringLiteral("現在"),
-                     notices.join(QStringLiteral("、")),
+    RefreshSucceeded(source, notices.join(QStringLiteral("、")),
                      QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
                          (missingYesterday + missingToday).join(u'\n'));
 }

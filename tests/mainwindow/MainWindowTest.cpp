@@ -354,9 +354,10 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
     }
     EXPECT_EQ(GridRow(1)[1], QStringLiteral("17.8"));
     EXPECT_EQ(GridRow(24)[0], QStringLiteral("24"));
-    EXPECT_TRUE(
-        form->StatusFailure->text().startsWith(QStringLiteral("前日のデータを取得できませんでした（最終更新 ")));
+    // Today is fresh: the strip says only that yesterday failed, and the tray shows today's index.
+    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
     EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
+    EXPECT_FALSE(form->TrayIcon()->ShowsFailure());
     EXPECT_EQ(LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:Yesterday's page: ")).size(), 1);
 }
 
@@ -836,8 +837,11 @@ TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNoth
     ShowWindow();
     EXPECT_FALSE(GridRow(14)[4].isEmpty());
     EXPECT_EQ(GridRow(14)[3], QString());
-    EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("前日のデータを取得できませんでした")))
-        << form->StatusFailure->text().toStdString();
+    // Never fetched before, yet today is fresh: no 「まだ一度も取得できていません」, and both credits stand.
+    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
+    EXPECT_TRUE(form->StatusSource->text().startsWith(
+        QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在")))
+        << form->StatusSource->text().toStdString();
 
     service.ClearReplacements();
     Tick();
