@@ -15,6 +15,11 @@ constexpr int kBlockHours = 3;
 constexpr int kSettleSeconds = 3600;
 // The service's clock may be ahead of the machine's, but not by this much.
 constexpr int kMaxAheadSeconds = 3 * 3600;
+// A time shown that was this far ahead of the machine's clock does not make
+// later, truer times "older than shown".
+constexpr int kShownAheadSeconds = 15 * 60;
+// The service's JSON files began in 2021: no latest time is older.
+const QDate kFirstServiceDay(2020, 1, 1);
 // A real block is a few kilobytes; the latest time a few bytes.
 constexpr qint64 kMaxBlockBytes = 1024 * 1024;
 constexpr qint64 kMaxLatestTimeBytes = 1024;
@@ -127,9 +132,13 @@ void TAmedasSource::OnLatestTime() {
 }
 
 QString TAmedasSource::ImplausibleBecause(const QDateTime& latest) const {
-    if (latest > QDateTime::currentDateTimeUtc().addSecs(kMaxAheadSeconds))
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (latest > now.addSecs(kMaxAheadSeconds))
         return QStringLiteral("more than %1 hours ahead of this machine's clock").arg(kMaxAheadSeconds / 3600);
-    if (latest_.isValid() && latestBase_ == base_ && latest < latest_)
+    if (ToJst(latest).date() < kFirstServiceDay)
+        return QStringLiteral("before the service existed");
+    const bool shownWasAhead = latest_ > now.addSecs(kShownAheadSeconds);
+    if (latest_.isValid() && latestBase_ == base_ && latest < latest_ && !shownWasAhead)
         return QStringLiteral("older than the time shown, %1").arg(latest_.toString(Qt::ISODate));
     return QString();
 }

@@ -50,6 +50,13 @@ public:
 
     // How many blocks are held, for tests of the bound.
     int CachedBlockCount() const { return int(cache_.size()); }
+    // The file names of the blocks held, of every base and station.
+    QStringList CachedBlockNames() const {
+        QStringList names;
+        for (const auto& held : cache_)
+            names.append(held.first.second);
+        return names;
+    }
 
 private:
     using Readings = QHash<QString, std::optional<TAmedasHour>>;

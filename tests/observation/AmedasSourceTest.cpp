@@ -3,6 +3,7 @@
 #include "SamplePage.h"
 #include "observation/PageReader.h"
 #include "platform/HttpClient.h"
+#include "platform/JstClock.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
@@ -218,7 +219,8 @@ TEST_F(AmedasSourceTest, ABlockSpeaksOnlyForItsOwnThreeHoursAndIsNotKeptWhenItSa
         "20260720100000": {"temp": [26.0, 0], "humidity": [60, 0]},
         "20260720030000": {"temp": [59.0, 0], "humidity": [99, 0]},
         "20260719150000": {"temp": [59.0, 0], "humidity": [99, 0]},
-        "20260720180000": {"temp": [59.0, 0], "humidity": [99, 0]}})";
+        "20260720180000": {"temp": [59.0, 0], "humidity": [99, 0]},
+        "20260720120000": {"temp": [59.0, 0], "humidity": [99, 0]}})";
     service.Replace("point/72086/20260720_09.json", 200, foreign);
     Read();
     ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
@@ -231,7 +233,9 @@ TEST_F(AmedasSourceTest, ABlockSpeaksOnlyForItsOwnThreeHoursAndIsNotKeptWhenItSa
     EXPECT_NE(yesterday.Items(14)->Temperature(), 59.0f);
     EXPECT_FALSE(today.Items(17)->Valid());
     ASSERT_EQ(trace.Errors().size(), 1);
-    EXPECT_TRUE(trace.Errors()[0].contains(QStringLiteral("20260720_09.json: 3 hourly values of other hours")))
+    // 12:00 is the next block's first hour, not this one's last.
+    EXPECT_NE(today.Items(11)->Temperature(), 59.0f);
+    EXPECT_TRUE(trace.Errors()[0].contains(QStringLiteral("20260720_09.json: 4 hourly values of other hours")))
         << trace.Errors()[0].toStdString();
     // Never kept: asked for again once the latest time moves.
     service.ClearReplacements();
@@ -292,7 +296,7 @@ TEST_F(AmedasSourceTest, ALatestTimeThatCannotBeTrueIsNotBelieved) {
     };
     const Case cases[] = {
         {"9999-12-31T23:50:00+09:00", "ahead of this machine's clock"},
-        {"1900-01-01T00:00:00+09:00", "older than the time shown"},
+        {"1900-01-01T00:00:00+09:00", "before the service existed"},
         {"2026-07-18T14:50:00+09:00", "older than the time shown"},
     };
     for (const Case& c : cases) {
@@ -309,6 +313,43 @@ TEST_F(AmedasSourceTest, ALatestTimeThatCannotBeTrueIsNotBelieved) {
     service.SetLatest(Jst(2026, 7, 20, 15, 0));
     Read();
     EXPECT_FALSE(source.Failed());
+}
+
+// Against the machine's own clock: a time up to three hours ahead is believed, one
+// further ahead is not; a time shown that was ahead never makes the true one "older".
+TEST_F(AmedasSourceTest, ATimeAheadOfTheClockIsBelievedUpToThreeHours) {
+    const QDateTime now = ToJst(QDateTime::currentDateTimeUtc());
+    const QDateTime tenMinutes(now.date(), QTime(now.time().hour(), now.time().minute() / 10 * 10), Qt::OffsetFromUTC,
+                               9 * 3600);
+    const auto readAt = [&](const QDateTime& latest) {
+        service.SetLatest(latest);
+        Read();
+        return !source.Failed();
+    };
+    EXPECT_FALSE(readAt(tenMinutes.addSecs(4 * 3600)));
+    EXPECT_TRUE(source.Error().contains(QStringLiteral("ahead of this machine's clock")));
+    EXPECT_TRUE(readAt(tenMinutes.addSecs(2 * 3600)));
+    EXPECT_TRUE(readAt(tenMinutes)) << source.Error().toStdString();
+    EXPECT_EQ(source.LatestTime(), tenMinutes);
+    // Once the time shown is true again, an older one is not believed.
+    EXPECT_FALSE(readAt(tenMinutes.addSecs(-3600)));
+    EXPECT_TRUE(source.Error().contains(QStringLiteral("older than the time shown")));
+}
+
+// Another base whose day is the one before: nothing of the later day stays held.
+TEST_F(AmedasSourceTest, AnotherBaseWithAnEarlierDayKeepsNoLaterBlock) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    Read();
+    AmedasService earlier;
+    earlier.SetLatest(Jst(2026, 7, 19, 14, 50));
+    QSignalSpy finished(&source, &TAmedasSource::Finished);
+    source.Start(earlier.Base(), QStringLiteral("72086"));
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
+    EXPECT_EQ(source.Today(), QDate(2026, 7, 19));
+    // The first base's blocks of the 20th are gone: only the 18th and 19th of either base.
+    for (const QString& name : source.CachedBlockNames())
+        EXPECT_LT(name, QStringLiteral("20260720")) << name.toStdString();
 }
 
 TEST_F(AmedasSourceTest, AbandonedReadsSayNothing) {
