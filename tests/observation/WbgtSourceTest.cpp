@@ -313,25 +313,31 @@ TEST_F(WbgtSourceTest, AFileThatFailsIsNamedKeepsWhatWasReadAndIsAskedAgainAfter
     EXPECT_TRUE(source.Result().today[15]);
 }
 
-TEST_F(WbgtSourceTest, AnIssueNotOutYetIsAskedEveryTenMinutesUntilTwoHoursPastIt) {
+// A month's file not begun yet and an issue not out yet are asked for again
+// every ten minutes; the issue only until two hours past its time.
+TEST_F(WbgtSourceTest, AMissingIssueOrMonthIsAskedEveryTenMinutes) {
     clockSet = true;
     const std::string special = "alert/dl/2026/alert_20260720_10.csv";
     service.ReplaceWbgt(special, 404, "Not Found");
+    service.ReplaceWbgt(kJuly, 404, "Not Found");
     clock = Jst(2026, 7, 20, 10, 5);
     Read(clock);
     const struct {
         QDateTime clock;
-        bool asked;
+        bool issue;
+        bool month;
     } steps[] = {
-        {Jst(2026, 7, 20, 10, 14), false}, {Jst(2026, 7, 20, 10, 15), true}, {Jst(2026, 7, 20, 10, 24), false},
-        {Jst(2026, 7, 20, 10, 25), true},  {Jst(2026, 7, 20, 12, 0), true},  {Jst(2026, 7, 20, 12, 10), false},
-        {Jst(2026, 7, 20, 13, 0), false},
+        {Jst(2026, 7, 20, 10, 14), false, false}, {Jst(2026, 7, 20, 10, 15), true, true},
+        {Jst(2026, 7, 20, 10, 24), false, false}, {Jst(2026, 7, 20, 10, 25), true, true},
+        {Jst(2026, 7, 20, 12, 0), true, true},    {Jst(2026, 7, 20, 12, 10), false, true},
+        {Jst(2026, 7, 20, 13, 0), false, true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.clock.toString(Qt::ISODate).toStdString());
         clock = step.clock;
         const Files asked = Read(clock);
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), special), step.asked ? 1 : 0);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), special), step.issue ? 1 : 0);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), kJuly), step.month ? 1 : 0);
     }
 }
 

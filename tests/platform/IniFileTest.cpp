@@ -126,8 +126,10 @@ TEST_F(IniFileTest, AReplaceThatCannotBeCompletedFailsAndKeepsTheOldFile) {
 // A replace cut short leaves a temporary of the program's own; the next write
 // removes it and nothing else of the user's.
 TEST_F(IniFileTest, AWriteRemovesOnlyTheProgramsOwnLeftTemporaries) {
+    // A user's file that matches the prefix in another case is the user's.
     const QStringList users = {QStringLiteral("Sultrix.ini.backup"), QStringLiteral("Sultrix.ini.123456"),
-                               QStringLiteral(".Sultrix.ini.swp")};
+                               QStringLiteral(".Sultrix.ini.swp"), QStringLiteral(".Sultrix.ini.SULTRIX-SAVE-mine"),
+                               QStringLiteral(".sultrix.ini.sultrix-save-AbC123")};
     for (const QString& name : users)
         WriteBytes(dir.filePath(name), "mine");
     const QString left = dir.filePath(QStringLiteral(".Sultrix.ini.sultrix-save-AbC123"));
@@ -139,6 +141,18 @@ TEST_F(IniFileTest, AWriteRemovesOnlyTheProgramsOwnLeftTemporaries) {
     EXPECT_EQ(ReadBytes(path), QByteArray("[URL]\nPointName=new\n"));
     // The replace leaves nothing of its own behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), users.size() + 1);
+}
+
+// The limit is exact: a file of 1,048,576 bytes is read, one byte more is not.
+TEST_F(IniFileTest, AFileOfExactlyOneMebibyteIsRead) {
+    QByteArray exact = "[URL]\nPointName=";
+    exact.append(QByteArray(IniFile::MaxFileBytes - exact.size() - 1, 'x')).append('\n');
+    ASSERT_EQ(exact.size(), 1048576);
+    WriteBytes(path, exact);
+    EXPECT_EQ(IniFile(path).ReadString("URL", "PointName", "").size(), 1048576 - 17);
+    exact.insert(6, 'y');
+    WriteBytes(path, exact);
+    EXPECT_THROW(IniFile(path).ReadString("URL", "PointName", ""), EInOutError);
 }
 
 TEST_F(IniFileTest, AFileOverOneMebibyteIsNotReadAndNotRewritten) {

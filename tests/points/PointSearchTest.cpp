@@ -47,6 +47,7 @@ TEST_F(PointSearchTest, TypedTextFindsItsStationFirst) {
         {u"nukabira", u"ぬかびら源泉郷", u"十勝"},
         {u"ぬかびら", u"ぬかびら源泉郷", u"十勝"},
         {u"なは", u"那覇", u"沖縄"},
+        {u"なはー", u"那覇", u"沖縄"}, // the long-vowel mark is forgiven
         {u"naha", u"那覇", u"沖縄"},
         {u"那覇", u"那覇", u"沖縄"},
         {u"oosaka", u"大阪", u"大阪"},
@@ -70,6 +71,10 @@ TEST_F(PointSearchTest, ExactThenStartsWithThenContains) {
     for (const TPointEntry& entry : small.Find(QStringLiteral("おおさか")))
         names.append(entry.Name);
     EXPECT_EQ(names, QStringList({"大阪", "大阪南", "北大阪"}));
+    // A limit gives that many, the first ones.
+    const QList<TPointEntry> limited = small.Find(QStringLiteral("おおさか"), 2);
+    ASSERT_EQ(limited.size(), 2);
+    EXPECT_EQ(limited[1].Name, QStringLiteral("大阪南"));
     EXPECT_TRUE(small.Find(QStringLiteral("  ")).isEmpty());
     EXPECT_TRUE(small.Find(QStringLiteral("zzz")).isEmpty());
 }
