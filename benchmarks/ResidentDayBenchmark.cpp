@@ -78,6 +78,8 @@ void SimulateDays(benchmark::State& state, bool withWbgt) {
         TRefresh refresh;
         QDateTime now;
         refresh.Wbgt().Now = [&] { return now; };
+        // 高松's alert area, as the catalogue gives it.
+        refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
         const CpuClock start;
         for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
             now = kMidnight.addSecs(minute * 60);

@@ -382,12 +382,7 @@ void TWbgtSource::Build() {
     if (const auto yesterday = estimateDays_.find(day.addDays(-1)); yesterday != estimateDays_.end())
         result.yesterday = yesterday->second;
     // Estimates that stopped hours ago are not shown as the day's.
-    std::optional<TWbgtValue> newest;
-    for (const QDate& held : {day, day.addDays(-1)})
-        for (int hour = 24; hour >= 1 && !newest; --hour)
-            if (const auto found = estimateDays_.find(held);
-                found != estimateDays_.end() && found->second[size_t(hour - 1)])
-                newest = TWbgtValue{held, hour, *found->second[size_t(hour - 1)]};
+    const std::optional<TWbgtValue> newest = NewestEstimate();
     const qint64 shownHour = HourCount({day, shownAt_.time().hour(), 0});
     if (newest && shownHour - HourCount(*newest) > StaleEstimatesHours) {
         result.today = {};
@@ -413,6 +408,15 @@ void TWbgtSource::Build() {
     result.areaName = areaName_;
     result.alertAdvice = alertMessage_;
     result_ = result;
+}
+
+// The newest hour estimated, of the day shown or the day before.
+std::optional<TWbgtValue> TWbgtSource::NewestEstimate() const {
+    for (auto held = estimateDays_.rbegin(); held != estimateDays_.rend(); ++held)
+        for (int hour = 24; hour >= 1; --hour)
+            if (const std::optional<float> wbgt = held->second[size_t(hour - 1)])
+                return TWbgtValue{held->first, hour, *wbgt};
+    return std::nullopt;
 }
 
 // The forecast's hours after the last estimate (or after the time shown when

@@ -110,6 +110,7 @@ private:
     // Result() from what is held.
     void Build();
     void BuildForecast(TWbgtReadings& result) const;
+    std::optional<TWbgtValue> NewestEstimate() const;
     void ReleaseReplies();
     QString ForecastUrl() const;
     QString EstimatesUrl(const QString& month) const;
