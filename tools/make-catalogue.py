@@ -38,6 +38,7 @@ NEW_FOLDER, or is gone from it.
 import collections
 import csv
 import json
+import math
 import re
 import sys
 import unicodedata
@@ -65,7 +66,9 @@ AREA_OF_GROUP = {group: area_no for area_no, _, groups in AREAS for group in gro
 MOVED = {"45147": "45148", "74181": "74182", "88836": "88837"}
 URL_PATTERN = re.compile(r"^(\d{5})\.html\?groupCode=(\d+)&amp;areaCode=000$")
 WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40,
-          "AlertArea": 8}
+          "AlertArea": 8, "PointKind": 2, "PointRomaji": 120, "NearTowns": 1000}
+# How many stations a town without one is offered, nearest first.
+NEAR_STATIONS = 3
 # Hokkaido's sub-prefectures whose alerts are issued under another's number
 # (上川・留萌地方 12, 石狩・空知・後志地方 14, 釧路・根室地方 18, 胆振・日高地方 21, 渡島・檜山地方 23).
 MERGED_ALERT_NUMBERS = {13: 12, 15: 14, 16: 14, 19: 18, 22: 21, 24: 23}
@@ -87,6 +90,7 @@ def read_inputs(table_path, master_path, list_path):
         rows = list(csv.reader(f))
     master = {row[1]: normalize(row[0]) for row in rows[1:] if len(row) > 1}
     addresses = {row[1]: normalize(row[5]) for row in rows[1:] if len(row) > 5}
+    kinds = {row[1]: normalize(row[2]) for row in rows[1:] if len(row) > 2}
     master_order = []
     for row in rows[1:]:
         name = normalize(row[0])
@@ -98,7 +102,7 @@ def read_inputs(table_path, master_path, list_path):
             fields = line.rstrip("\r\n").split("\t")
             if len(fields) >= 4 and fields[3].strip().isdigit():
                 groups[fields[1].strip()] = int(fields[3])
-    return table, master, master_order, groups, addresses
+    return table, master, master_order, groups, addresses, kinds, rows[1:]
 
 
 def read_wbgt_points(path):
@@ -169,6 +173,116 @@ def group_of_prefix(groups):
         counters[station[:2]][group] += 1
     return {prefix: counter.most_common(1)[0][0] for prefix, counter in counters.items()}
 
+# Katakana to romaji, as (Hepburn, Kunrei) where they differ.
+KANA = {
+    "ア": "a", "イ": "i", "ウ": "u", "エ": "e", "オ": "o",
+    "カ": "ka", "キ": "ki", "ク": "ku", "ケ": "ke", "コ": "ko",
+    "ガ": "ga", "ギ": "gi", "グ": "gu", "ゲ": "ge", "ゴ": "go",
+    "サ": "sa", "シ": ("shi", "si"), "ス": "su", "セ": "se", "ソ": "so",
+    "ザ": "za", "ジ": ("ji", "zi"), "ズ": "zu", "ゼ": "ze", "ゾ": "zo",
+    "タ": "ta", "チ": ("chi", "ti"), "ツ": ("tsu", "tu"), "テ": "te", "ト": "to",
+    "ダ": "da", "ヂ": ("ji", "zi"), "ヅ": "zu", "デ": "de", "ド": "do",
+    "ナ": "na", "ニ": "ni", "ヌ": "nu", "ネ": "ne", "ノ": "no",
+    "ハ": "ha", "ヒ": "hi", "フ": ("fu", "hu"), "ヘ": "he", "ホ": "ho",
+    "バ": "ba", "ビ": "bi", "ブ": "bu", "ベ": "be", "ボ": "bo",
+    "パ": "pa", "ピ": "pi", "プ": "pu", "ペ": "pe", "ポ": "po",
+    "マ": "ma", "ミ": "mi", "ム": "mu", "メ": "me", "モ": "mo",
+    "ヤ": "ya", "ユ": "yu", "ヨ": "yo",
+    "ラ": "ra", "リ": "ri", "ル": "ru", "レ": "re", "ロ": "ro",
+    "ワ": "wa", "ヰ": "i", "ヱ": "e", "ヲ": "o", "ヴ": "vu",
+}
+SMALL_VOWELS = {"ャ": "a", "ュ": "u", "ョ": "o", "ァ": "a", "ィ": "i", "ゥ": "u", "ェ": "e", "ォ": "o"}
+
+
+def syllables(kana, system):
+    """The reading's syllables in one system (0 Hepburn, 1 Kunrei); ン is "n", ッ doubles, ー is left out."""
+    out, double = [], False
+    i = 0
+    while i < len(kana):
+        c = kana[i]
+        if c == "ッ":
+            double = True
+        elif c == "ン":
+            out.append("n")
+        elif c in KANA:
+            roman = KANA[c] if isinstance(KANA[c], str) else KANA[c][system]
+            if i + 1 < len(kana) and kana[i + 1] in SMALL_VOWELS:
+                small = kana[i + 1]
+                stem = roman[:-1]
+                # シャ sha, チャ cha, ジャ ja in Hepburn; every other one takes a y (kya, sya, tya).
+                if small in "ャュョ" and not (system == 0 and stem in ("sh", "ch", "j")):
+                    stem += "y"
+                roman = stem + SMALL_VOWELS[small]
+                i += 1
+            if double:
+                roman = ("t" if roman.startswith("ch") else roman[0]) + roman
+                double = False
+            out.append(roman)
+        i += 1
+    return out
+
+
+def romaji(kana):
+    """Every common way of writing a reading in Latin letters: Hepburn with n, Hepburn with m
+    before b, m and p (Mombetsu), and Kunrei. Long vowels are the search's to forgive."""
+    kana = normalize(kana).split("：")[0]
+    hepburn = syllables(kana, 0)
+    kunrei = "".join(syllables(kana, 1))
+    with_m = "".join("m" if s == "n" and i + 1 < len(hepburn) and hepburn[i + 1][0] in "bmp" else s
+                     for i, s in enumerate(hepburn))
+    forms = []
+    for form in ("".join(hepburn), with_m, kunrei):
+        if form and form not in forms:
+            forms.append(form)
+    return " ".join(forms)
+
+
+TOWN = re.compile(r"^(?:.+?郡)?(.+?[市区町村])")
+CITY = re.compile(r"^(.+?市)")
+
+
+def towns(address):
+    """The municipality an address starts with (稚内市, 幌加内町 of 雨竜郡幌加内町, 江戸川区).
+    Where a name holds 町 or 村 before its 市 (大町市), both readings are given."""
+    address = normalize(address).split("　")[0].split(" ")[0]
+    found = []
+    for pattern in (TOWN, CITY):
+        match = pattern.match(address)
+        if match and len(match.group(1)) >= 2 and match.group(1) not in found:
+            found.append(match.group(1))
+    return found
+
+
+def distance_km(a, b):
+    """Great-circle distance between two (latitude, longitude) in degrees."""
+    lat1, lon1, lat2, lon2 = map(math.radians, (*a, *b))
+    h = math.sin((lat2 - lat1) / 2) ** 2 + math.cos(lat1) * math.cos(lat2) * math.sin((lon2 - lon1) / 2) ** 2
+    return 2 * 6371 * math.asin(math.sqrt(h))
+
+
+def near_towns(points, table, master_rows):
+    """For each point, the towns it is one of the nearest stations of: "江戸川区:9/葛飾区:7"."""
+    positions = {}
+    for point in points:
+        info = table.get(parse_url(point["PointURL"])[0], {})
+        if "lat" in info and "lon" in info:
+            positions[point["PointURL"]] = (info["lat"][0] + info["lat"][1] / 60, info["lon"][0] + info["lon"][1] / 60)
+    places = collections.defaultdict(list)
+    for row in master_rows:
+        try:
+            place = (float(row[6]) + float(row[7]) / 60, float(row[8]) + float(row[9]) / 60)
+        except (ValueError, IndexError):
+            continue
+        for town in towns(row[5]):
+            places[town].append(place)
+    near = collections.defaultdict(list)
+    for town, spots in sorted(places.items()):
+        centre = (sum(p[0] for p in spots) / len(spots), sum(p[1] for p in spots) / len(spots))
+        nearest = sorted((distance_km(centre, where), url) for url, where in positions.items())[:NEAR_STATIONS]
+        for km, url in nearest:
+            near[url].append(f"{town}:{round(km)}")
+    return {url: "/".join(entries) for url, entries in near.items()}
+
 
 def read_packet(path):
     root = ElementTree.parse(path).getroot()
@@ -189,7 +303,7 @@ def parse_url(url):
     return match.group(1), int(match.group(2))
 
 
-def build(table, master, master_order, groups, addresses, wbgt_points, previous=None):
+def build(table, master, master_order, groups, addresses, wbgt_points, kinds, master_rows, previous=None):
     names, group_of_region = group_names(master, master_order, groups)
     by_prefix = group_of_prefix(groups)
     kept_points = []  # (area, pref, point, name, station, group) of the previous catalogue
@@ -248,6 +362,12 @@ def build(table, master, master_order, groups, addresses, wbgt_points, previous=
         point["PointKana"] = info.get("knName", "")
         point["PointRoman"] = info.get("enName", "")
         point["AlertArea"] = alert_area(station, master, addresses, wbgt_points, numbers)
+        # 官: the agency's observatories and special stations, which a place's name most often means.
+        point["PointKind"] = kinds.get(station, "")
+        point["PointRomaji"] = romaji(info.get("knName", ""))
+    nearby = near_towns(points, table, master_rows)
+    for point in points:
+        point["NearTowns"] = nearby.get(point["PointURL"], "")
 
     areas = [{"AreaNo": area_no, "AreaName": area_name} for area_no, area_name, _ in AREAS]
     prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name}
@@ -315,10 +435,11 @@ def main(argv):
         sys.exit(0 if check(argv[2], argv[3]) else 1)
     if len(argv) not in (6, 7):
         sys.exit(__doc__)
-    table, master, master_order, groups, addresses = read_inputs(argv[1], argv[2], argv[3])
+    table, master, master_order, groups, addresses, kinds, master_rows = read_inputs(argv[1], argv[2], argv[3])
     wbgt_points = read_wbgt_points(argv[4])
     previous = read_catalogue(argv[6]) if len(argv) == 7 else None
-    areas, prefs, points = build(table, master, master_order, groups, addresses, wbgt_points, previous)
+    areas, prefs, points = build(table, master, master_order, groups, addresses, wbgt_points, kinds, master_rows,
+                                 previous)
     check_widths(areas + prefs + points)
     out = argv[5].rstrip("/")
     write_packet(f"{out}/tblAreaMst.xml", [("AreaNo", "i2"), ("AreaName", "string")], areas)
@@ -327,7 +448,8 @@ def main(argv):
     write_packet(f"{out}/tblPointMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PointNo", "i2"),
                   ("PointName", "string"), ("PointURL", "string"),
-                  ("PointKana", "string"), ("PointRoman", "string"), ("AlertArea", "string")], points)
+                  ("PointKana", "string"), ("PointRoman", "string"), ("AlertArea", "string"),
+                  ("PointKind", "string"), ("PointRomaji", "string"), ("NearTowns", "string")], points)
     largest = collections.Counter((p["AreaNo"], p["PrefNo"]) for p in points).most_common(1)[0]
     name = next(p["PrefName"] for p in prefs if (p["AreaNo"], p["PrefNo"]) == largest[0])
     print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points; "

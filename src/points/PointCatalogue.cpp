@@ -25,6 +25,11 @@ TDM1::TDM1() {
     CDSPoint.DeclareField(QStringLiteral("PointRoman"), ClientDataSet::ftString, 40, false);
     // The heat-stroke alert area ("44/0"); a catalogue made before it has none.
     CDSPoint.DeclareField(QStringLiteral("AlertArea"), ClientDataSet::ftString, 8, false);
+    // The station's kind (官 for the agency's staffed ones), its reading in
+    // every common romaji, and the towns it is one of the nearest stations of.
+    CDSPoint.DeclareField(QStringLiteral("PointKind"), ClientDataSet::ftString, 2, false);
+    CDSPoint.DeclareField(QStringLiteral("PointRomaji"), ClientDataSet::ftString, 120, false);
+    CDSPoint.DeclareField(QStringLiteral("NearTowns"), ClientDataSet::ftString, 1000, false);
     CDSPoint.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo;PointNo"));
     CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class TDM1;
 
@@ -14,12 +16,25 @@ struct TPointEntry {
     QString Kana;     // トウキョウ
     QString Roman;    // Tokyo
     QString PrefName; // 東京
+    // The reading in every common romaji: "monbetsu mombetsu monbetu".
+    QString Romaji;
+    // An observatory or special station of the agency (kind 官): what a place's name most often means.
+    bool Staffed = false;
+    // The towns without a station this one is among the nearest of: "江戸川区:12/葛飾区:7".
+    QString NearTowns;
+    // Set on a match found through a town: the town and the station's distance from it.
+    QString Town;
+    int DistanceKm = -1;
 };
 
-// Finds stations by name, by reading in hiragana or katakana, or by their
-// Latin name (letter case ignored, long vowels forgiving: "tokyo", "toukyou"
-// and "Tōkyō" are one). Exact names and readings come first, then those that
-// start with the text, then those that contain it; catalogue order within each.
+// Finds stations by name, by reading in hiragana, katakana or romaji (Hepburn,
+// Kunrei or as a word processor writes it; letter case, long vowels and
+// ヶ/ケ/ヵ/が forgiven), by prefecture, and by a town without a station, which
+// offers the nearest stations. Exact names and readings come first, then those
+// that start with the text, then those that contain it, then the prefecture's
+// stations, then the towns' nearest stations; among equals the agency's staffed
+// stations first, then catalogue order. A second word typed ("山形 山形") keeps
+// the stations of prefectures whose name starts with it.
 class TPointSearch {
 public:
     // Every point of the catalogue, in its order.
@@ -27,15 +42,33 @@ public:
 
     void Add(const TPointEntry& entry);
     QList<TPointEntry> Find(const QString& text, int limit = 50) const;
+    // Whether another station of the catalogue has the same name.
+    bool IsSharedName(const QString& name) const { return sharedNames_.contains(name); }
 
     // The form both sides are compared in.
     static QString Folded(const QString& text);
     int Count() const { return int(entries_.size()); }
+    // Every station, in catalogue order.
+    QList<TPointEntry> Entries() const {
+        QList<TPointEntry> entries;
+        for (const Indexed& indexed : entries_)
+            entries.append(indexed.entry);
+        return entries;
+    }
 
 private:
+    struct Town {
+        QString folded;
+        QString name;
+        int distanceKm = 0;
+    };
     struct Indexed {
         TPointEntry entry;
-        QString keys[3]; // name, kana, roman, folded
+        QStringList keys;   // name, kana, roman and each romaji, folded
+        QString prefecture; // folded
+        QList<Town> towns;
     };
     QList<Indexed> entries_;
+    QSet<QString> names_;
+    QSet<QString> sharedNames_;
 };

@@ -50,7 +50,8 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
 
     SearchEdit = new QLineEdit(this);
     SearchEdit->setGeometry(32, 8, 521, 26);
-    SearchEdit->setPlaceholderText(QStringLiteral("地点名・よみ・ローマ字で探す（例：なは、tokyo）"));
+    SearchEdit->setPlaceholderText(
+        QStringLiteral("地点名・よみ・ローマ字・都道府県・市区町村で探す（例：なは、tokyo）"));
     SearchEdit->setClearButtonEnabled(true);
     SearchEdit->installEventFilter(this);
     connect(SearchEdit, &QLineEdit::textChanged, this,
@@ -122,24 +123,37 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
         MatchList->hide();
         return;
     }
-    if (!search_) {
-        TDM1* catalogue = catalogue_ ? catalogue_() : nullptr;
-        if (!catalogue)
-            throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
-        search_ = TPointSearch::FromCatalogue(*catalogue);
-        // Walking the catalogue moved the tables: place them as the lists show.
-        LocateArea();
-        LocatePref();
-    }
+    EnsureSearch();
     matches_ = search_->Find(text);
     for (const TPointEntry& entry : matches_) {
+        if (!entry.Town.isEmpty()) {
+            MatchList->addItem(QStringLiteral("%1 → %2 %3 km　%4")
+                                   .arg(entry.Town, entry.Name)
+                                   .arg(entry.DistanceKm)
+                                   .arg(entry.PrefName));
+            continue;
+        }
         const QString reading = entry.Kana.isEmpty() ? QString() : QStringLiteral("（%1）").arg(entry.Kana);
         MatchList->addItem(QStringLiteral("%1%2　%3").arg(entry.Name, reading, entry.PrefName));
     }
     if (matches_.isEmpty())
-        MatchList->addItem(QStringLiteral("見つかりません"));
+        MatchList->addItem(QStringLiteral("見つかりません。ひらがな・ローマ字など別の書き方、都道府県名、"
+                                          "近くの市区町村名でも探せます"));
     MatchList->show();
     MatchList->raise();
+}
+
+// The search over the whole catalogue, made when first needed.
+void TDlgSelectPoint::EnsureSearch() {
+    if (search_)
+        return;
+    TDM1* catalogue = catalogue_ ? catalogue_() : nullptr;
+    if (!catalogue)
+        throw EDatabaseError(QStringLiteral("The point catalogue is not loaded"));
+    search_ = TPointSearch::FromCatalogue(*catalogue);
+    // Walking the catalogue moved the tables: place them as the lists show.
+    LocateArea();
+    LocatePref();
 }
 
 // As clicking the match's area, prefecture and point would.
@@ -205,6 +219,9 @@ void TDlgSelectPoint::SetPrefItems() {
                  settings.PrefNo);
     if (RadioGroupPref->ItemIndex() >= 0)
         LocatePref();
+    // An area of one prefecture (沖縄) has nothing to choose: it is chosen, as a click would.
+    else if (RadioGroupPref->Count() == 1)
+        RadioGroupPref->SetItemIndex(0);
 }
 
 void TDlgSelectPoint::SetPointItems() {
@@ -216,6 +233,9 @@ void TDlgSelectPoint::SetPointItems() {
     if (point.Locate(key, {settings.AreaNo, settings.PrefNo}))
         AddItems(point, RadioGroupPoint, key, {settings.AreaNo, settings.PrefNo}, QStringLiteral("PointNo"),
                  QStringLiteral("PointName"), settings.PointNo);
+    // Likewise a prefecture of one station.
+    if (RadioGroupPoint->ItemIndex() < 0 && RadioGroupPoint->Count() == 1)
+        RadioGroupPoint->SetItemIndex(0);
     UpdateOk();
 }
 
@@ -238,11 +258,16 @@ void TDlgSelectPoint::LocatePref() {
 
 void TDlgSelectPoint::ApplyPoint() {
     TIniFileData& settings = Settings();
+    EnsureSearch();
     ClientDataSet& point = Table(&TDM1::CDSPoint);
     point.First();
     if (point.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo"), QStringLiteral("PointNo")},
                      {settings.AreaNo, settings.PrefNo, settings.PointNo})) {
-        settings.PointName = point.FieldAsString(QStringLiteral("PointName"));
+        QString name = point.FieldAsString(QStringLiteral("PointName"));
+        // Where two stations share the name, the header and the tray say which: 山形（山形）.
+        if (search_->IsSharedName(name))
+            name += QStringLiteral("（%1）").arg(Table(&TDM1::CDSPref).FieldAsString(QStringLiteral("PrefName")));
+        settings.PointName = name;
         settings.PointURL = point.FieldAsString(QStringLiteral("PointURL"));
     }
 }

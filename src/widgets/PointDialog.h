@@ -55,6 +55,7 @@ protected:
 
 private:
     void SearchChanged(const QString& text);
+    void EnsureSearch();
     void ChooseMatch(int row);
     TIniFileData& Settings() const;
     ClientDataSet& Table(ClientDataSet TDM1::*table) const;

@@ -29,7 +29,7 @@ TEST_F(PointSearchTest, EveryStationOfTheCatalogueIsSearched) {
     EXPECT_EQ(search->Count(), 784);
 }
 
-TEST_F(PointSearchTest, TypedTextFindsItsStationFirst) {
+TEST_F(PointSearchTest, TypedTextFindsTheStationMeantFirst) {
     struct Case {
         const char16_t* typed;
         const char16_t* first;
@@ -44,6 +44,7 @@ TEST_F(PointSearchTest, TypedTextFindsItsStationFirst) {
         {u"東京", u"東京", u"東京"},
         {u"とうきょう", u"東京", u"東京"},
         {u"トウキョウ", u"東京", u"東京"},
+        {u"ﾄｳｷｮｳ", u"東京", u"東京"},
         {u"nukabira", u"ぬかびら源泉郷", u"十勝"},
         {u"ぬかびら", u"ぬかびら源泉郷", u"十勝"},
         {u"なは", u"那覇", u"沖縄"},
@@ -51,22 +52,96 @@ TEST_F(PointSearchTest, TypedTextFindsItsStationFirst) {
         {u"naha", u"那覇", u"沖縄"},
         {u"那覇", u"那覇", u"沖縄"},
         {u"oosaka", u"大阪", u"大阪"},
+        // Namesakes: the agency's staffed station, the city's, comes first.
+        {u"yamagata", u"山形", u"山形"},
+        {u"山形", u"山形", u"山形"},
+        {u"やまがた", u"山形", u"山形"},
+        {u"山口", u"山口", u"山口"},
+        {u"さが", u"佐賀", u"佐賀"},
+        {u"佐賀", u"佐賀", u"佐賀"},
+        {u"下関", u"下関", u"山口"},
+        // A second word names the prefecture.
+        {u"山形 岩手", u"山形", u"岩手"},
+        {u"山形（岩手）", u"山形", u"岩手"},
+        // Hepburn with m, Kunrei, readings of English-style Latin names.
+        {u"monbetsu", u"紋別", u"オホーツク"},
+        {u"mombetsu", u"紋別", u"オホーツク"},
+        {u"hukuoka", u"福岡", u"福岡"},
+        {u"sizuoka", u"静岡", u"静岡"},
+        {u"tiba", u"千葉", u"千葉"},
+        {u"fujisan", u"富士山", u"山梨"},
+        {u"Mt. Fuji", u"富士山", u"山梨"},
+        {u"soyamisaki", u"宗谷岬", u"宗谷・留萌"},
+        {u"kawaguchiko", u"河口湖", u"山梨"},
+        {u"nasukogen", u"那須高原", u"栃木"},
+        // ヶ, ケ and が are one.
+        {u"友ヶ島", u"友ケ島", u"和歌山"},
+        {u"ともがしま", u"友ケ島", u"和歌山"},
+        // A prefecture lists its stations, the staffed ones first.
+        {u"沖縄", u"名護", u"沖縄"},
     };
     for (const Case& c : cases) {
-        const QList<TPointEntry> found = search->Find(QString::fromUtf16(c.typed));
-        ASSERT_FALSE(found.isEmpty()) << QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(found[0].Name, QString::fromUtf16(c.first)) << QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(found[0].PrefName, QString::fromUtf16(c.prefecture)) << QString::fromUtf16(c.typed).toStdString();
+        const QString typed = QString::fromUtf16(c.typed);
+        const QList<TPointEntry> found = search->Find(typed);
+        ASSERT_FALSE(found.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(found[0].Name, QString::fromUtf16(c.first)) << typed.toStdString();
+        EXPECT_EQ(found[0].PrefName, QString::fromUtf16(c.prefecture)) << typed.toStdString();
+        EXPECT_TRUE(found[0].Town.isEmpty()) << typed.toStdString();
     }
+    EXPECT_TRUE(search->IsSharedName(QStringLiteral("山形")));
+    EXPECT_FALSE(search->IsSharedName(QStringLiteral("那覇")));
+}
+
+// A town with no station that measures humidity offers the nearest ones, nearest first.
+TEST_F(PointSearchTest, ATownWithoutAStationOffersTheNearestWithTheirDistance) {
+    const QList<TPointEntry> found = search->Find(QStringLiteral("江戸川"));
+    ASSERT_GE(found.size(), 2);
+    EXPECT_EQ(found[0].Name, QStringLiteral("東京"));
+    EXPECT_EQ(found[0].Town, QStringLiteral("江戸川区"));
+    EXPECT_GT(found[0].DistanceKm, 0);
+    EXPECT_LE(found[0].DistanceKm, found[1].DistanceKm);
+}
+
+// Every station is found first by its name, its reading in hiragana and its
+// Hepburn romaji, each with its prefecture.
+TEST_F(PointSearchTest, EveryStationIsFoundFirstByEachWayOfWritingWithItsPrefecture) {
+    int stations = 0;
+    QStringList missed;
+    for (const TPointEntry& entry : search->Entries()) {
+        ++stations;
+        QString hiragana = entry.Kana;
+        for (QChar& c : hiragana)
+            if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+                c = QChar(c.unicode() - 0x60);
+        const QString hepburn = entry.Romaji.section(u' ', 0, 0);
+        for (const QString& form : {entry.Name, hiragana, hepburn}) {
+            const QString typed = form + u' ' + entry.PrefName;
+            const QList<TPointEntry> found = search->Find(typed, 1);
+            if (found.isEmpty() || found[0].AreaNo != entry.AreaNo || found[0].PrefNo != entry.PrefNo ||
+                found[0].PointNo != entry.PointNo)
+                missed.append(typed + QStringLiteral(" → ") + (found.isEmpty() ? QString() : found[0].Name));
+        }
+    }
+    EXPECT_EQ(stations, 784);
+    EXPECT_TRUE(missed.isEmpty()) << missed.size() << ": " << missed.join(QStringLiteral(", ")).toStdString();
 }
 
 // Exact before starts-with before contains.
 TEST_F(PointSearchTest, ExactThenStartsWithThenContains) {
+    const auto station = [](int number, const char* name, const char* kana, const char* roman) {
+        TPointEntry entry;
+        entry.AreaNo = entry.PrefNo = 1;
+        entry.PointNo = number;
+        entry.Name = QString::fromUtf8(name);
+        entry.Kana = QString::fromUtf8(kana);
+        entry.Roman = QString::fromUtf8(roman);
+        return entry;
+    };
     TPointSearch small;
-    small.Add({1, 1, 1, QStringLiteral("北大阪"), QStringLiteral("キタオオサカ"), QStringLiteral("Kitaosaka"), {}});
-    small.Add({1, 1, 2, QStringLiteral("大阪南"), QStringLiteral("オオサカミナミ"), QStringLiteral("Osakaminami"), {}});
-    small.Add({1, 1, 3, QStringLiteral("大阪"), QStringLiteral("オオサカ"), QStringLiteral("Osaka"), {}});
-    small.Add({1, 1, 4, QStringLiteral("京都"), QStringLiteral("キョウト"), QStringLiteral("Kyoto"), {}});
+    small.Add(station(1, "北大阪", "キタオオサカ", "Kitaosaka"));
+    small.Add(station(2, "大阪南", "オオサカミナミ", "Osakaminami"));
+    small.Add(station(3, "大阪", "オオサカ", "Osaka"));
+    small.Add(station(4, "京都", "キョウト", "Kyoto"));
     QStringList names;
     for (const TPointEntry& entry : small.Find(QStringLiteral("おおさか")))
         names.append(entry.Name);

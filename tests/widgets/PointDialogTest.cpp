@@ -236,6 +236,24 @@ TEST_F(SelectPointTest, AnAreaNotInTheCatalogueSelectsNothing) {
     dialog->hide();
 }
 
+// An area of a single prefecture has nothing to choose at that step: it is chosen.
+TEST_F(SelectPointTest, AnAreaOfOnePrefectureChoosesIt) {
+    Start();
+    dialog->show();
+    Click(dialog->RadioGroupArea, QStringLiteral("沖縄"));
+    EXPECT_EQ(Selected(dialog->RadioGroupPref), QStringLiteral("沖縄"));
+    EXPECT_EQ(Settings().AreaNo, 11);
+    EXPECT_EQ(Settings().PrefNo, 1);
+    EXPECT_EQ(Settings().PointNo, -1);
+    EXPECT_TRUE(Items(dialog->RadioGroupPoint).contains(QStringLiteral("那覇")));
+    EXPECT_FALSE(dialog->OKBtn->isEnabled());
+    // An area of several prefectures still waits for the choice.
+    Click(dialog->RadioGroupArea, QStringLiteral("甲信"));
+    EXPECT_EQ(dialog->RadioGroupPref->ItemIndex(), -1);
+    EXPECT_TRUE(Items(dialog->RadioGroupPoint).isEmpty());
+    dialog->hide();
+}
+
 TEST_F(SelectPointTest, ClickingTheSelectedItemChangesNothing) {
     Start();
     dialog->show();
@@ -295,8 +313,11 @@ TEST_F(SelectPointTest, AStationIsChosenWithCtrlPAFewLettersAndTwoEnters) {
         const char* station;
         const char16_t* name;
     };
+    // 山形 of 山形県, not its namesake in 岩手, named with its prefecture; a town
+    // without a station offers the nearest one.
     for (const Case& c : {Case{u"nukabira", "20186", u"ぬかびら源泉郷"}, Case{u"なは", "91197", u"那覇"},
-                          Case{u"tokyo", "44132", u"東京"}}) {
+                          Case{u"tokyo", "44132", u"東京"}, Case{u"yamagata", "35426", u"山形（山形）"},
+                          Case{u"江戸川", "44132", u"東京"}}) {
         QString listed;
         QTimer::singleShot(0, [&] {
             EXPECT_EQ(dialog->focusWidget(), dialog->SearchEdit);
@@ -310,7 +331,9 @@ TEST_F(SelectPointTest, AStationIsChosenWithCtrlPAFewLettersAndTwoEnters) {
             QTest::keyClick(form->StringGrid1, Qt::Key_P, Qt::ControlModifier);
         else
             form->Act_Conf->trigger();
-        EXPECT_TRUE(listed.startsWith(QString::fromUtf16(c.name))) << listed.toStdString();
+        EXPECT_TRUE(listed.startsWith(QString::fromUtf16(c.name).section(u'（', 0, 0)) ||
+                    listed.startsWith(QStringLiteral("江戸川区 → ") + QString::fromUtf16(c.name)))
+            << listed.toStdString();
         EXPECT_FALSE(dialog->isVisible());
         const IniFile ini(SettingsPath());
         EXPECT_TRUE(ini.ReadString("URL", "URL", "").startsWith(QString::fromLatin1(c.station)))
