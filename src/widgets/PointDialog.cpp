@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
 
@@ -81,11 +82,7 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     RadioGroupPref->OnClick = [this] { Guarded([this] { RadioGroupPrefClick(); }); };
     RadioGroupPoint->OnClick = [this] { Guarded([this] { RadioGroupPointClick(); }); };
 
-    setTabOrder(SearchEdit, RadioGroupArea);
-    setTabOrder(RadioGroupArea, RadioGroupPref);
-    setTabOrder(RadioGroupPref, RadioGroupPoint);
-    setTabOrder(RadioGroupPoint, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
+    UpdateTabOrder();
 }
 
 void TDlgSelectPoint::Attach(std::function<TIniFileData*()> settings, std::function<TDM1*()> catalogue) {
@@ -137,7 +134,7 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
         MatchList->addItem(QStringLiteral("%1%2　%3").arg(entry.Name, reading, entry.PrefName));
     }
     if (matches_.isEmpty())
-        MatchList->addItem(QStringLiteral("見つかりません。ひらがな・ローマ字など別の書き方、都道府県名、"
+        MatchList->addItem(QStringLiteral("見つかりません。\n別の書き方（ひらがな・ローマ字）、都道府県名、"
                                           "近くの市区町村名でも探せます"));
     MatchList->show();
     MatchList->raise();
@@ -242,6 +239,22 @@ void TDlgSelectPoint::SetPointItems() {
 // OK stores a station: only while one is chosen.
 void TDlgSelectPoint::UpdateOk() {
     OKBtn->setEnabled(RadioGroupPoint->ItemIndex() >= 0);
+    UpdateTabOrder();
+}
+
+// Search, each list's selected item, OK, Cancel: the lists' items are made
+// anew with each choice, so the order is set again after each.
+void TDlgSelectPoint::UpdateTabOrder() {
+    QWidget* previous = SearchEdit;
+    for (QWidget* next :
+         {static_cast<QWidget*>(RadioGroupArea->TabStop()), static_cast<QWidget*>(RadioGroupPref->TabStop()),
+          static_cast<QWidget*>(RadioGroupPoint->TabStop()), static_cast<QWidget*>(OKBtn),
+          static_cast<QWidget*>(CancelBtn)}) {
+        if (!next)
+            continue;
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void TDlgSelectPoint::LocateArea() {

@@ -48,6 +48,7 @@ public:
     void LocatePref();
     void ApplyPoint();
     void UpdateOk();
+    void UpdateTabOrder();
 
 protected:
     void showEvent(QShowEvent* event) override;

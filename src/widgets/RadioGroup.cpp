@@ -17,6 +17,8 @@ TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(ca
     // once and a selected item can be scrolled into view right away.
     scroll_->setWidgetResizable(false);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the items, where the arrow keys choose, not to the scroll area, where they only scroll.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->installEventFilter(this);
     frameLayout->addWidget(scroll_);
     MakeItemsWidget();
@@ -59,7 +61,7 @@ void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
     for (const auto& [text, number] : items) {
         // Radio buttons of one parent are exclusive among themselves.
         auto* button = new QRadioButton(text, items_);
-        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFocusPolicy(Qt::ClickFocus);
         // Not hidden from the start: a layout leaves hidden items out, and the
         // list fitted without them drew every item squeezed into a few pixels.
         button->setVisible(true);
@@ -69,6 +71,7 @@ void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
             if (!checked)
                 return;
             checked_ = index;
+            UpdateTabStop();
             if (OnClick)
                 OnClick();
         });
@@ -78,7 +81,48 @@ void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
     }
     if (shown)
         items_->show();
+    UpdateTabStop();
     FitItems();
+}
+
+// One stop in the Tab order for the whole list, on its selected item (the
+// first while none is); the arrow keys, Home, End and typing choose within it.
+void TRadioGroup::UpdateTabStop() {
+    QRadioButton* stop = TabStop();
+    for (QRadioButton* button : buttons_)
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QRadioButton* TRadioGroup::TabStop() const {
+    return buttons_.value(std::max(checked_, 0));
+}
+
+// Up, Down, Home and End choose the item above, below, the first or the last, as a click would.
+bool TRadioGroup::MoveByKey(int key) {
+    const int count = int(buttons_.size());
+    int index = checked_;
+    switch (key) {
+    case Qt::Key_Up:
+        index = std::max(0, checked_ - 1);
+        break;
+    case Qt::Key_Down:
+        index = std::min(count - 1, checked_ + 1);
+        break;
+    case Qt::Key_Home:
+        index = 0;
+        break;
+    case Qt::Key_End:
+        index = count - 1;
+        break;
+    default:
+        return false;
+    }
+    if (count == 0)
+        return true;
+    if (index != checked_)
+        SetItemIndex(index);
+    buttons_[index]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 QString TRadioGroup::ItemText(int index) const {
@@ -142,7 +186,10 @@ bool TRadioGroup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
         FitItems();
     if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched)) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && MoveByKey(key->key()))
+            return true;
+        const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() && JumpTo(text))
             return true;
     }

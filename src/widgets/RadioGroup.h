@@ -31,6 +31,8 @@ public:
     void SetItemIndex(int index);
 
     std::function<void()> OnClick;
+    // The item Tab stops at: the selected one, or the first while none is; null when empty.
+    QRadioButton* TabStop() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +41,8 @@ protected:
 private:
     void MakeItemsWidget();
     bool JumpTo(const QString& typed);
+    bool MoveByKey(int key);
+    void UpdateTabStop();
     void ShowSelected();
     void FitItems();
 

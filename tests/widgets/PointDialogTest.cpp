@@ -236,6 +236,39 @@ TEST_F(SelectPointTest, AnAreaNotInTheCatalogueSelectsNothing) {
     dialog->hide();
 }
 
+// Tab goes from the search field to each list's selected item, with the focus shown,
+// and the arrow keys, Home and End choose within the list.
+TEST_F(SelectPointTest, TheListsWorkFromTheKeyboard) {
+    Start();
+    QStringList focusedIn;
+    const auto where = [&] {
+        QWidget* focused = dialog->focusWidget();
+        for (TRadioGroup* group : {dialog->RadioGroupArea, dialog->RadioGroupPref, dialog->RadioGroupPoint})
+            if (const auto* item = qobject_cast<QRadioButton*>(focused); item && group->isAncestorOf(item))
+                return group->title() + u':' + item->text();
+        return QString::fromLatin1(focused ? focused->metaObject()->className() : "none");
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(dialog->focusWidget(), key, modifiers);
+        focusedIn.append(where());
+    };
+    RunPointCommand(
+        [&] {
+            focusedIn.append(where());
+            press(Qt::Key_Tab);
+            press(Qt::Key_Down); // the next area, as a click would
+            EXPECT_EQ(Settings().AreaNo, 10);
+            press(Qt::Key_Tab);
+            press(Qt::Key_End);
+            press(Qt::Key_Home);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        },
+        [&] { dialog->CancelBtn->click(); });
+    EXPECT_EQ(focusedIn, QStringList({"QLineEdit", "地域:四国", "地域:九州", "行政区:福岡", "行政区:鹿児島",
+                                      "行政区:福岡", "ポイント:宗像", "行政区:福岡"}));
+}
+
 // An area of a single prefecture has nothing to choose at that step: it is chosen.
 TEST_F(SelectPointTest, AnAreaOfOnePrefectureChoosesIt) {
     Start();
