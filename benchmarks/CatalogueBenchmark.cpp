@@ -45,18 +45,20 @@ void LoadAndWalk(benchmark::State& state) {
 BENCHMARK(LoadAndWalk);
 
 // One keystroke of the point dialog's search over all 784 stations, for texts
-// of each kind: a name, a reading in kana, a Latin name, one that matches many.
+// of each kind: a name, a reading in kana, a Latin name, one that matches many,
+// a town without a station, a name with its prefecture, one that matches nothing.
 void SearchAKeystroke(benchmark::State& state) {
     TDM1 catalogue;
     catalogue.LoadFrom(kFolder);
     const TPointSearch search = TPointSearch::FromCatalogue(catalogue);
     const QString texts[] = {QStringLiteral("東京"), QStringLiteral("ぬかびら"), QStringLiteral("nukabira"),
-                             QStringLiteral("o")};
+                             QStringLiteral("o"),    QStringLiteral("江戸川"),   QStringLiteral("山形 岩手"),
+                             QStringLiteral("zzqq")};
     const QString& text = texts[state.range(0)];
     for (auto _ : state)
         benchmark::DoNotOptimize(search.Find(text));
 }
-BENCHMARK(SearchAKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchAKeystroke)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 // Readying the search the first time it is needed.
 void BuildTheSearch(benchmark::State& state) {
