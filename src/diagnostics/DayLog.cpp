@@ -2,6 +2,7 @@
 
 #include "diagnostics/LogFolder.h"
 #include "diagnostics/TraceLines.h"
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ TDayLog::~TDayLog() {
 
 void TDayLog::Open(const QString& folder) {
     folder_ = folder;
-    day_ = QDate::currentDate();
+    day_ = TClock::NowUtc().toLocalTime().date();
     // One level only: the folder above it exists.
     if (!QFileInfo(folder).isDir() && ::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
         throw EOSError::FromErrno(errno, folder);
@@ -31,7 +32,7 @@ int TDayLog::SweepOld() {
 }
 
 void TDayLog::FollowTheDay() {
-    if (!LogMain.Opened() || day_ == QDate::currentDate())
+    if (!LogMain.Opened() || day_ == TClock::NowUtc().toLocalTime().date())
         return;
     LogMain.Close();
     try {

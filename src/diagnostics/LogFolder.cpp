@@ -1,5 +1,7 @@
 #include "diagnostics/LogFolder.h"
 
+#include "platform/Clock.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,7 @@ QDateTime AtTwoSecondResolution(const QDateTime& time) {
 
 int DeleteOldFiles(const QString& folder, const QString& mask, int days) {
     const QDir dir(folder);
-    const QDateTime cutoff(QDate::currentDate().addDays(-days), QTime(0, 0));
+    const QDateTime cutoff(TClock::NowUtc().toLocalTime().date().addDays(-days), QTime(0, 0));
     int deleted = 0;
     const QFileInfoList entries = dir.entryInfoList({mask}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {

@@ -521,7 +521,7 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
 }
 
 void TFormMain::RefreshSucceeded(const QString& source, const QString& notice, const QString& noticeDetail) {
-    lastSuccess_ = QDateTime::currentDateTimeUtc();
+    lastSuccess_ = TClock::NowUtc();
     SetLabelText(StatusSource, source);
     ShowStatusNotice(notice, notice.isEmpty() ? QString() : noticeDetail);
 }

@@ -33,7 +33,7 @@ QDateTime ParseLatestTime(const QByteArray& body) {
     if (!time.isValid())
         throw EAmedasFormatError(QStringLiteral("latest_time.txt: \"%1\" is not a time").arg(text));
     if (time.timeSpec() == Qt::LocalTime)
-        time = QDateTime(time.date(), time.time(), Qt::OffsetFromUTC, kJstOffsetSeconds);
+        time = JstDateTime(time.date(), time.time());
     return ToJst(time);
 }
 
@@ -132,7 +132,7 @@ void TAmedasSource::OnLatestTime() {
 }
 
 QString TAmedasSource::ImplausibleBecause(const QDateTime& latest) const {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = TClock::NowUtc();
     if (latest > now.addSecs(kMaxAheadSeconds))
         return QStringLiteral("more than %1 hours ahead of this machine's clock").arg(kMaxAheadSeconds / 3600);
     if (ToJst(latest).date() < kFirstServiceDay)
@@ -152,7 +152,7 @@ void TAmedasSource::RequestBlocks() {
     pendingYesterdayError_.clear();
     for (const QDate& day : {today.addDays(-1), today}) {
         for (int hour = 0; hour < 24; hour += kBlockHours) {
-            const QDateTime start(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffsetSeconds);
+            const QDateTime start = JstDateTime(day, QTime(hour, 0));
             if (start > pendingLatest_)
                 break;
             const QString name = TAmedasBlock::FileName(day, hour);

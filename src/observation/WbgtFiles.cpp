@@ -1,5 +1,6 @@
 #include "observation/WbgtFiles.h"
 
+#include "platform/JstClock.h"
 #include "platform/NumberText.h"
 #include "platform/TextLines.h"
 
@@ -236,7 +237,7 @@ TWbgtForecast ReadWbgtForecast(const QByteArray& csv, const QString& name) {
     const QDateTime madeAt = QDateTime::fromString(values[1], QStringLiteral("yyyy/MM/dd HH:mm"));
     if (!madeAt.isValid())
         Fail(name, QStringLiteral("\"%1\" is not the time the forecast was made").arg(values[1].left(40)));
-    forecast.madeAt = QDateTime(madeAt.date(), madeAt.time(), Qt::OffsetFromUTC, 9 * 3600);
+    forecast.madeAt = JstDateTime(madeAt.date(), madeAt.time());
     if (values.size() > times.size())
         Fail(name, QStringLiteral("more values than forecast times"));
     for (qsizetype i = 2; i < times.size(); ++i) {
@@ -345,7 +346,7 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
     }
     if (line == lines.size())
         Fail(name, QStringLiteral("no header line starting with 府県予報区"));
-    alerts.issuedAt = QDateTime(reportDate, reportTime, Qt::OffsetFromUTC, 9 * 3600);
+    alerts.issuedAt = JstDateTime(reportDate, reportTime);
     // Without the meta lines: every issue is for its own day and the next.
     if (!alerts.targetDates[0].isValid())
         alerts.targetDates[0] = reportDate;

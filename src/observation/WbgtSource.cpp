@@ -21,7 +21,7 @@ qint64 HourCount(const TWbgtValue& value) {
 }
 
 QDateTime Jst(const QDate& day, int hour) {
-    return QDateTime(day, QTime(hour, 0), Qt::OffsetFromUTC, kJstOffsetSeconds);
+    return JstDateTime(day, QTime(hour, 0));
 }
 
 // Alerts are not withdrawn within their day: a later issue's 0 leaves a 1,

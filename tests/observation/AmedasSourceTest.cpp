@@ -4,6 +4,7 @@
 #include "observation/PageReader.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
+#include "platform/ScopeGuard.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
@@ -318,9 +319,9 @@ TEST_F(AmedasSourceTest, ALatestTimeThatCannotBeTrueIsNotBelieved) {
 // Against the machine's own clock: a time up to three hours ahead is believed, one
 // further ahead is not; a time shown that was ahead never makes the true one "older".
 TEST_F(AmedasSourceTest, ATimeAheadOfTheClockIsBelievedUpToThreeHours) {
-    const QDateTime now = ToJst(QDateTime::currentDateTimeUtc());
-    const QDateTime tenMinutes(now.date(), QTime(now.time().hour(), now.time().minute() / 10 * 10), Qt::OffsetFromUTC,
-                               9 * 3600);
+    const QDateTime tenMinutes = Jst(2026, 7, 20, 14, 50);
+    TClock::SetForTesting([&] { return tenMinutes.addSecs(5 * 60); });
+    const ScopeGuard machineClock([] { TClock::SetForTesting({}); });
     const auto readAt = [&](const QDateTime& latest) {
         service.SetLatest(latest);
         Read();
