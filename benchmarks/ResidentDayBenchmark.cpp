@@ -11,7 +11,7 @@
 #include "observation/WbgtSource.h"
 #include "platform/AppPaths.h"
 #include "platform/HttpClient.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "support/AmedasService.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "platform/ScopeGuard.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "points/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

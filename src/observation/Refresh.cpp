@@ -9,7 +9,7 @@
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "platform/ScopeGuard.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/Exception.h"
 #include "points/PointCatalogue.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/RadioGroup.h"
 

@@ -11,7 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "platform/JstClock.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "support/AmedasService.h"
 #include "support/PageService.h"
 #include "support/TestSupport.h"

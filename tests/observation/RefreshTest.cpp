@@ -2,7 +2,7 @@
 #include "observation/WbgtSource.h"
 
 #include "platform/IniFile.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "support/AmedasService.h"
 #include "support/PageService.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "platform/AppPaths.h"
 
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

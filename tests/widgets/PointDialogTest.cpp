@@ -5,7 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "points/PointCatalogue.h"
-#include "points/Settings.h"
+#include "settings/Settings.h"
 #include "support/PageService.h"
 #include "support/TestSupport.h"
 #include "widgets/Application.h"

@@ -1,4 +1,4 @@
-#include "points/Settings.h"
+#include "settings/Settings.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"

@@ -1,4 +1,4 @@
-#include "points/Settings.h"
+#include "settings/Settings.h"
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
