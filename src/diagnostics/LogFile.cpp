@@ -234,7 +234,9 @@ QString TLogFile::GetExceptionText() {
     QString moduleName;
     quintptr relative = address;
     Dl_info info{};
-    void* probe = address ? reinterpret_cast<void*>(address) : reinterpret_cast<void*>(&TLogFile::GetExceptionText);
+    // The address is a code location, handed in as a number: dladdr needs it back as a pointer.
+    void* probe = address ? reinterpret_cast<void*>(address) // NOLINT(performance-no-int-to-ptr)
+                          : reinterpret_cast<void*>(&TLogFile::GetExceptionText);
     if (dladdr(probe, &info) != 0) {
         if (info.dli_fname)
             moduleName = QFileInfo(QFile::decodeName(info.dli_fname)).fileName();

@@ -316,7 +316,7 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
         const QStringList cells = Cells(lines[line]);
         if (cells[0] == QStringLiteral("府県予報区"))
             break;
-        const QString key = cells[0];
+        const QString& key = cells[0];
         const QString value = cells.value(1);
         const auto date = [&] {
             const QDate parsed = MetaDate(value);

@@ -166,7 +166,7 @@ TObservationSource TIniFileData::ObservationSource() const {
 }
 
 QString TIniFileData::StationCode() const {
-    const QString code = PointURL.left(5);
+    QString code = PointURL.left(5);
     const bool fiveDigits =
         code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!fiveDigits || (PointURL.size() > 5 && PointURL.at(5).isDigit()))
