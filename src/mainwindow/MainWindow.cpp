@@ -7,6 +7,7 @@
 #include "observation/PageReader.h"
 #include "observation/Refresh.h"
 #include "observation/WbgtFiles.h"
+#include "observation/WindowModel.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
@@ -75,14 +76,6 @@ quint32 BgrOfRgb(quint32 rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-QString WbgtText(float wbgt) {
-    return QString::number(double(wbgt), 'f', 1);
-}
-
-QString WbgtWithLevel(float wbgt) {
-    return QStringLiteral("%1（%2）").arg(WbgtText(wbgt), WbgtLevelName(WbgtLevel(wbgt)));
-}
-
 // QLabel lays out and repaints on every setText, also of the text it shows:
 // a refresh that changes nothing must cost no repaint.
 void SetLabelText(QLabel* label, const QString& text) {
@@ -103,11 +96,6 @@ QString HourSummary(const TDisComf* hour) {
 QString ShownPointName(const QString& name) {
     constexpr qsizetype kLongest = 100;
     return name.size() <= kLongest ? name : name.left(kLongest) + u'…';
-}
-
-QString JstClockText(const QDateTime& time) {
-    const QDateTime jst = ToJst(time);
-    return jst.toString(jst.date() == JstNow().date() ? QStringLiteral("H:mm") : QStringLiteral("M/d H:mm"));
 }
 
 } // namespace
@@ -539,7 +527,7 @@ void TFormMain::RefreshFailed(const QString& what, const QString& message, const
         tray_->RefreshFailed();
     QString since = QStringLiteral("まだ一度も取得できていません");
     if (lastSuccess_.isValid())
-        since = QStringLiteral("最終更新 ") + JstClockText(lastSuccess_);
+        since = QStringLiteral("最終更新 ") + JstClockText(lastSuccess_, JstNow());
     // Before the first success the header still says which point is asked for.
     if (Panel1->text().isEmpty() && iniFileData_) {
         refreshPointName_ = ShownPointName(iniFileData_->PointName);
@@ -548,7 +536,7 @@ void TFormMain::RefreshFailed(const QString& what, const QString& message, const
     const QString sentence =
         !explanation.isEmpty() ? explanation
         : lastSuccess_.isValid()
-            ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess_))
+            ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess_, JstNow()))
             : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
     ShowStatusNotice(QStringLiteral("%1（%2）").arg(what, since), sentence + QStringLiteral("\n\n") + message);
 }
@@ -688,58 +676,20 @@ void TFormMain::ShowWbgt(const TWbgtReadings& wbgt) {
 // One line under the grid: the day's and tomorrow's highest forecast and any
 // alert; out of season, when the index is published; after a failure, which file.
 void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
-    QStringList parts;
-    QStringList details;
-    bool warn = false;
-    if (wbgt.state == TWbgtReadings::State::OutOfSeason) {
-        parts.append(wbgt.note);
-    } else if (wbgt.state == TWbgtReadings::State::Read) {
-        if (wbgt.highestToday)
-            parts.append(QStringLiteral("暑さ指数 本日最高 ") + WbgtWithLevel(wbgt.highestToday->wbgt));
-        if (wbgt.highestTomorrow)
-            parts.append(QStringLiteral("明日最高 ") + WbgtWithLevel(wbgt.highestTomorrow->wbgt));
-        if (parts.isEmpty() && wbgt.latest)
-            parts.append(QStringLiteral("暑さ指数 ") + WbgtWithLevel(wbgt.latest->wbgt));
-        // The same alert for both days is said once.
-        const bool same = wbgt.alertToday == wbgt.alertTomorrow;
-        for (const auto& [flag, day] :
-             {std::pair{wbgt.alertToday, same ? QStringLiteral("本日・明日") : QStringLiteral("本日")},
-              std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, QStringLiteral("明日")}}) {
-            if (!WbgtAlertText(flag).isEmpty()) {
-                // The area is said on the face: an alert for 東京都 is not one for 八丈島's own town.
-                parts.append(QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), day, wbgt.areaName));
-                warn = true;
-            }
-        }
-        if (wbgt.forecastMadeAt.isValid())
-            details.append(QStringLiteral("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt)));
-        const QDateTime alertIssuedAt = std::max(wbgt.alertTodayIssuedAt, wbgt.alertTomorrowIssuedAt);
-        if (alertIssuedAt.isValid())
-            details.append(
-                QStringLiteral("熱中症警戒アラート：%1（%2 発表）").arg(wbgt.areaName, JstClockText(alertIssuedAt)));
-        details.append(QStringLiteral("「予」の付いた値は予報です。") +
-                       QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成"));
-        details.append(wbgt.note);
-        details.append(wbgt.staleNotes.join(u'\n'));
-    }
-    if (!wbgt.errors.isEmpty()) {
-        parts.append(QStringLiteral("暑さ指数を一部読めませんでした"));
-        warn = true;
-        details.prepend(QStringLiteral("環境省のファイルを読めませんでした。表示は読めた分のままです。\n"));
-        details.append(QStringLiteral("\n") + wbgt.errors.join(u'\n'));
-    }
-    const QString text = parts.join(QStringLiteral("　"));
+    const TStatusLine line = WbgtStatusLine(wbgt, JstNow());
+    const QString& text = line.text;
     SetLabelText(StatusWbgt, text);
-    const QString toolTip = PlainToolTip(details.join(u'\n').trimmed());
+    const QString toolTip = PlainToolTip(line.toolTip);
     if (StatusWbgt->toolTip() != toolTip)
         StatusWbgt->setToolTip(toolTip);
+    const bool warn = line.kind != TStatusLine::Kind::Information;
     QFont font = StatusWbgt->font();
     font.setBold(warn);
     StatusWbgt->setFont(font);
     wbgtWarn_ = warn;
     UpdateStatusInk();
     // Where the station has no index, one quiet line says so with the source.
-    const QString sourceTip = wbgt.state == TWbgtReadings::State::NotAPoint ? wbgt.note : QString();
+    const QString sourceTip = WbgtSourceNote(wbgt);
     if (StatusSource->toolTip() != sourceTip)
         StatusSource->setToolTip(sourceTip);
     if (StatusWbgt->isHidden() == text.isEmpty())
@@ -759,7 +709,7 @@ QString TFormMain::HourToolTip(int row) const {
     const TGridRow& values = rows_[size_t(row - 1)];
     if (values.wbgt && values.wbgtForecast)
         tip += QStringLiteral("\n暑さ指数（予報）%1　%2 発表")
-                   .arg(WbgtWithLevel(*values.wbgt), JstClockText(wbgt_.forecastMadeAt));
+                   .arg(WbgtWithLevel(*values.wbgt), JstClockText(wbgt_.forecastMadeAt, JstNow()));
     else if (values.wbgt)
         tip += QStringLiteral("\n暑さ指数 ") + WbgtWithLevel(*values.wbgt);
     if (const auto before = wbgt_.yesterday[size_t(row - 1)])
