@@ -63,8 +63,6 @@ const QStringList kHeadings = {QStringLiteral("時刻"),
                                QStringLiteral("暑さ指数"),
                                QStringLiteral("不快指数（銀：前日）"),
                                QStringLiteral("体感")};
-const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
-const QString kMinistryCredit = QStringLiteral("出典：環境省熱中症予防情報サイト");
 // The bar column gives way to the others down to this, and grows up to the longest bar.
 constexpr int kNarrowestBar = 100;
 constexpr int kWidestBar = 500;
@@ -476,36 +474,8 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
         tray_->WbgtRefreshed(refreshPointName_, readings.wbgt);
     // The ministry is credited while any of its values is shown.
     const bool wbgtShown = std::any_of(rows_.begin(), rows_.end(), [](const TGridRow& row) { return row.wbgt; });
-    const QString credits = wbgtShown ? kAgencyCredit + QStringLiteral("　") + kMinistryCredit : kAgencyCredit;
-    const QString source = !readings.observedAt.isValid()
-                               ? (wbgtShown ? kMinistryCredit : QString())
-                               : credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
-                                     QStringLiteral("現在");
-    // Today is fresh: only yesterday's part failed, and the strip says just that.
-    if (readings.failed == TDayReadings::Failed::Yesterday) {
-        RefreshSucceeded(source, QStringLiteral("前日のデータを取得できませんでした"),
-                         QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。\n\n") +
-                             readings.message);
-        return;
-    }
-    if (!readings.observedAt.isValid()) {
-        RefreshSucceeded(source);
-        return;
-    }
-    // Files the service does not have (404) leave their hours empty: say which day lacks them.
-    QStringList missingToday;
-    QStringList missingYesterday;
-    for (const QString& url : readings.missingFiles)
-        (url.contains(readings.day.toString(QStringLiteral("yyyyMMdd_"))) ? missingToday : missingYesterday)
-            .append(url + QStringLiteral(": HTTP/1.1 404 Not Found"));
-    QStringList notices;
-    if (!missingYesterday.isEmpty())
-        notices.append(QStringLiteral("前日のデータがありません"));
-    if (!missingToday.isEmpty())
-        notices.append(QStringLiteral("本日の一部のデータがありません"));
-    RefreshSucceeded(source, notices.join(QStringLiteral("、")),
-                     QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
-                         (missingYesterday + missingToday).join(u'\n'));
+    const TSourceStrip strip = StripAfterRefresh(readings, wbgtShown);
+    RefreshSucceeded(strip.source, strip.notice.text, strip.notice.toolTip);
 }
 
 void TFormMain::RefreshSucceeded(const QString& source, const QString& notice, const QString& noticeDetail) {
@@ -522,23 +492,16 @@ void TFormMain::ShowStatusNotice(const QString& text, const QString& detail) {
 }
 
 // The failure is shown beside what the grid still holds; the log has it too.
-void TFormMain::RefreshFailed(const QString& what, const QString& message, const QString& explanation) {
+void TFormMain::RefreshFailed(const QString& what, const QString& message) {
     if (tray_)
         tray_->RefreshFailed();
-    QString since = QStringLiteral("まだ一度も取得できていません");
-    if (lastSuccess_.isValid())
-        since = QStringLiteral("最終更新 ") + JstClockText(lastSuccess_, JstNow());
     // Before the first success the header still says which point is asked for.
     if (Panel1->text().isEmpty() && iniFileData_) {
         refreshPointName_ = ShownPointName(iniFileData_->PointName);
         SetHeader(JstNow().date());
     }
-    const QString sentence =
-        !explanation.isEmpty() ? explanation
-        : lastSuccess_.isValid()
-            ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess_, JstNow()))
-            : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
-    ShowStatusNotice(QStringLiteral("%1（%2）").arg(what, since), sentence + QStringLiteral("\n\n") + message);
+    const TStatusLine line = FailureLine(what, message, lastSuccess_, JstNow());
+    ShowStatusNotice(line.text, line.toolTip);
 }
 
 // Every text is made before any cell changes, so a failure leaves the grid

@@ -109,9 +109,8 @@ private:
     // its detail for the tooltip.
     void RefreshSucceeded(const QString& source, const QString& notice = QString(),
                           const QString& noticeDetail = QString());
-    // what: the short text for the status strip; message: the technical detail;
-    // explanation: the tooltip's plain sentence, when what the window shows differs.
-    void RefreshFailed(const QString& what, const QString& message, const QString& explanation = QString());
+    // what: the short text for the status strip; message: the technical detail.
+    void RefreshFailed(const QString& what, const QString& message);
     void ShowStatusNotice(const QString& text, const QString& toolTip);
     QString HourToolTip(int row) const;
     void UpdateStatusInk();

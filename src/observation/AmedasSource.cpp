@@ -81,7 +81,7 @@ TDayReadings TAmedasSource::Result() const {
     }
     result.unchanged = unchanged_;
     result.observedAt = latest_;
-    result.missingFiles = missing_;
+    result.missing = missing_;
     return result;
 }
 
@@ -197,7 +197,7 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
     const QString url = AddressForMessages(BlockUrl(name));
     // Not uploaded yet: its hours do not count.
     if (reply.Status() == 404) {
-        pendingMissing_.append(url);
+        pendingMissing_.push_back({request.day, url});
         return true;
     }
     if (!reply.Ok()) {

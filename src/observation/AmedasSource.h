@@ -97,8 +97,8 @@ private:
     QDateTime latest_;
     QString latestStation_;
     Readings readings_;
-    QStringList missing_;
-    QStringList pendingMissing_;
+    std::vector<TDayReadings::TMissingBlock> missing_;
+    std::vector<TDayReadings::TMissingBlock> pendingMissing_;
     Readings pendingReadings_;
     std::unique_ptr<HttpReply> latestReply_;
     std::map<QString, Request> blockRequests_;

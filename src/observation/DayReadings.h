@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // What one refresh read: today's and yesterday's hours as values, or what failed.
 struct TDayReadings {
@@ -32,8 +33,13 @@ struct TDayReadings {
     bool unchanged = false;
     // The service's newest observation time (JST); invalid for pages.
     QDateTime observedAt;
-    // Addresses of files the service did not have (404): their hours are empty.
-    QStringList missingFiles;
+    // A file the service did not have (404): its hours are empty.
+    struct TMissingBlock {
+        // The day whose hours the block holds.
+        QDate day;
+        QString address;
+    };
+    std::vector<TMissingBlock> missing;
     // The heat-stress index of the same station and day; not asked when the
     // days could not be read.
     TWbgtReadings wbgt;

@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
+const QString kMinistryCredit = QStringLiteral("出典：環境省熱中症予防情報サイト");
+
+} // namespace
+
 QString JstClockText(const QDateTime& time, const QDateTime& now) {
     const QDateTime jst = ToJst(time);
     return jst.toString(jst.date() == ToJst(now).date() ? QStringLiteral("H:mm") : QStringLiteral("M/d H:mm"));
@@ -68,4 +75,51 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
 
 QString WbgtSourceNote(const TWbgtReadings& wbgt) {
     return wbgt.state == TWbgtReadings::State::NotAPoint ? wbgt.note : QString();
+}
+
+TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
+    TSourceStrip strip;
+    // The ministry is credited while any of its values is shown.
+    const QString credits = wbgtShown ? kAgencyCredit + QStringLiteral("　") + kMinistryCredit : kAgencyCredit;
+    strip.source = !readings.observedAt.isValid()
+                       ? (wbgtShown ? kMinistryCredit : QString())
+                       : credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
+                             QStringLiteral("現在");
+    // Today is fresh: only yesterday's part failed, and the strip says just that.
+    if (readings.failed == TDayReadings::Failed::Yesterday) {
+        strip.notice = {QStringLiteral("前日のデータを取得できませんでした"),
+                        QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。\n\n") +
+                            readings.message,
+                        TStatusLine::Kind::Failure};
+        return strip;
+    }
+    // Files the service does not have leave their hours empty: say which day lacks them.
+    QStringList missingToday;
+    QStringList missingYesterday;
+    for (const TDayReadings::TMissingBlock& block : readings.missing)
+        (block.day == readings.day ? missingToday : missingYesterday)
+            .append(block.address + QStringLiteral(": HTTP/1.1 404 Not Found"));
+    QStringList notices;
+    if (!missingYesterday.isEmpty())
+        notices.append(QStringLiteral("前日のデータがありません"));
+    if (!missingToday.isEmpty())
+        notices.append(QStringLiteral("本日の一部のデータがありません"));
+    if (!notices.isEmpty())
+        strip.notice = {notices.join(QStringLiteral("、")),
+                        QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
+                            (missingYesterday + missingToday).join(u'\n'),
+                        TStatusLine::Kind::Failure};
+    return strip;
+}
+
+TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess,
+                        const QDateTime& now) {
+    const QString since = lastSuccess.isValid() ? QStringLiteral("最終更新 ") + JstClockText(lastSuccess, now)
+                                                : QStringLiteral("まだ一度も取得できていません");
+    const QString sentence =
+        lastSuccess.isValid()
+            ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess, now))
+            : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
+    return {QStringLiteral("%1（%2）").arg(what, since), sentence + QStringLiteral("\n\n") + message,
+            TStatusLine::Kind::Failure};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "observation/DayReadings.h"
 #include "observation/WbgtReadings.h"
 
 #include <QDateTime>
@@ -29,6 +30,20 @@ QString WbgtWithLevel(float wbgt);
 // published; after a failure, that a file could not be read (which, in the
 // tooltip). Empty text: the line is hidden.
 TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now);
+
+// The status strip after a refresh that showed the days: the source with its
+// credits and how fresh the data is ("出典：気象庁ホームページ　14:50現在"), and
+// a notice of what the service lacks or what part failed (empty: none).
+struct TSourceStrip {
+    QString source;
+    TStatusLine notice;
+};
+TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown);
+
+// After a refresh that showed nothing: what failed and since when, with a
+// plain sentence and the technical detail in the tooltip.
+TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess,
+                        const QDateTime& now);
 
 // For a station that is not one of the ministry's points, one quiet sentence
 // for the source's tooltip; empty otherwise.

@@ -90,4 +90,68 @@ TEST(WindowModel, TheHeatStressLineSaysTheHighestTheAlertAndWhatFailed) {
     EXPECT_TRUE(WbgtSourceNote(Read([](TWbgtReadings&) {})).isEmpty());
 }
 
+// The strip after a refresh: the credits, how fresh, and which day lacks files.
+TEST(WindowModel, TheStatusStripSaysTheSourceFreshnessAndWhatIsMissing) {
+    const auto readings = [](const std::function<void(TDayReadings&)>& with) {
+        TDayReadings day;
+        day.day = kDay;
+        day.observedAt = Jst(2026, 7, 20, 14, 50);
+        with(day);
+        return day;
+    };
+    const QString yesterdayBlock = QStringLiteral("http://127.0.0.1/data/point/72086/20260719_21.json");
+    const QString todayBlock = QStringLiteral("http://127.0.0.1/data/point/72086/20260720_12.json");
+    struct Case {
+        const char* name;
+        TDayReadings readings;
+        bool wbgtShown;
+        const char* source;
+        const char* notice;
+        const char* detailPart;
+    };
+    const Case cases[] = {
+        {"fresh", readings([](TDayReadings&) {}), false, "出典：気象庁ホームページ　14:50現在", "", ""},
+        {"with the ministry's values", readings([](TDayReadings&) {}), true,
+         "出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在", "", ""},
+        {"pages have no latest time", readings([](TDayReadings& d) { d.observedAt = QDateTime(); }), false, "", "", ""},
+        {"only yesterday failed", readings([&](TDayReadings& d) {
+             d.failed = TDayReadings::Failed::Yesterday;
+             d.message = QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found");
+         }),
+         true, "出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在",
+         "前日のデータを取得できませんでした", "本日の値は最新です。\n\nYesterday's page: HTTP/1.1 404 Not Found"},
+        // The block's day decides, not a date found in its address.
+        {"a block of each day missing", readings([&](TDayReadings& d) {
+             d.missing = {{kDay.addDays(-1), yesterdayBlock}, {kDay, todayBlock}};
+         }),
+         false, "出典：気象庁ホームページ　14:50現在", "前日のデータがありません、本日の一部のデータがありません",
+         "20260719_21.json: HTTP/1.1 404 Not Found\nhttp://127.0.0.1/data/point/72086/20260720_12.json"},
+        {"today's first block holds yesterday's hour 24, but is today's", readings([&](TDayReadings& d) {
+             d.missing = {{kDay, QStringLiteral("x/20260720_00.json")}};
+         }),
+         false, "出典：気象庁ホームページ　14:50現在", "本日の一部のデータがありません", "x/20260720_00.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSourceStrip strip = StripAfterRefresh(c.readings, c.wbgtShown);
+        EXPECT_EQ(strip.source, QString::fromUtf8(c.source));
+        EXPECT_EQ(strip.notice.text, QString::fromUtf8(c.notice));
+        EXPECT_TRUE(strip.notice.toolTip.contains(QString::fromUtf8(c.detailPart)))
+            << strip.notice.toolTip.toStdString();
+    }
+}
+
+TEST(WindowModel, AFailureSaysSinceWhenAndWhatToDo) {
+    const TStatusLine never =
+        FailureLine(QStringLiteral("更新できませんでした"), QStringLiteral("refused"), QDateTime(), kNow);
+    EXPECT_EQ(never.text, QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(never.toolTip, QStringLiteral("更新できませんでした。接続先と通信を確かめてください。\n\nrefused"));
+    EXPECT_EQ(never.kind, TStatusLine::Kind::Failure);
+    const TStatusLine later =
+        FailureLine(QStringLiteral("更新できませんでした"), QStringLiteral("refused"), Jst(2026, 7, 19, 23, 0), kNow);
+    EXPECT_EQ(later.text, QStringLiteral("更新できませんでした（最終更新 7/19 23:00）"));
+    EXPECT_TRUE(
+        later.toolTip.startsWith(QStringLiteral("更新できませんでした。表示は最終更新（7/19 23:00）のままです。")));
+}
+
 } // namespace
