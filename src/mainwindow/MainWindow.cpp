@@ -54,7 +54,6 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
 }
 
 // The grid's columns.
-enum Column { colHour, colTemperature, colHumidity, colYesterday, colToday, colWbgt, colBar, colFeeling, colCount };
 const QStringList kHeadings = {QStringLiteral("時刻"),
                                QStringLiteral("気温"),
                                QStringLiteral("湿度"),
@@ -67,7 +66,6 @@ const QStringList kHeadings = {QStringLiteral("時刻"),
 constexpr int kNarrowestBar = 100;
 constexpr int kWidestBar = 500;
 // A forecast value is marked as such in its cell.
-const QString kForecastMark = QStringLiteral("予");
 
 // The ministry's colours are written 0xRRGGBB; cells are painted from 0x00BBGGRR.
 quint32 BgrOfRgb(quint32 rgb) {
@@ -82,13 +80,6 @@ void SetLabelText(QLabel* label, const QString& text) {
 }
 
 // One hour of one day for the row's tooltip.
-QString HourSummary(const TDisComf* hour) {
-    if (!hour || !hour->Valid())
-        return QStringLiteral("観測なし");
-    return QStringLiteral("気温 %1℃　湿度 %2%　不快指数 %3（%4）")
-        .arg(hour->GetTemperatureText().trimmed(), hour->GetHumidityText().trimmed(), hour->GetIndexText(),
-             hour->GetFeeling());
-}
 
 // A station's name is a few characters; a settings file may hold anything.
 QString ShownPointName(const QString& name) {
@@ -473,7 +464,8 @@ void TFormMain::OnAnswered(const TDayReadings& readings) {
     if (tray_)
         tray_->WbgtRefreshed(refreshPointName_, readings.wbgt);
     // The ministry is credited while any of its values is shown.
-    const bool wbgtShown = std::any_of(rows_.begin(), rows_.end(), [](const TGridRow& row) { return row.wbgt; });
+    const bool wbgtShown =
+        std::any_of(grid_.Rows().begin(), grid_.Rows().end(), [](const TGridRow& row) { return row.wbgt.has_value(); });
     const TSourceStrip strip = StripAfterRefresh(readings, wbgtShown);
     RefreshSucceeded(strip.source, strip.notice.text, strip.notice.toolTip);
 }
@@ -507,85 +499,43 @@ void TFormMain::RefreshFailed(const QString& what, const QString& message) {
 // Every text is made before any cell changes, so a failure leaves the grid
 // and the header as they were, and a shown row is never half old, half new.
 void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday) {
-    StringGrid& grid = *StringGrid1;
-    const int rows = grid.RowCount() - 1;
-    // Without yesterday's data, 前日 keeps what it shows for the same day.
-    const bool keepYesterday = !yesterday && yesterdayShown_ == day.addDays(-1);
-    std::vector<QStringList> texts;
-    texts.reserve(size_t(rows));
-    QStringList todaySummaries;
-    QStringList yesterdaySummaries;
-    std::array<TGridRow, 24> shown{};
-    for (int i = 0; i < rows; ++i) {
-        const TDisComf* hour = i < today.Count() ? today.Items(i) : nullptr;
-        const TDisComf* before = yesterday && i < yesterday->Count() ? yesterday->Items(i) : nullptr;
-        QStringList row(colCount);
-        if (hour) {
-            row[colTemperature] = hour->GetTemperatureText();
-            row[colHumidity] = hour->GetHumidityText();
-            row[colToday] = hour->GetIndexText();
-            row[colBar] = hour->GetColorText();
-            row[colFeeling] = hour->GetFeeling();
-        }
-        row[colHour] = QString::number(i + 1);
-        row[colYesterday] = keepYesterday ? grid.Cells(colYesterday, i + 1)
-                            : before      ? before->GetIndexText()
-                                          : QString();
-        // The heat-stress index has its own answer.
-        row[colWbgt] = grid.Cells(colWbgt, i + 1);
-        texts.push_back(row);
-        TGridRow& values = shown[size_t(i)];
-        values.wbgt = rows_[size_t(i)].wbgt;
-        values.wbgtForecast = rows_[size_t(i)].wbgtForecast;
-        if (hour && hour->Valid()) {
-            values.todayIndex = hour->GetDiscomfortIndex();
-            values.todayColor = hour->GetColor();
-        }
-        if (keepYesterday)
-            values.yesterdayIndex = rows_[size_t(i)].yesterdayIndex;
-        else if (before && before->Valid())
-            values.yesterdayIndex = before->GetDiscomfortIndex();
-        todaySummaries.append(HourSummary(hour));
-        yesterdaySummaries.append(keepYesterday ? yesterdaySummaries_.value(i, QStringLiteral("観測なし"))
-                                                : HourSummary(before));
-    }
-
-    bool changed = false;
-    for (int i = 0; i < rows; ++i) {
-        for (int col = 0; col < colCount; ++col) {
-            const QString& text = texts[size_t(i)][col];
-            changed = changed || grid.Cells(col, i + 1) != text;
-            grid.SetCells(col, i + 1, text);
-        }
-        const int width = TextWidth(texts[size_t(i)][colFeeling]);
-        if (width > grid.ColWidths(colFeeling))
-            grid.SetColWidths(colFeeling, width + 4);
-    }
-    rows_ = shown;
-    todaySummaries_ = todaySummaries;
-    yesterdaySummaries_ = yesterdaySummaries;
-    yesterdayShown_ = yesterday || keepYesterday ? day.addDays(-1) : QDate();
+    const bool changed = grid_.ShowDays(day, today, yesterday);
+    ShowGridTexts();
     SetHeader(day);
     barFitted_ = true;
     FitBarColumn();
-
     // A refresh that changes nothing leaves the user's scrolling alone.
     if (changed)
         ShowLatestRow();
 }
 
+// The grid's cells say what the model's rows say; the feeling column grows to fit.
+void TFormMain::ShowGridTexts() {
+    StringGrid& grid = *StringGrid1;
+    for (int i = 0; i < int(grid_.Rows().size()); ++i) {
+        const QStringList& texts = grid_.Rows()[size_t(i)].texts;
+        for (int col = 0; col < colCount; ++col)
+            if (grid.Cells(col, i + 1) != texts[col])
+                grid.SetCells(col, i + 1, texts[col]);
+        const int width = TextWidth(texts[colFeeling]);
+        if (width > grid.ColWidths(colFeeling))
+            grid.SetColWidths(colFeeling, width + 4);
+    }
+}
+
 void TFormMain::ShowLatestRow() {
     // The latest hour with today's index, wherever earlier hours are missing.
     int latest = 0;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].todayIndex)
+    const auto& rows = grid_.Rows();
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].todayIndex)
             latest = i + 1;
     StringGrid& grid = *StringGrid1;
     // With room to spare, the next forecast of the heat-stress index too.
     constexpr int kRoomForForecast = 5;
     if (latest > 0 && grid.VisibleRowCount() >= kRoomForForecast)
-        for (int row = latest + 1; row <= std::min(latest + 3, int(rows_.size())); ++row)
-            if (rows_[size_t(row - 1)].wbgtForecast) {
+        for (int row = latest + 1; row <= std::min(latest + 3, int(rows.size())); ++row)
+            if (rows[size_t(row - 1)].wbgtForecast) {
                 latest = row;
                 break;
             }
@@ -614,25 +564,9 @@ void TFormMain::FitBarColumn() {
 
 // A station without a number, or the index turned off, clears what an earlier one showed.
 void TFormMain::ShowWbgt(const TWbgtReadings& wbgt) {
-    wbgt_ = wbgt;
-    StringGrid& grid = *StringGrid1;
-    const bool read = wbgt.state == TWbgtReadings::State::Read;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        TGridRow& row = rows_[size_t(i)];
-        row.wbgt.reset();
-        row.wbgtForecast = false;
-        if (read && wbgt.today[size_t(i)]) {
-            row.wbgt = wbgt.today[size_t(i)];
-        } else if (read && wbgt.forecast[size_t(i)]) {
-            row.wbgt = wbgt.forecast[size_t(i)];
-            row.wbgtForecast = true;
-        }
-        const QString text =
-            !row.wbgt ? QString() : (row.wbgtForecast ? kForecastMark : QString()) + WbgtText(*row.wbgt);
-        if (grid.Cells(colWbgt, i + 1) != text)
-            grid.SetCells(colWbgt, i + 1, text);
-    }
     // A cell's colour and mark follow its text, so an unchanged text needs no repaint.
+    if (grid_.ShowWbgt(wbgt))
+        ShowGridTexts();
     ShowWbgtStatus(wbgt);
 }
 
@@ -664,20 +598,7 @@ void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
 }
 
 QString TFormMain::HourToolTip(int row) const {
-    if (row < 1 || row > todaySummaries_.size())
-        return QString();
-    QString tip = QStringLiteral("%1時\n本日　%2\n前日　%3")
-                      .arg(row)
-                      .arg(todaySummaries_[row - 1], yesterdaySummaries_.value(row - 1));
-    const TGridRow& values = rows_[size_t(row - 1)];
-    if (values.wbgt && values.wbgtForecast)
-        tip += QStringLiteral("\n暑さ指数（予報）%1　%2 発表")
-                   .arg(WbgtWithLevel(*values.wbgt), JstClockText(wbgt_.forecastMadeAt, JstNow()));
-    else if (values.wbgt)
-        tip += QStringLiteral("\n暑さ指数 ") + WbgtWithLevel(*values.wbgt);
-    if (const auto before = wbgt_.yesterday[size_t(row - 1)])
-        tip += QStringLiteral("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
-    return tip;
+    return grid_.HourToolTip(row, JstNow());
 }
 
 QString TFormMain::LegendText() {
@@ -740,9 +661,9 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
         canvas.setPen(pen);
     };
     // The colours and bars come from the row's values; the texts are only shown.
-    if (ARow < 1 || ARow > int(rows_.size()))
+    if (ARow < 1 || ARow > int(grid_.Rows().size()))
         return;
-    const TGridRow& values = rows_[size_t(ARow - 1)];
+    const TGridRow& values = grid_.Rows()[size_t(ARow - 1)];
     if (ACol == colYesterday && values.yesterdayIndex) {
         fillWithText(clSilver);
     } else if (ACol == colToday && values.todayIndex) {

@@ -2,6 +2,7 @@
 
 #include "diagnostics/DayLog.h"
 #include "observation/WbgtReadings.h"
+#include "observation/WindowModel.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -120,6 +121,7 @@ private:
     void ShowWbgt(const TWbgtReadings& wbgt);
     void ShowWbgtStatus(const TWbgtReadings& wbgt);
     void FitBarColumn();
+    void ShowGridTexts();
     // Scrolls the latest hour with today's index into view, as the bottom row.
     void ShowLatestRow();
     // The width of a text in the grid's font, in pixels.
@@ -128,26 +130,12 @@ private:
     std::unique_ptr<TIniFileData> iniFileData_;
     TRefresh* refresh_ = nullptr;
     TTrayIcon* tray_ = nullptr;
-    // What each of the 24 rows shows, as values: painting reads these.
-    struct TGridRow {
-        std::optional<float> todayIndex;
-        quint32 todayColor = 0;
-        std::optional<float> yesterdayIndex;
-        std::optional<float> wbgt;
-        bool wbgtForecast = false;
-    };
-    std::array<TGridRow, 24> rows_{};
+    // What the grid shows; painting reads its rows.
+    TDayGrid grid_;
     QDateTime lastSuccess_;
-    // Per hour, what the row's tooltip says of today and of yesterday.
-    QStringList todaySummaries_;
-    QStringList yesterdaySummaries_;
-    // The day whose indexes the 前日 column shows; null when it shows none.
-    QDate yesterdayShown_;
     QString refreshPointName_;
     // The header in full; the panel may show it shortened.
     QString header_;
-    // The heat-stress index last shown.
-    TWbgtReadings wbgt_;
     bool wbgtWarn_ = false;
     // The bar column follows the grid's width once the days are shown.
     bool barFitted_ = false;

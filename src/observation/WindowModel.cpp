@@ -11,6 +11,15 @@ namespace {
 const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
 const QString kMinistryCredit = QStringLiteral("出典：環境省熱中症予防情報サイト");
 
+// What the tooltip says of one day's hour.
+QString HourSummary(const TDisComf* hour) {
+    if (!hour || !hour->Valid())
+        return QStringLiteral("観測なし");
+    return QStringLiteral("気温 %1℃　湿度 %2%　不快指数 %3（%4）")
+        .arg(hour->GetTemperatureText().trimmed(), hour->GetHumidityText().trimmed(), hour->GetIndexText(),
+             hour->GetFeeling());
+}
+
 } // namespace
 
 QString JstClockText(const QDateTime& time, const QDateTime& now) {
@@ -122,4 +131,92 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
             : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
     return {QStringLiteral("%1（%2）").arg(what, since), sentence + QStringLiteral("\n\n") + message,
             TStatusLine::Kind::Failure};
+}
+
+const QString TDayGrid::ForecastMark = QStringLiteral("予");
+
+TDayGrid::TDayGrid() {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i].texts[colHour] = QString::number(i + 1);
+        rows_[i].todaySummary = rows_[i].yesterdaySummary = HourSummary(nullptr);
+    }
+}
+
+bool TDayGrid::ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday) {
+    const bool keepYesterday = !yesterday && yesterdayShown_ == day.addDays(-1);
+    // Every row is made before any changes, so a row is never half old, half new.
+    std::array<TGridRow, 24> shown = rows_;
+    bool changed = false;
+    for (int i = 0; i < int(shown.size()); ++i) {
+        const TDisComf* hour = i < today.Count() ? today.Items(i) : nullptr;
+        const TDisComf* before = yesterday && i < yesterday->Count() ? yesterday->Items(i) : nullptr;
+        TGridRow& row = shown[size_t(i)];
+        const TGridRow& old = rows_[size_t(i)];
+        QStringList texts(colCount);
+        texts[colHour] = QString::number(i + 1);
+        if (hour) {
+            texts[colTemperature] = hour->GetTemperatureText();
+            texts[colHumidity] = hour->GetHumidityText();
+            texts[colToday] = hour->GetIndexText();
+            texts[colFeeling] = hour->GetFeeling();
+        }
+        texts[colYesterday] = keepYesterday ? old.texts[colYesterday] : before ? before->GetIndexText() : QString();
+        // The heat-stress index has its own answer.
+        texts[colWbgt] = old.texts[colWbgt];
+        changed = changed || texts != old.texts;
+        row.texts = texts;
+        row.todayIndex.reset();
+        row.todayColor = 0;
+        if (hour && hour->Valid()) {
+            row.todayIndex = hour->GetDiscomfortIndex();
+            row.todayColor = hour->GetColor();
+        }
+        if (!keepYesterday)
+            row.yesterdayIndex = before && before->Valid() ? std::optional(before->GetDiscomfortIndex()) : std::nullopt;
+        row.todaySummary = HourSummary(hour);
+        if (!keepYesterday)
+            row.yesterdaySummary = HourSummary(before);
+    }
+    rows_ = shown;
+    daysShown_ = true;
+    yesterdayShown_ = yesterday || keepYesterday ? day.addDays(-1) : QDate();
+    return changed;
+}
+
+bool TDayGrid::ShowWbgt(const TWbgtReadings& wbgt) {
+    const bool read = wbgt.state == TWbgtReadings::State::Read;
+    forecastMadeAt_ = wbgt.forecastMadeAt;
+    yesterdayWbgt_ = read ? wbgt.yesterday : std::array<std::optional<float>, 24>{};
+    bool changed = false;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        TGridRow& row = rows_[i];
+        row.wbgt.reset();
+        row.wbgtForecast = false;
+        if (read && wbgt.today[i]) {
+            row.wbgt = wbgt.today[i];
+        } else if (read && wbgt.forecast[i]) {
+            row.wbgt = wbgt.forecast[i];
+            row.wbgtForecast = true;
+        }
+        const QString text =
+            !row.wbgt ? QString() : (row.wbgtForecast ? ForecastMark : QString()) + WbgtText(*row.wbgt);
+        changed = changed || row.texts[colWbgt] != text;
+        row.texts[colWbgt] = text;
+    }
+    return changed;
+}
+
+QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
+    if (!daysShown_ || hour < 1 || hour > int(rows_.size()))
+        return QString();
+    const TGridRow& row = rows_[size_t(hour - 1)];
+    QString tip = QStringLiteral("%1時\n本日　%2\n前日　%3").arg(hour).arg(row.todaySummary, row.yesterdaySummary);
+    if (row.wbgt && row.wbgtForecast)
+        tip += QStringLiteral("\n暑さ指数（予報）%1　%2 発表")
+                   .arg(WbgtWithLevel(*row.wbgt), JstClockText(forecastMadeAt_, now));
+    else if (row.wbgt)
+        tip += QStringLiteral("\n暑さ指数 ") + WbgtWithLevel(*row.wbgt);
+    if (const auto before = yesterdayWbgt_[size_t(hour - 1)])
+        tip += QStringLiteral("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
+    return tip;
 }

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
 
 // What the window shows, decided here without widgets, so that each rule is
 // tested as a table; the window only paints it.
@@ -48,3 +51,57 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
 // For a station that is not one of the ministry's points, one quiet sentence
 // for the source's tooltip; empty otherwise.
 QString WbgtSourceNote(const TWbgtReadings& wbgt);
+
+// The grid's columns.
+enum TGridColumn {
+    colHour,
+    colTemperature,
+    colHumidity,
+    colYesterday,
+    colToday,
+    colWbgt,
+    colBar,
+    colFeeling,
+    colCount
+};
+
+// One hour's row of the grid: its cells' texts and the values painting reads.
+struct TGridRow {
+    QStringList texts = QStringList(colCount);
+    std::optional<float> todayIndex;
+    quint32 todayColor = 0;
+    std::optional<float> yesterdayIndex;
+    std::optional<float> wbgt;
+    bool wbgtForecast = false;
+    // What the row's tooltip says of each day's hour.
+    QString todaySummary;
+    QString yesterdaySummary;
+};
+
+// What the grid shows: 24 rows, each changed only all together by a refresh.
+class TDayGrid {
+public:
+    TDayGrid();
+    // A day's hours and, when read, yesterday's. Without yesterday's, 前日
+    // keeps what it showed for the same day, never two days ago. True when
+    // any cell's text changed.
+    bool ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
+    // The heat-stress index's column: the estimates, then the forecast,
+    // marked 予. A station without one, or the index off, clears it. True when
+    // any cell's text changed.
+    bool ShowWbgt(const TWbgtReadings& wbgt);
+    const std::array<TGridRow, 24>& Rows() const { return rows_; }
+    // The day whose indexes 前日 shows; null when it shows none.
+    QDate YesterdayShown() const { return yesterdayShown_; }
+    // The tooltip of an hour's row (1-24): both days and the heat-stress index.
+    QString HourToolTip(int hour, const QDateTime& now) const;
+    // The mark of a forecast value.
+    static const QString ForecastMark;
+
+private:
+    std::array<TGridRow, 24> rows_;
+    bool daysShown_ = false;
+    QDate yesterdayShown_;
+    QDateTime forecastMadeAt_;
+    std::array<std::optional<float>, 24> yesterdayWbgt_{};
+};

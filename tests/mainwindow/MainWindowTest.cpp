@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
               QStringLiteral("%1/%2/%3 高松 不快指数").arg(today.year()).arg(today.month()).arg(today.day()));
     EXPECT_EQ(GridRow(0),
               QStringList({"時刻", "気温", "湿度", "前日", "本日", "暑さ指数", "不快指数（銀：前日）", "体感"}));
-    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "", "10217200", "快い"}));
+    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "", "", "快い"}));
     // Hours not observed yet still say their hour.
     EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", "", ""}));
     EXPECT_FALSE(GridRow(15)[3].isEmpty());
@@ -388,7 +388,7 @@ TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
 TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty) {
     pages.SetYesterday(QByteArray());
     ShowWindow();
-    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "", "10217200", "快い"}));
+    EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "", "", "快い"}));
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(GridRow(row)[3], QString()) << row;
 }

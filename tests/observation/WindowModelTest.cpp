@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -152,6 +153,68 @@ TEST(WindowModel, AFailureSaysSinceWhenAndWhatToDo) {
     EXPECT_EQ(later.text, QStringLiteral("更新できませんでした（最終更新 7/19 23:00）"));
     EXPECT_TRUE(
         later.toolTip.startsWith(QStringLiteral("更新できませんでした。表示は最終更新（7/19 23:00）のままです。")));
+}
+
+std::unique_ptr<TDisComfs> Hours(float temperature, int count = 24) {
+    auto hours = std::make_unique<TDisComfs>();
+    for (int hour = 1; hour <= count; ++hour)
+        hours->AddReading(hour, temperature, 60.0f);
+    return hours;
+}
+
+// 前日 keeps what it showed for the same day when yesterday fails, and never
+// shows two days ago; a refresh that changes nothing says so.
+TEST(DayGrid, YesterdayIsKeptForTheSameDayOnlyAndAnUnchangedDayIsNoChange) {
+    TDayGrid grid;
+    EXPECT_TRUE(grid.HourToolTip(1, kNow).isEmpty()); // nothing shown yet
+    const auto today = Hours(30.0f, 14);
+    const auto yesterday = Hours(25.0f);
+    EXPECT_TRUE(grid.ShowDays(kDay, *today, yesterday.get()));
+    const QString yesterdayIndex = grid.Rows()[0].texts[colYesterday];
+    EXPECT_FALSE(yesterdayIndex.isEmpty());
+    EXPECT_EQ(grid.Rows()[13].texts[colToday], today->Items(13)->GetIndexText());
+    EXPECT_TRUE(grid.Rows()[14].texts[colToday].isEmpty());
+    EXPECT_EQ(grid.Rows()[14].texts[colHour], QStringLiteral("15"));
+    EXPECT_FALSE(grid.ShowDays(kDay, *today, yesterday.get()));
+    // Yesterday failing on the same day: kept, values and tooltip too.
+    EXPECT_FALSE(grid.ShowDays(kDay, *today, nullptr));
+    EXPECT_EQ(grid.Rows()[0].texts[colYesterday], yesterdayIndex);
+    ASSERT_TRUE(grid.Rows()[0].yesterdayIndex);
+    EXPECT_TRUE(grid.HourToolTip(1, kNow).contains(QStringLiteral("前日　気温 25.0℃")))
+        << grid.HourToolTip(1, kNow).toStdString();
+    EXPECT_EQ(grid.YesterdayShown(), kDay.addDays(-1));
+    // The next day without its yesterday: 前日 is empty, not two days ago.
+    EXPECT_TRUE(grid.ShowDays(kDay.addDays(1), *today, nullptr));
+    EXPECT_TRUE(grid.Rows()[0].texts[colYesterday].isEmpty());
+    EXPECT_FALSE(grid.Rows()[0].yesterdayIndex);
+    EXPECT_FALSE(grid.YesterdayShown().isValid());
+    EXPECT_TRUE(grid.HourToolTip(1, kNow).endsWith(QStringLiteral("前日　観測なし")));
+}
+
+TEST(DayGrid, TheHeatStressColumnShowsEstimatesThenMarkedForecasts) {
+    TDayGrid grid;
+    const auto today = Hours(30.0f, 14);
+    grid.ShowDays(kDay, *today, nullptr);
+    TWbgtReadings wbgt = Read([](TWbgtReadings& w) {
+        w.today[13] = 28.4f;
+        w.forecast[14] = 30.1f;
+        w.yesterday[13] = 27.0f;
+        w.forecastMadeAt = Jst(2026, 7, 20, 14, 25);
+    });
+    EXPECT_TRUE(grid.ShowWbgt(wbgt));
+    EXPECT_EQ(grid.Rows()[13].texts[colWbgt], QStringLiteral("28.4"));
+    EXPECT_EQ(grid.Rows()[14].texts[colWbgt], QStringLiteral("予30.1"));
+    EXPECT_TRUE(grid.Rows()[14].wbgtForecast);
+    EXPECT_TRUE(grid.HourToolTip(15, kNow).endsWith(QStringLiteral("暑さ指数（予報）30.1（厳重警戒）　14:25 発表")));
+    EXPECT_TRUE(
+        grid.HourToolTip(14, kNow).endsWith(QStringLiteral("暑さ指数 28.4（厳重警戒）\n前日の暑さ指数 27.0（警戒）")));
+    EXPECT_FALSE(grid.ShowWbgt(wbgt));
+    // The days keep the column; an answer without the index clears it.
+    grid.ShowDays(kDay, *today, nullptr);
+    EXPECT_EQ(grid.Rows()[13].texts[colWbgt], QStringLiteral("28.4"));
+    EXPECT_TRUE(grid.ShowWbgt(TWbgtReadings{}));
+    EXPECT_TRUE(grid.Rows()[13].texts[colWbgt].isEmpty());
+    EXPECT_FALSE(grid.Rows()[13].wbgt);
 }
 
 } // namespace
