@@ -8,6 +8,7 @@
 #include "observation/PageReader.h"
 #include "observation/Refresh.h"
 #include "observation/WbgtFiles.h"
+#include "observation/WindowModel.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "platform/JstClock.h"
@@ -117,8 +118,8 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
               QStringList({"時刻", "気温", "湿度", "前日", "本日", "暑さ指数", "不快指数（銀：前日）", "体感"}));
     EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "63.6", "65.2", "", "", "快い"}));
     // Hours not observed yet still say their hour.
-    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", "", "", ""}));
-    EXPECT_FALSE(GridRow(15)[3].isEmpty());
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[colYesterday], "", "", "", ""}));
+    EXPECT_FALSE(GridRow(15)[colYesterday].isEmpty());
     // Hour 24: yesterday's 24:00 index (18.8 °C, 83 %), today not observed yet.
     EXPECT_EQ(GridRow(24), QStringList({"24", "", "", "65.1", "", "", "", ""}));
     // Every column is in view: the bars take the room the others leave.
@@ -137,10 +138,10 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     StringGrid& grid = *form->StringGrid1;
     const int row = 5;
     grid.SetTopRow(row);
-    ASSERT_EQ(grid.Cells(4, row), QStringLiteral("65.2"));
+    ASSERT_EQ(grid.Cells(colToday, row), QStringLiteral("65.2"));
     const QImage shot = grid.viewport()->grab().toImage();
 
-    const QRect today = grid.CellRect(4, row);
+    const QRect today = grid.CellRect(colToday, row);
     const QColor band(240, 230, 155);
     EXPECT_EQ(shot.pixelColor(today.left() + 1, today.top() + 3), band);
     EXPECT_EQ(shot.pixelColor(today.right(), today.top()), grid.palette().color(QPalette::Base)); // 2-pixel margin
@@ -151,12 +152,12 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
             inkFound = inkFound || shot.pixelColor(x, y) == QColor(Qt::black);
     EXPECT_TRUE(inkFound);
 
-    const QRect yesterday = grid.CellRect(3, row);
+    const QRect yesterday = grid.CellRect(colYesterday, row);
     EXPECT_EQ(shot.pixelColor(yesterday.left() + 1, yesterday.top() + 3), QColor(192, 192, 192));
 
     // Bars: w × index / 100 of the width T; today's 65.2 over the whole
     // height, yesterday's 63.6 over the upper half.
-    const QRect bars = grid.CellRect(6, row).adjusted(0, 2, -2, 0);
+    const QRect bars = grid.CellRect(colBar, row).adjusted(0, 2, -2, 0);
     ASSERT_GT(bars.width(), 300);
     const int todayBar = int(std::lround(bars.width() * 0.652));
     const int yesterdayBar = int(std::lround(bars.width() * 0.636));
@@ -171,7 +172,8 @@ TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     EXPECT_EQ(shot.pixelColor(bars.left() + yesterdayBar + 1, upper), band);
 
     // The heading row and hour column are painted in the face colour.
-    EXPECT_EQ(shot.pixelColor(grid.CellRect(0, 0).topLeft() + QPoint(1, 1)), grid.palette().color(QPalette::Button));
+    EXPECT_EQ(shot.pixelColor(grid.CellRect(colHour, 0).topLeft() + QPoint(1, 1)),
+              grid.palette().color(QPalette::Button));
 }
 
 TEST(MainWindowScroll, TheLatestHourWithTodaysIndexEndsUpTheBottomFullyVisibleRow) {
@@ -250,16 +252,16 @@ TEST_F(MainWindowTest, TheFailureTextIsPaintedInAnInkThatReadsOnLightAndDarkWind
 TEST_F(MainWindowTest, EachRowsToolTipGivesBothDaysAndTheHeadingsExplainTheColours) {
     ShowWindow();
     const StringGrid& grid = *form->StringGrid1;
-    const QString first = grid.OnToolTip(2, 1);
+    const QString first = grid.OnToolTip(colHumidity, 1);
     EXPECT_TRUE(first.startsWith(QStringLiteral("1時\n本日　気温 18.8℃　湿度 86%　不快指数 65.2（快い）\n前日　気温 ")))
         << first.toStdString();
     EXPECT_TRUE(first.endsWith(QStringLiteral("不快指数 63.6（何も感じない）"))) << first.toStdString();
     // Today not observed yet at 24, yesterday was.
-    const QString last = grid.OnToolTip(0, 24);
+    const QString last = grid.OnToolTip(colHour, 24);
     EXPECT_TRUE(last.startsWith(QStringLiteral("24時\n本日　観測なし\n前日　気温 18.8℃　湿度 83%　不快指数 65.1")))
         << last.toStdString();
 
-    const QString legend = grid.OnToolTip(4, 0);
+    const QString legend = grid.OnToolTip(colToday, 0);
     for (const QString& word : TDisComf::FeelingWords)
         EXPECT_TRUE(legend.contains(word)) << word.toStdString();
     EXPECT_TRUE(legend.contains(QStringLiteral("銀色")));
@@ -324,9 +326,9 @@ TEST_F(MainWindowTest, DigitsOnADarkBandArePaintedWhite) {
     ShowWindow();
     StringGrid& grid = *form->StringGrid1;
     grid.SetTopRow(1);
-    ASSERT_EQ(grid.Cells(4, 1), QStringLiteral("90.2"));
+    ASSERT_EQ(grid.Cells(colToday, 1), QStringLiteral("90.2"));
     const QImage shot = grid.viewport()->grab().toImage();
-    const QRect cell = grid.CellRect(4, 1);
+    const QRect cell = grid.CellRect(colToday, 1);
     const QColor band = ColorOf(TDisComf::BandColors[7]);
     ASSERT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 3), band);
     int white = 0;
@@ -349,11 +351,11 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
     pages.SetToday(ReadFixture(QStringLiteral("yesterday.html")));
     Tick();
     for (int row = 1; row <= 24; ++row) {
-        EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row; // yesterday's fixture served as today: 24 hours
-        EXPECT_EQ(GridRow(row)[3], before[row][3]) << row;
+        EXPECT_FALSE(GridRow(row)[colToday].isEmpty()) << row; // yesterday's fixture served as today: 24 hours
+        EXPECT_EQ(GridRow(row)[colYesterday], before[row][colYesterday]) << row;
     }
-    EXPECT_EQ(GridRow(1)[1], QStringLiteral("17.8"));
-    EXPECT_EQ(GridRow(24)[0], QStringLiteral("24"));
+    EXPECT_EQ(GridRow(1)[colTemperature], QStringLiteral("17.8"));
+    EXPECT_EQ(GridRow(24)[colHour], QStringLiteral("24"));
     // Today is fresh: the strip says only that yesterday failed, and the tray shows today's index.
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
     EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
@@ -364,7 +366,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
 // The next day without its yesterday: 前日 would otherwise show two days ago.
 TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
     ShowWindow();
-    ASSERT_FALSE(GridRow(1)[3].isEmpty());
+    ASSERT_FALSE(GridRow(1)[colYesterday].isEmpty());
     auto today = std::make_shared<TDisComfs>();
     for (int hour = 1; hour <= 24; ++hour)
         today->AddReading(hour, hour <= 2 ? std::optional<float>(20.0f) : std::nullopt, 50.0f);
@@ -374,15 +376,15 @@ TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
     readings.today = today;
     for (const int daysLater : {0, 1}) {
         SCOPED_TRACE(daysLater);
-        const QString before = GridRow(1)[3];
+        const QString before = GridRow(1)[colYesterday];
         readings.day = JstNow().date().addDays(daysLater);
         emit form->Refresh()->Answered(readings);
-        EXPECT_EQ(GridRow(1)[4], QStringLiteral("65.3"));
+        EXPECT_EQ(GridRow(1)[colToday], QStringLiteral("65.3"));
         // The same day keeps its 前日; the next day has none to keep.
-        EXPECT_EQ(GridRow(1)[3], daysLater == 0 ? before : QString());
+        EXPECT_EQ(GridRow(1)[colYesterday], daysLater == 0 ? before : QString());
     }
     for (int row = 1; row <= 24; ++row)
-        EXPECT_EQ(GridRow(row)[3], QString()) << row;
+        EXPECT_EQ(GridRow(row)[colYesterday], QString()) << row;
 }
 
 TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty) {
@@ -390,7 +392,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty
     ShowWindow();
     EXPECT_EQ(GridRow(1), QStringList({"1", "18.8", "86", "", "65.2", "", "", "快い"}));
     for (int row = 1; row <= 24; ++row)
-        EXPECT_EQ(GridRow(row)[3], QString()) << row;
+        EXPECT_EQ(GridRow(row)[colYesterday], QString()) << row;
 }
 
 TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
@@ -401,8 +403,8 @@ TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
     pages.SetYesterday(PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
     Tick();
     for (int row = 1; row <= 24; ++row) {
-        EXPECT_FALSE(GridRow(row)[4].isEmpty()) << row;
-        EXPECT_EQ(GridRow(row)[3].isEmpty(), row >= 20) << row;
+        EXPECT_FALSE(GridRow(row)[colToday].isEmpty()) << row;
+        EXPECT_EQ(GridRow(row)[colYesterday].isEmpty(), row >= 20) << row;
     }
     ExpectAllColumnsInView();
     EXPECT_EQ(form->StringGrid1->TopRow(), 24 - form->StringGrid1->VisibleRowCount() + 1);
@@ -624,7 +626,7 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
         ShowWindow();
         const QString written = stderrText.Text();
         EXPECT_FALSE(form->DayLog.Opened());
-        EXPECT_EQ(GridRow(1)[0], QStringLiteral("1"));
+        EXPECT_EQ(GridRow(1)[colHour], QStringLiteral("1"));
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_TRUE(written.contains(QStringLiteral("Sultrix: the day's log cannot be opened: ")))
             << written.toStdString();
@@ -770,9 +772,10 @@ protected:
 TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime) {
     ShowWindow();
     EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
-    EXPECT_EQ(GridRow(14)[1], QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
-    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[3], "", GridRow(15)[5], "", ""}));
-    EXPECT_FALSE(GridRow(15)[3].isEmpty()); // yesterday's index
+    EXPECT_EQ(GridRow(14)[colTemperature],
+              QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[colYesterday], "", GridRow(15)[colWbgt], "", ""}));
+    EXPECT_FALSE(GridRow(15)[colYesterday].isEmpty()); // yesterday's index
     EXPECT_EQ(form->StatusSource->text(),
               QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在"));
     EXPECT_EQ(form->StatusFailure->text(), QString());
@@ -788,7 +791,7 @@ TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime)
     Tick();
     EXPECT_EQ(Requests(), (std::vector<std::string>{"latest_time.txt", "point/72086/20260720_12.json",
                                                     "point/72086/20260720_15.json"}));
-    EXPECT_FALSE(GridRow(15)[4].isEmpty());
+    EXPECT_FALSE(GridRow(15)[colToday].isEmpty());
     EXPECT_EQ(form->StatusSource->text(),
               QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　15:00現在"));
     EXPECT_TRUE(ErrorMessages().isEmpty()) << ErrorMessages().join(u'\n').toStdString();
@@ -821,9 +824,9 @@ TEST_F(AmedasWindowTest, BlocksTheServiceDoesNotHaveAreSaidInTheStatusStrip) {
     ShowWindow();
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータがありません、本日の一部のデータがありません"));
     EXPECT_TRUE(form->StatusFailure->toolTip().contains(QStringLiteral("20260719_06.json: HTTP/1.1 404 Not Found")));
-    EXPECT_EQ(GridRow(7)[3], QString());
-    EXPECT_EQ(GridRow(10)[4], QString());
-    EXPECT_FALSE(GridRow(13)[4].isEmpty());
+    EXPECT_EQ(GridRow(7)[colYesterday], QString());
+    EXPECT_EQ(GridRow(10)[colToday], QString());
+    EXPECT_FALSE(GridRow(13)[colToday].isEmpty());
 
     service.ClearReplacements();
     service.SetLatest(Jst(2026, 7, 20, 15, 0));
@@ -835,8 +838,8 @@ TEST_F(AmedasWindowTest, BlocksTheServiceDoesNotHaveAreSaidInTheStatusStrip) {
 TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNothing) {
     service.Replace("point/72086/20260719_03.json", 500, "");
     ShowWindow();
-    EXPECT_FALSE(GridRow(14)[4].isEmpty());
-    EXPECT_EQ(GridRow(14)[3], QString());
+    EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
+    EXPECT_EQ(GridRow(14)[colYesterday], QString());
     // Never fetched before, yet today is fresh: no 「まだ一度も取得できていません」, and both credits stand.
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
     EXPECT_TRUE(form->StatusSource->text().startsWith(
@@ -845,7 +848,7 @@ TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNoth
 
     service.ClearReplacements();
     Tick();
-    EXPECT_FALSE(GridRow(14)[3].isEmpty());
+    EXPECT_FALSE(GridRow(14)[colYesterday].isEmpty());
     const QList<QStringList> before = AllRows();
     service.Replace("latest_time.txt", 200, "9999-12-31T23:50:00+09:00");
     Tick();
@@ -928,31 +931,31 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     ShowWindow();
     const QDate day(2026, 7, 20);
     // Estimates up to the latest hour, then the forecast every three hours, marked.
-    EXPECT_EQ(GridRow(14)[5], WbgtCell(SampleWbgt("72086", day, 14)));
+    EXPECT_EQ(GridRow(14)[colWbgt], WbgtCell(SampleWbgt("72086", day, 14)));
     const TWbgtForecast forecast =
         ReadWbgtForecast(SampleWbgtForecast("72086", Jst(2026, 7, 20, 14, 50)), QStringLiteral("f"));
     float at15 = 0;
     for (const TWbgtValue& value : forecast.values)
         if (value.day == day && value.hour == 15)
             at15 = value.wbgt;
-    EXPECT_EQ(GridRow(15)[5], QStringLiteral("予") + WbgtCell(at15));
-    EXPECT_EQ(GridRow(16)[5], QString());
+    EXPECT_EQ(GridRow(15)[colWbgt], QStringLiteral("予") + WbgtCell(at15));
+    EXPECT_EQ(GridRow(16)[colWbgt], QString());
     // The next forecast is in view below the latest hour.
     const StringGrid& grid = *form->StringGrid1;
     EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount() - 1, 15);
 
     const QImage shot = grid.viewport()->grab().toImage();
-    const QRect cell = grid.CellRect(5, 14);
+    const QRect cell = grid.CellRect(colWbgt, 14);
     const float at14 = float(SampleWbgt("72086", day, 14));
     const quint32 rgb = WbgtLevelRgb(WbgtLevel(at14));
     EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 3), QColor(QRgb(rgb)));
     ExpectAllColumnsInView();
 
-    const QString tip = grid.OnToolTip(5, 15);
+    const QString tip = grid.OnToolTip(colWbgt, 15);
     EXPECT_TRUE(tip.contains(QStringLiteral("暑さ指数（予報）") + WbgtCell(at15))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("14:00 発表"))) << tip.toStdString();
-    EXPECT_TRUE(grid.OnToolTip(1, 14).contains(QStringLiteral("前日の暑さ指数 ")))
-        << grid.OnToolTip(1, 14).toStdString();
+    EXPECT_TRUE(grid.OnToolTip(colTemperature, 14).contains(QStringLiteral("前日の暑さ指数 ")))
+        << grid.OnToolTip(colTemperature, 14).toStdString();
     EXPECT_TRUE(form->StatusWbgt->isVisible());
     EXPECT_TRUE(form->StatusWbgt->text().startsWith(QStringLiteral("暑さ指数 本日最高 ")))
         << form->StatusWbgt->text().toStdString();
@@ -1023,10 +1026,10 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
             << form->StatusWbgt->toolTip().toStdString();
         bool filled = false;
         for (int row = 1; row <= 24; ++row)
-            filled = filled || !GridRow(row)[5].isEmpty();
+            filled = filled || !GridRow(row)[colWbgt].isEmpty();
         EXPECT_EQ(filled, c.columnFilled);
         // The observations are shown whatever the index does.
-        EXPECT_FALSE(GridRow(1)[4].isEmpty());
+        EXPECT_FALSE(GridRow(1)[colToday].isEmpty());
         EXPECT_EQ(form->StatusSource->text().contains(QStringLiteral("出典：環境省熱中症予防情報サイト")),
                   c.columnFilled);
         if (std::string(c.name) == "alert today") {
@@ -1064,7 +1067,7 @@ namespace {
 // what the previous point showed goes.
 TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine) {
     ShowWindow();
-    ASSERT_FALSE(GridRow(14)[5].isEmpty());
+    ASSERT_FALSE(GridRow(14)[colWbgt].isEmpty());
     ASSERT_TRUE(form->StatusWbgt->isVisible());
     auto today = std::make_shared<TDisComfs>();
     for (int hour = 1; hour <= 24; ++hour)
@@ -1074,7 +1077,7 @@ TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine
     readings.day = QDate(2026, 7, 20);
     emit form->Refresh()->Answered(readings);
     for (int row = 1; row <= 24; ++row)
-        EXPECT_EQ(GridRow(row)[5], QString()) << row;
+        EXPECT_EQ(GridRow(row)[colWbgt], QString()) << row;
     EXPECT_FALSE(form->StatusWbgt->isVisible());
     EXPECT_FALSE(form->TrayIcon()->ToolTip().contains(QStringLiteral("暑さ指数")));
 }
@@ -1099,7 +1102,7 @@ protected:
 // A window kept open all day must not repaint its grid each minute for nothing.
 TEST_F(AmedasWindowTest, ARefreshThatChangesNothingRepaintsNoCell) {
     ShowWindow();
-    ASSERT_FALSE(GridRow(14)[5].isEmpty());
+    ASSERT_FALSE(GridRow(14)[colWbgt].isEmpty());
     QTest::qWait(100);
     PaintCounter counter(form->StringGrid1->viewport());
     Tick();
