@@ -18,6 +18,7 @@ void WriteLog(quintptr location, const QString& text, TLogLevel level) {
     try {
         traceSink->WriteLog(location, text, level);
     } catch (...) {
+        // A boundary: tracing never makes the traced operation fail; the sink reports its own trouble.
     }
 }
 
@@ -27,5 +28,6 @@ void WriteErrorLog(quintptr location, const QString& text) {
     try {
         traceSink->WriteErrorLog(location, text);
     } catch (...) {
+        // A boundary, as above.
     }
 }
