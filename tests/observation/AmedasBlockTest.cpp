@@ -5,7 +5,9 @@
 #include "support/TestSupport.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,52 @@ TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
     EXPECT_FALSE(day.Items(2)->Valid()); // absent
     EXPECT_EQ(day.Items(23)->GetHourText(), QStringLiteral("24"));
     EXPECT_EQ(day.Items(23)->GetTemperatureText(), QStringLiteral("30.0"));
+}
+
+// The agency's own blocks, with the values and indexes read from the files by
+// hand: 東京 on 2024-11-23 (18 ten-minute keys) and 札幌 on 2026-10-04 (one key).
+TEST(AmedasBlock, TheAgencysRealBlocksGiveTheirHoursAndIndexes) {
+    struct Hour {
+        int hour;
+        const char* temperature;
+        const char* humidity;
+        const char* index;
+    };
+    struct Case {
+        const char* file;
+        QDate day;
+        int firstHour;
+        std::vector<Hour> hours;
+    };
+    const Case cases[] = {
+        {"real/amedas_data.json",
+         QDate(2024, 11, 23),
+         18,
+         {{18, "12.0", "45", "54.9"}, {19, "10.9", "49", "53.4"}, {20, "10.3", "53", "52.5"}}},
+        {"real/jma-point-14163-20261004_21.json", QDate(2026, 10, 4), 21, {{21, "12.0", "85", "54.0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray json = ReadFixture(QString::fromLatin1(c.file));
+        ASSERT_FALSE(json.isEmpty());
+        auto readings = TAmedasBlock::Read(json, QString::fromLatin1(c.file));
+        // Only the block's own three hours count; the ten-minute keys are not hours.
+        EXPECT_EQ(TAmedasBlock::KeepOwnHours(readings, c.day, c.firstHour), 0);
+        TDisComfs day;
+        TAmedasBlock::FillDay(day, c.day, readings);
+        for (int hour = 1; hour <= 24; ++hour) {
+            const auto expected =
+                std::find_if(c.hours.begin(), c.hours.end(), [&](const Hour& h) { return h.hour == hour; });
+            const TDisComf* observed = day.Items(hour - 1);
+            if (expected == c.hours.end()) {
+                EXPECT_FALSE(observed->Valid()) << hour;
+                continue;
+            }
+            EXPECT_EQ(observed->GetTemperatureText(), QString::fromLatin1(expected->temperature)) << hour;
+            EXPECT_EQ(observed->GetHumidityText(), QString::fromLatin1(expected->humidity)) << hour;
+            EXPECT_EQ(observed->GetIndexText(), QString::fromLatin1(expected->index)) << hour;
+        }
+    }
 }
 
 } // namespace
