@@ -244,7 +244,8 @@ CITY = re.compile(r"^(.+?市)")
 def towns(address):
     """The municipality an address starts with (稚内市, 幌加内町 of 雨竜郡幌加内町, 江戸川区).
     Where a name holds 町 or 村 before its 市 (大町市), both readings are given."""
-    address = normalize(address).split("　")[0].split(" ")[0]
+    # NFKC makes the full-width space an ordinary one.
+    address = normalize(address).split(" ")[0]
     found = []
     for pattern in (TOWN, CITY):
         match = pattern.match(address)

@@ -1,13 +1,13 @@
 #include "mainwindow/TrayIcon.h"
 
-#include "widgets/PlainToolTip.h"
-
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/PageReader.h"
 #include "observation/WbgtReadings.h"
+#include "observation/WindowModel.h"
 #include "platform/DesktopNotifier.h"
 #include "widgets/BgrColor.h"
+#include "widgets/PlainToolTip.h"
 
 #include <QAction>
 #include <QFile>
@@ -127,10 +127,7 @@ void TTrayIcon::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbg
         SetIcon(icon_, toolTip_);
         return;
     }
-    const auto text = [](const TWbgtValue& value) {
-        return QStringLiteral("%1（%2）")
-            .arg(QString::number(double(value.wbgt), 'f', 1), WbgtLevelName(WbgtLevel(value.wbgt)));
-    };
+    const auto text = [](const TWbgtValue& value) { return WbgtWithLevel(value.wbgt); };
     wbgtLine_ =
         wbgt.latest ? QStringLiteral("暑さ指数 %1　%2時").arg(text(*wbgt.latest)).arg(wbgt.latest->hour) : QString();
     SetIcon(icon_, toolTip_);
@@ -143,7 +140,7 @@ void TTrayIcon::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbg
         forecast = true;
     }
     const TWbgtValue* observed = wbgt.latest ? &*wbgt.latest : (highest ? &*highest : nullptr);
-    const qint64 observedHour = observed ? observed->day.toJulianDay() * 24 + observed->hour : 0;
+    const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
     if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour)) {
         Notify(QStringLiteral("暑さ指数"), QStringLiteral("%1 %2時%3 暑さ指数 %4")
                                                .arg(pointName)

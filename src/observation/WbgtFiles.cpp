@@ -150,10 +150,6 @@ int AlertFlag(const QString& name, const QString& text) {
     return text.toInt();
 }
 
-qint64 HourCount(const TWbgtValue& value) {
-    return value.day.toJulianDay() * 24 + value.hour;
-}
-
 // The month's hours come in order, one line each: an hour given twice with
 // another value, or a value far off the hour before's, makes the file suspect.
 void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, const TWbgtValue& value, const QString& name,
@@ -161,7 +157,7 @@ void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, const TWbgtValu
     if (earlier.empty())
         return;
     const TWbgtValue& before = earlier.back();
-    const qint64 step = HourCount(value) - HourCount(before);
+    const qint64 step = WbgtHourCount(value) - WbgtHourCount(before);
     const auto at = [&] {
         return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
     };
@@ -184,6 +180,10 @@ TWbgtValue WbgtHourAt(const QDate& date, int hour) {
     if (hour == 0)
         return {date.addDays(-1), 24, 0};
     return {date, hour, 0};
+}
+
+qint64 WbgtHourCount(const TWbgtValue& value) {
+    return value.day.toJulianDay() * 24 + value.hour;
 }
 
 int WbgtLevel(float wbgt) {
@@ -336,10 +336,6 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
             alerts.targetDates[1] = date();
         } else if (key == QLatin1String("Status")) {
             alerts.status = Capped(value, kMaxAreaName);
-        } else if (key == QLatin1String("BriefComment1")) {
-            alerts.briefComments[0] = Capped(value, kMaxMessage);
-        } else if (key == QLatin1String("BriefComment2")) {
-            alerts.briefComments[1] = Capped(value, kMaxMessage);
         } else if (key.startsWith(QLatin1String("KeyMessage")) && !value.isEmpty()) {
             alerts.keyMessages.append(Capped(value, kMaxMessage));
         }

@@ -27,6 +27,9 @@ struct TWbgtValue {
 // The hour of a JST time given as a date and a whole hour 0..24.
 TWbgtValue WbgtHourAt(const QDate& date, int hour);
 
+// The hours of any days as one count, to compare and step across midnight.
+qint64 WbgtHourCount(const TWbgtValue& value);
+
 // The ministry's five levels, 0 (ほぼ安全, below 21) to 4 (危険, 31 and above).
 int WbgtLevel(float wbgt);
 QString WbgtLevelName(int level);
@@ -81,8 +84,7 @@ struct TWbgtAlerts {
     QDate targetDates[2];
     // 通常 for a real issue; 訓練 (drill) and 試験 (test) are not alerts. Empty when the file has no Status line.
     QString status;
-    // What the issue says of special-alert areas (1) and alert areas (2), and what to do.
-    QString briefComments[2];
+    // What to do (KeyMessage1-3).
     QStringList keyMessages;
     std::vector<TWbgtAlertArea> areas;
 

@@ -15,11 +15,6 @@ namespace {
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 constexpr int kSeasonWeeks = 26;
 
-// The hours of two days as one count, to compare and step across midnight.
-qint64 HourCount(const TWbgtValue& value) {
-    return value.day.toJulianDay() * 24 + value.hour;
-}
-
 QDateTime Jst(const QDate& day, int hour) {
     return JstDateTime(day, QTime(hour, 0));
 }
@@ -383,8 +378,8 @@ void TWbgtSource::Build() {
         result.yesterday = yesterday->second;
     // Estimates that stopped hours ago are not shown as the day's.
     const std::optional<TWbgtValue> newest = NewestEstimate();
-    const qint64 shownHour = HourCount({day, shownAt_.time().hour(), 0});
-    if (newest && shownHour - HourCount(*newest) > StaleEstimatesHours) {
+    const qint64 shownHour = WbgtHourCount({day, shownAt_.time().hour(), 0});
+    if (newest && shownHour - WbgtHourCount(*newest) > StaleEstimatesHours) {
         result.today = {};
         result.staleNotes.append(QStringLiteral("実況推定値は%1 までしかないため表示していません")
                                      .arg(YearTime(Jst(newest->day, newest->hour))));
@@ -430,14 +425,15 @@ void TWbgtSource::BuildForecast(TWbgtReadings& result) const {
         return;
     }
     const QDate day = result.day;
-    const qint64 after = result.latest ? HourCount(*result.latest) : HourCount({day, shownAt_.time().hour(), 0});
+    const qint64 after =
+        result.latest ? WbgtHourCount(*result.latest) : WbgtHourCount({day, shownAt_.time().hour(), 0});
     result.forecastMadeAt = forecast_->madeAt;
     for (const TWbgtValue& value : forecast_->values) {
         if (value.day == day)
             KeepHighest(result.highestToday, value);
         else if (value.day == day.addDays(1))
             KeepHighest(result.highestTomorrow, value);
-        const qint64 hour = HourCount(value);
+        const qint64 hour = WbgtHourCount(value);
         if (value.day == day && hour > after)
             result.forecast[size_t(value.hour - 1)] = value.wbgt;
         if (hour > after && hour <= after + 3)

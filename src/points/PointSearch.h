@@ -33,8 +33,8 @@ struct TPointEntry {
 // offers the nearest stations. Exact names and readings come first, then those
 // that start with the text, then those that contain it, then the prefecture's
 // stations, then the towns' nearest stations; among equals the agency's staffed
-// stations first, then catalogue order. A second word typed ("山形 山形") keeps
-// the stations of prefectures whose name starts with it.
+// stations first, then catalogue order. A last word (or one in brackets) that
+// names a prefecture keeps that prefecture's stations: 「山形 岩手」, 「山形（岩手）」.
 class TPointSearch {
 public:
     // Every point of the catalogue, in its order.

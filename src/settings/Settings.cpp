@@ -27,10 +27,13 @@ bool IsRetiredPrefix(const QString& prefix, QStringView builtIn) {
 // off; any other value that is no band gives the default. Both are said.
 static int ReadAlertBand(const IniFile& ini, QStringList& warnings) {
     const QString text = ini.ReadString(QStringLiteral("Alert"), QStringLiteral("Band"), QString());
-    int band = TIniFileData::DefaultAlertBand;
-    if (text.isEmpty() || (IniFile::ParseInteger(text, band) && band >= 0 && band <= 7))
-        return text.isEmpty() ? TIniFileData::DefaultAlertBand : band;
-    if (IniFile::ParseInteger(text, band) && band < 0) {
+    if (text.isEmpty())
+        return TIniFileData::DefaultAlertBand;
+    int band = 0;
+    const bool isNumber = IniFile::ParseInteger(text, band);
+    if (isNumber && band >= 0 && band <= 7)
+        return band;
+    if (isNumber && band < 0) {
         warnings.append(QStringLiteral("[Alert] Band=%1 is below 0: the alert is off").arg(text.left(40)));
         return 0;
     }

@@ -137,8 +137,8 @@ const QByteArray kAlertIssue = "ReportDate,2026/07/20,,,,,,,,,\n"
                                "ReportTime,05:00:00,,,,,,,,,\n"
                                "TargetDate1,2026/07/20,,,,,,,,,\n"
                                "TargetDate2,2026/07/21,,,,,,,,,\n"
-                               "BriefComment2,\"外出はなるべく避け, 涼しい室内へ\",,,,,,,,,\n"
-                               "KeyMessage1,\"暑さを避けましょう\",,,,,,,,,\n"
+                               "BriefComment2,熱中症の危険性が極めて高くなると予測されます。,,,,,,,,,\n"
+                               "KeyMessage1,\"外出はなるべく避け, 涼しい室内へ\",,,,,,,,,\n"
                                "Status,通常,,,,,,,,,\n"
                                "府県予報区,都府県・振興局表示番号,都府県・振興局表示番号サブ,府県予報区等コード,"
                                "都道府県名,都道府県コード,TargetDate1フラグ,TargetDate2フラグ,日最高WBGT（10:00）,"
@@ -153,8 +153,8 @@ TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) 
     EXPECT_EQ(alerts.targetDates[0], QDate(2026, 7, 20));
     EXPECT_EQ(alerts.targetDates[1], QDate(2026, 7, 21));
     EXPECT_TRUE(alerts.IsReal());
-    EXPECT_EQ(alerts.briefComments[1], QStringLiteral("外出はなるべく避け, 涼しい室内へ"));
-    EXPECT_EQ(alerts.keyMessages, QStringList{QStringLiteral("暑さを避けましょう")});
+    // A quoted cell keeps its comma.
+    EXPECT_EQ(alerts.keyMessages, QStringList{QStringLiteral("外出はなるべく避け, 涼しい室内へ")});
     ASSERT_EQ(alerts.areas.size(), 3u);
     const TWbgtAlertArea* tokyo = alerts.AreaOf({44, 0}, QStringLiteral("f.csv"));
     ASSERT_NE(tokyo, nullptr);
