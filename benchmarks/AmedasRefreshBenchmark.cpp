@@ -5,6 +5,7 @@
 // a refresh whose latest time has not moved against one bare GET of
 // latest_time.txt.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Program.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "support/AmedasService.h"
@@ -37,7 +38,7 @@ void BareGet(QNetworkAccessManager& manager, const QUrl& url) {
 struct Window {
     AmedasService service;
     QTemporaryDir dir;
-    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<TProgram> program;
 
     Window() {
         SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
@@ -45,22 +46,22 @@ struct Window {
         settings.WriteString("URL", "Source", "amedas");
         settings.WriteString("URL", "AmedasBase", service.Base());
         service.SetLatest(kLatest[0]);
-        form = std::make_unique<TFormMain>();
-        form->show();
+        program = std::make_unique<TProgram>();
+        program->FormMain()->show();
         Refresh();
     }
     ~Window() {
-        form.reset();
+        program.reset();
         SetExecutablePathForTesting(QString());
     }
     // With the grid repainted, as a filled grid is; an unmoved refresh changes nothing to paint.
     void Refresh(bool repaint = true) {
         QEventLoop loop;
-        QObject::connect(form.get(), &TFormMain::RefreshFinished, &loop, &QEventLoop::quit);
-        form->Act_GetURLDataExecute(form.get());
+        QObject::connect(program.get(), &TProgram::RefreshFinished, &loop, &QEventLoop::quit);
+        program->Act_GetURLDataExecute();
         loop.exec();
         if (repaint)
-            form->StringGrid1->viewport()->repaint();
+            program->FormMain()->StringGrid1->viewport()->repaint();
     }
 };
 
@@ -80,7 +81,7 @@ void BareBlockGetAndRepaint(benchmark::State& state) {
     const QUrl block(window.service.Base() + QStringLiteral("data/point/72086/20260720_15.json"));
     for (auto _ : state) {
         BareGet(manager, block);
-        window.form->StringGrid1->viewport()->repaint();
+        window.program->FormMain()->StringGrid1->viewport()->repaint();
     }
 }
 BENCHMARK(BareBlockGetAndRepaint)->Unit(benchmark::kMicrosecond);

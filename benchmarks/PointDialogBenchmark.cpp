@@ -25,10 +25,11 @@ void OpenWithTheLargestLists(benchmark::State& state) {
     settings.WriteInteger("URL", "PrefNo", 3);
     settings.WriteInteger("URL", "PointNo", 28);
     TProgram program;
+    TDlgSelectPoint& dialog = *program.DlgSelectPoint();
     for (auto _ : state) {
-        DlgSelectPoint->show();
-        DlgSelectPoint->repaint();
-        DlgSelectPoint->hide();
+        dialog.show();
+        dialog.repaint();
+        dialog.hide();
     }
     SetExecutablePathForTesting(QString());
 }

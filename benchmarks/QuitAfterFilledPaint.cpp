@@ -10,12 +10,17 @@
 
 namespace {
 
-bool GridShowsToday() {
-    if (!FormMain)
-        return false;
-    const StringGrid& grid = *FormMain->StringGrid1;
+TFormMain* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TFormMain*>(widget))
+            return form;
+    return nullptr;
+}
+
+bool GridShowsToday(const TFormMain& form) {
+    const StringGrid& grid = *form.StringGrid1;
     for (int row = 1; row < grid.RowCount(); ++row)
-        if (!grid.Cells(4, row).isEmpty())
+        if (!grid.Cells(colToday, row).isEmpty())
             return true;
     return false;
 }
@@ -23,8 +28,10 @@ bool GridShowsToday() {
 class QuitAfterFilledPaint : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && FormMain && watched == FormMain->StringGrid1->viewport() &&
-            GridShowsToday())
+        if (event->type() != QEvent::Paint)
+            return QObject::eventFilter(watched, event);
+        const TFormMain* form = MainWindow();
+        if (form && watched == form->StringGrid1->viewport() && GridShowsToday(*form))
             QTimer::singleShot(0, qApp, &QApplication::quit);
         return QObject::eventFilter(watched, event);
     }

@@ -3,6 +3,7 @@
 // local server, beside two bare QNetworkAccessManager GETs of the same pages
 // made together.
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Program.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
 #include "support/PageService.h"
@@ -46,14 +47,14 @@ void Refresh(benchmark::State& state) {
     IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
     settings.WriteString("URL", "Today", pages.TodayPrefix());
     settings.WriteString("URL", "Yesterday", pages.YesterdayPrefix());
-    TFormMain form;
-    form.show();
+    TProgram program;
+    program.FormMain()->show();
     for (auto _ : state) {
         QEventLoop loop;
-        QObject::connect(&form, &TFormMain::RefreshFinished, &loop, &QEventLoop::quit);
-        form.Act_GetURLDataExecute(&form);
+        QObject::connect(&program, &TProgram::RefreshFinished, &loop, &QEventLoop::quit);
+        program.Act_GetURLDataExecute();
         loop.exec();
-        form.StringGrid1->viewport()->repaint();
+        program.FormMain()->StringGrid1->viewport()->repaint();
     }
     SetExecutablePathForTesting(QString());
 }

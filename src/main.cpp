@@ -26,8 +26,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     TProgram program;
-    QObject::connect(&instance, &TSingleInstance::ShowRequested, FormMain->Act_Show, &QAction::trigger);
-    FormMain->show();
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, program.FormMain()->Act_Show, &QAction::trigger);
+    program.FormMain()->show();
     const int result = TApplication::exec();
     return result;
 }

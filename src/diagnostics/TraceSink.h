@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// Where every traced operation reports. The main window is the one sink; it
-// registers itself while it is being created.
+// Where every traced operation reports. The program's day's log is the one
+// sink; it registers itself before anything else is made.
 class TTraceSink {
 public:
     virtual ~TTraceSink() = default;

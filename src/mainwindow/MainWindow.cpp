@@ -1,32 +1,23 @@
 #include "mainwindow/MainWindow.h"
 
 #include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceSink.h"
 #include "mainwindow/FileVersion.h"
-#include "mainwindow/TrayIcon.h"
 #include "mainwindow/WindowPlacement.h"
 #include "observation/PageReader.h"
-#include "observation/Refresh.h"
 #include "observation/WbgtFiles.h"
-#include "observation/WindowModel.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
-#include "platform/HttpClient.h"
 #include "platform/JstClock.h"
-#include "platform/ScopeGuard.h"
-#include "settings/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PlainToolTip.h"
-#include "widgets/PointDialog.h"
 #include "widgets/StringGrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -36,10 +27,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <sys/stat.h>
-
-TFormMain* FormMain = nullptr;
 
 namespace {
 
@@ -65,8 +52,6 @@ const QStringList kHeadings = {QStringLiteral("時刻"),
 // The bar column gives way to the others down to this, and grows up to the longest bar.
 constexpr int kNarrowestBar = 100;
 constexpr int kWidestBar = 500;
-// A forecast value is marked as such in its cell.
-
 // The ministry's colours are written 0xRRGGBB; cells are painted from 0x00BBGGRR.
 quint32 BgrOfRgb(quint32 rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
@@ -79,20 +64,9 @@ void SetLabelText(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
-// One hour of one day for the row's tooltip.
-
-// A station's name is a few characters; a settings file may hold anything.
-QString ShownPointName(const QString& name) {
-    constexpr qsizetype kLongest = 100;
-    return name.size() <= kLongest ? name : name.left(kLongest) + u'…';
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
-    FormMain = this;
-    SetTraceSink(&DayLog);
-    connect(&DayLog, &TDayLog::Unavailable, this, &TFormMain::ReportLogUnavailable);
     setObjectName(QStringLiteral("FormSultrixMain"));
     setWindowTitle(QStringLiteral("FormSultrixMain"));
     CreateComponents();
@@ -104,10 +78,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
     }
 }
 
-TFormMain::~TFormMain() {
-    if (FormMain == this)
-        FormMain = nullptr;
-}
+TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateComponents() {
     // Tahoma where it exists; otherwise a font whose digits are as narrow, so
@@ -182,9 +153,6 @@ void TFormMain::CreateComponents() {
     Act_Legend = new QAction(QStringLiteral("色の説明(&L)"), this);
     // Window-wide shortcuts, whichever child has the focus.
     addActions({Act_Refresh, Act_Conf, ActEnd});
-    connect(Act_GetURLData, &QAction::triggered, this,
-            [this] { Guarded([this] { Act_GetURLDataExecute(Act_GetURLData); }); });
-    connect(Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
     connect(Act_Refresh, &QAction::triggered, Act_GetURLData, &QAction::trigger);
     connect(Act_Legend, &QAction::triggered, this, [this] {
@@ -196,18 +164,6 @@ void TFormMain::CreateComponents() {
         show();
         raise();
         activateWindow();
-    });
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(60'000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
-
-    refresh_ = new TRefresh(this);
-    connect(refresh_, &TRefresh::Answered, this,
-            [this](const TDayReadings& readings) { Guarded([&] { OnAnswered(readings); }); });
-    connect(refresh_, &TRefresh::Finished, this, [this] {
-        QApplication::restoreOverrideCursor();
-        emit RefreshFinished();
     });
 
     PopupMenu1 = new QMenu(this);
@@ -224,53 +180,30 @@ void TFormMain::CreateComponents() {
     // system's to choose (at 0, 0 the title bar would be off the screen), and
     // the placement fits it to a smaller screen.
     resize(733, 292);
-    StringGrid1->OnToolTip = [this](int, int row) { return row == 0 ? LegendText() : HourToolTip(row); };
+    StringGrid1->OnToolTip = [this](int, int row) {
+        if (row == 0)
+            return LegendText();
+        return model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
+    };
 }
 
 void TFormMain::FormCreate() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ScopeGuard restoreCursor([] { QApplication::restoreOverrideCursor(); });
-    iniFileData_ = std::make_unique<TIniFileData>();
     InitGrid();
-    QStringList unreadable;
-    if (!iniFileData_->ReadFailure.isEmpty())
-        unreadable.append(iniFileData_->ReadFailure);
     try {
         RestoreWindowPlacement(this, QStringLiteral("TFormMain"));
     } catch (const std::exception& e) {
         // Then the window system places the window.
-        unreadable.append(ExceptionMessage(e));
-    }
-    if (!unreadable.isEmpty()) {
-        StatusSettings->setText(QStringLiteral("設定ファイルを読めません"));
-        StatusSettings->setToolTip(PlainToolTip(
-            QStringLiteral("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
-            unreadable.join(u'\n')));
-        StatusSettings->show();
-    } else if (!iniFileData_->ReadWarnings.isEmpty()) {
-        StatusSettings->setText(QStringLiteral("設定の値を一部使えません"));
-        StatusSettings->setToolTip(
-            PlainToolTip(QStringLiteral("設定ファイルの次の値は書かれたとおりには使えません。\n\n") +
-                         iniFileData_->ReadWarnings.join(u'\n')));
-        StatusSettings->show();
+        placementFailure_ = ExceptionMessage(e);
     }
     setWindowTitle(GetCaptionText());
-    try {
-        OpenLogFile();
-    } catch (const std::exception& e) {
-        ReportLogUnavailable(ExceptionMessage(e));
-    }
-    tray_ = new TTrayIcon({Act_Show, Act_Refresh, Act_Conf, ActEnd}, this);
-    tray_->Alert.AlertBand = iniFileData_->AlertBand;
-    tray_->WbgtAlert.AlertValue = iniFileData_->WbgtAlert;
-    connect(tray_, &TTrayIcon::ShowRequested, Act_Show, &QAction::trigger);
 }
 
-// The log that failed to open cannot carry its own failure: standard error
-// and the status strip do.
-void TFormMain::ReportLogUnavailable(const QString& message) {
-    std::fprintf(stderr, "Sultrix: the day's log cannot be opened: %s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
+void TFormMain::ShowSettingsLine(const TStatusLine& line) {
+    ShowStatusLine(StatusSettings, line);
+    StatusSettings->setVisible(!line.text.isEmpty());
+}
+
+void TFormMain::ShowLogUnavailable(const QString& message) {
     StatusLog->setText(QStringLiteral("ログを書けません"));
     StatusLog->setToolTip(PlainToolTip(message));
     StatusLog->show();
@@ -314,45 +247,13 @@ void TFormMain::showEvent(QShowEvent* event) {
 
 void TFormMain::FormActivate() {
     setWindowTitle(GetCaptionText());
-    Act_GetURLDataExecute(this);
-    if (!Timer1->isActive())
-        Timer1->start();
-}
-
-void TFormMain::Timer1Timer() {
-    Act_GetURLDataExecute(this);
+    emit Activated();
 }
 
 void TFormMain::ActEndExecute() {
     if (ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("終了しますか？"),
                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         close();
-}
-
-void TFormMain::Act_ConfExecute() {
-    if (!DlgSelectPoint || !iniFileData_)
-        return;
-    const int result = DlgSelectPoint->exec();
-    // The window closed meanwhile: the dialog ended as Cancel, the settings are gone.
-    if (closed_ || !iniFileData_)
-        return;
-    // A negative PointNo means no point was chosen: that counts as Cancel.
-    if (result == QDialog::Accepted && iniFileData_->PointNo >= 0) {
-        iniFileData_->Write();
-        // The new point still shows for this run; the user must know it will not come back.
-        if (!iniFileData_->WriteFailure.isEmpty())
-            ShowMessageBox(
-                this, QMessageBox::Warning, QStringLiteral("警告"),
-                QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
-                    iniFileData_->WriteFailure,
-                QMessageBox::Ok);
-        // The answers for the previous point must never be painted over the new one.
-        refresh_->Abandon();
-        Act_GetURLDataExecute(Act_Conf);
-    } else {
-        iniFileData_->Reset();
-        iniFileData_->Read();
-    }
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -364,20 +265,14 @@ void TFormMain::FormClose() {
     if (closed_)
         return;
     closed_ = true;
-    // An open point dialog ends as Cancel; its caller then sees the window closed.
-    if (DlgSelectPoint && DlgSelectPoint->isVisible())
-        DlgSelectPoint->reject();
-    // No refresh may touch the settings once they are released.
-    Timer1->stop();
-    refresh_->Abandon();
+    emit Closing();
     try {
         SaveWindowPlacement(this, QStringLiteral("TFormMain"));
     } catch (const std::exception& e) {
         // A placement that cannot be stored must not keep the program open.
         WriteErrorLog(GetEIP(), QStringLiteral("TFormMain.FormClose:") + ExceptionMessage(e));
     }
-    iniFileData_.reset();
-    WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
+    emit Closed();
 }
 
 QString TFormMain::GetCaptionText() {
@@ -403,117 +298,53 @@ void TFormMain::InitGrid() {
         StringGrid1->SetCells(0, row, QString::number(row));
 }
 
-void TFormMain::Act_GetURLDataExecute(QObject*) {
-    // A tick while the answers are still on their way starts nothing; nor
-    // does one after the settings are released.
-    if (refresh_->Running() || !iniFileData_)
-        return;
-    // The header names the point the answers are for, whatever changes meanwhile.
-    refreshPointName_ = ShownPointName(iniFileData_->PointName);
-    // The busy cursor, not the wait cursor: the window stays usable meanwhile.
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    refresh_->Start(*iniFileData_);
-}
-
-bool TFormMain::RefreshRunning() const {
-    return refresh_->Running();
-}
-
-void TFormMain::SetHeader(const QDate& date) {
-    header_ = QStringLiteral("%1/%2/%3 ").arg(date.year()).arg(date.month()).arg(date.day()) + refreshPointName_ +
-              QStringLiteral(" 不快指数");
+void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
+    model_ = &model;
     ShowHeader();
+    ShowGridTexts();
+    FitBarColumn();
+    SetLabelText(StatusSource, model.Source());
+    if (StatusSource->toolTip() != model.SourceToolTip())
+        StatusSource->setToolTip(model.SourceToolTip());
+    ShowStatusLine(StatusFailure, model.Notice());
+    ShowWbgtLine(model.WbgtLine());
+    // A refresh that changes nothing leaves the user's scrolling alone.
+    if (scrollToLatest)
+        ShowLatestRow();
+}
+
+void TFormMain::ShowStatusLine(QLabel* label, const TStatusLine& line) {
+    SetLabelText(label, line.text);
+    const QString toolTip = line.text.isEmpty() ? QString() : PlainToolTip(line.toolTip);
+    if (label->toolTip() != toolTip)
+        label->setToolTip(toolTip);
 }
 
 // The whole header where it fits; otherwise its middle gives way.
 void TFormMain::ShowHeader() {
+    const QString header = model_ ? model_->Header() : QString();
     const int room = std::max(0, Panel1->contentsRect().width() - 8);
     const QFontMetrics metrics(Panel1->font());
     const QString shown =
-        metrics.horizontalAdvance(header_) <= room ? header_ : metrics.elidedText(header_, Qt::ElideMiddle, room);
+        metrics.horizontalAdvance(header) <= room ? header : metrics.elidedText(header, Qt::ElideMiddle, room);
     SetLabelText(Panel1, shown);
-    Panel1->setToolTip(shown == header_ ? QString() : PlainToolTip(header_));
+    Panel1->setToolTip(shown == header ? QString() : PlainToolTip(header));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && event->type() == QEvent::Resize && !header_.isEmpty())
+    if (watched == Panel1 && event->type() == QEvent::Resize && model_)
         ShowHeader();
-    if (watched == StringGrid1 && event->type() == QEvent::Resize && barFitted_)
+    if (watched == StringGrid1 && event->type() == QEvent::Resize)
         FitBarColumn();
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TFormMain::OnAnswered(const TDayReadings& readings) {
-    if (readings.failed == TDayReadings::Failed::Today) {
-        RefreshFailed(readings.summary.isEmpty() ? QStringLiteral("更新できませんでした") : readings.summary,
-                      readings.message);
-        return;
-    }
-    const QString observedAt =
-        readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
-    // An unmoved latest time: the grid already shows it, and so does the tray
-    // unless a failure is all it says.
-    if (readings.unchanged && !(tray_ && tray_->ShowsFailure())) {
-        SetHeader(readings.day);
-    } else {
-        ShowDays(readings.day, *readings.today, readings.yesterday.get());
-        if (tray_)
-            tray_->Refreshed(refreshPointName_, *readings.today, readings.yesterday.get(), observedAt);
-    }
-    ShowWbgt(readings.wbgt);
-    if (tray_)
-        tray_->WbgtRefreshed(refreshPointName_, readings.wbgt);
-    // The ministry is credited while any of its values is shown.
-    const bool wbgtShown =
-        std::any_of(grid_.Rows().begin(), grid_.Rows().end(), [](const TGridRow& row) { return row.wbgt.has_value(); });
-    const TSourceStrip strip = StripAfterRefresh(readings, wbgtShown);
-    RefreshSucceeded(strip.source, strip.notice.text, strip.notice.toolTip);
-}
-
-void TFormMain::RefreshSucceeded(const QString& source, const QString& notice, const QString& noticeDetail) {
-    lastSuccess_ = TClock::NowUtc();
-    SetLabelText(StatusSource, source);
-    ShowStatusNotice(notice, notice.isEmpty() ? QString() : noticeDetail);
-}
-
-void TFormMain::ShowStatusNotice(const QString& text, const QString& detail) {
-    SetLabelText(StatusFailure, text);
-    const QString toolTip = PlainToolTip(detail);
-    if (StatusFailure->toolTip() != toolTip)
-        StatusFailure->setToolTip(toolTip);
-}
-
-// The failure is shown beside what the grid still holds; the log has it too.
-void TFormMain::RefreshFailed(const QString& what, const QString& message) {
-    if (tray_)
-        tray_->RefreshFailed();
-    // Before the first success the header still says which point is asked for.
-    if (Panel1->text().isEmpty() && iniFileData_) {
-        refreshPointName_ = ShownPointName(iniFileData_->PointName);
-        SetHeader(JstNow().date());
-    }
-    const TStatusLine line = FailureLine(what, message, lastSuccess_, JstNow());
-    ShowStatusNotice(line.text, line.toolTip);
-}
-
-// Every text is made before any cell changes, so a failure leaves the grid
-// and the header as they were, and a shown row is never half old, half new.
-void TFormMain::ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday) {
-    const bool changed = grid_.ShowDays(day, today, yesterday);
-    ShowGridTexts();
-    SetHeader(day);
-    barFitted_ = true;
-    FitBarColumn();
-    // A refresh that changes nothing leaves the user's scrolling alone.
-    if (changed)
-        ShowLatestRow();
 }
 
 // The grid's cells say what the model's rows say; the feeling column grows to fit.
 void TFormMain::ShowGridTexts() {
     StringGrid& grid = *StringGrid1;
-    for (int i = 0; i < int(grid_.Rows().size()); ++i) {
-        const QStringList& texts = grid_.Rows()[size_t(i)].texts;
+    const auto& rows = model_->Grid().Rows();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const QStringList& texts = rows[size_t(i)].texts;
         for (int col = 0; col < colCount; ++col)
             if (grid.Cells(col, i + 1) != texts[col])
                 grid.SetCells(col, i + 1, texts[col]);
@@ -524,29 +355,11 @@ void TFormMain::ShowGridTexts() {
 }
 
 void TFormMain::ShowLatestRow() {
-    // The latest hour with today's index, wherever earlier hours are missing.
-    int latest = 0;
-    const auto& rows = grid_.Rows();
-    for (int i = 0; i < int(rows.size()); ++i)
-        if (rows[size_t(i)].todayIndex)
-            latest = i + 1;
+    if (!model_)
+        return;
     StringGrid& grid = *StringGrid1;
-    // With room to spare, the next forecast of the heat-stress index too.
-    constexpr int kRoomForForecast = 5;
-    if (latest > 0 && grid.VisibleRowCount() >= kRoomForForecast)
-        for (int row = latest + 1; row <= std::min(latest + 3, int(rows.size())); ++row)
-            if (rows[size_t(row - 1)].wbgtForecast) {
-                latest = row;
-                break;
-            }
-    grid.SetTopRow(TopRowShowing(latest, grid.TopRow(), grid.VisibleRowCount()));
-}
-
-int TFormMain::TopRowShowing(int latestRow, int topRow, int visibleRows) {
-    const int visible = std::max(1, visibleRows);
-    if (latestRow < 1 || (latestRow >= topRow && latestRow < topRow + visible))
-        return topRow;
-    return std::max(1, latestRow - visible + 1);
+    const int latest = model_->LatestRow(grid.VisibleRowCount());
+    grid.SetTopRow(TWindowModel::TopRowShowing(latest, grid.TopRow(), grid.VisibleRowCount()));
 }
 
 // The bar column takes the room the other columns leave, so that 体感 stays in view.
@@ -562,43 +375,24 @@ void TFormMain::FitBarColumn() {
         grid.SetColWidths(colBar, width);
 }
 
-// A station without a number, or the index turned off, clears what an earlier one showed.
-void TFormMain::ShowWbgt(const TWbgtReadings& wbgt) {
-    // A cell's colour and mark follow its text, so an unchanged text needs no repaint.
-    if (grid_.ShowWbgt(wbgt))
-        ShowGridTexts();
-    ShowWbgtStatus(wbgt);
-}
-
-// One line under the grid: the day's and tomorrow's highest forecast and any
-// alert; out of season, when the index is published; after a failure, which file.
-void TFormMain::ShowWbgtStatus(const TWbgtReadings& wbgt) {
-    const TStatusLine line = WbgtStatusLine(wbgt, JstNow());
-    const QString& text = line.text;
-    SetLabelText(StatusWbgt, text);
-    const QString toolTip = PlainToolTip(line.toolTip);
-    if (StatusWbgt->toolTip() != toolTip)
-        StatusWbgt->setToolTip(toolTip);
+// The heat-stress index's line under the grid: bold, and in the failures' ink,
+// for an alert or a failure.
+void TFormMain::ShowWbgtLine(const TStatusLine& line) {
+    ShowStatusLine(StatusWbgt, line);
     const bool warn = line.kind != TStatusLine::Kind::Information;
-    QFont font = StatusWbgt->font();
-    font.setBold(warn);
-    StatusWbgt->setFont(font);
-    wbgtWarn_ = warn;
-    UpdateStatusInk();
-    // Where the station has no index, one quiet line says so with the source.
-    const QString sourceTip = WbgtSourceNote(wbgt);
-    if (StatusSource->toolTip() != sourceTip)
-        StatusSource->setToolTip(sourceTip);
-    if (StatusWbgt->isHidden() == text.isEmpty())
+    if (warn != wbgtWarn_) {
+        QFont font = StatusWbgt->font();
+        font.setBold(warn);
+        StatusWbgt->setFont(font);
+        wbgtWarn_ = warn;
+        UpdateStatusInk();
+    }
+    if (StatusWbgt->isHidden() == line.text.isEmpty())
         return;
     // The line takes room from the grid, at once: the latest hour stays in view.
-    StatusWbgt->setVisible(!text.isEmpty());
+    StatusWbgt->setVisible(!line.text.isEmpty());
     centralWidget()->layout()->activate();
     ShowLatestRow();
-}
-
-QString TFormMain::HourToolTip(int row) const {
-    return grid_.HourToolTip(row, JstNow());
 }
 
 QString TFormMain::LegendText() {
@@ -661,9 +455,9 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
         canvas.setPen(pen);
     };
     // The colours and bars come from the row's values; the texts are only shown.
-    if (ARow < 1 || ARow > int(grid_.Rows().size()))
+    if (!model_ || ARow < 1 || ARow > int(model_->Grid().Rows().size()))
         return;
-    const TGridRow& values = grid_.Rows()[size_t(ARow - 1)];
+    const TGridRow& values = model_->Grid().Rows()[size_t(ARow - 1)];
     if (ACol == colYesterday && values.yesterdayIndex) {
         fillWithText(clSilver);
     } else if (ACol == colToday && values.todayIndex) {
@@ -692,17 +486,4 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
                                 ColorOf(clSilver));
         }
     }
-}
-
-void TFormMain::OpenLogFile() {
-    DayLog.Open(DataFolder() + QStringLiteral("Log/"));
-    WriteLog(GetEIP(), ExecutablePath(), llStart);
-    WriteLog(GetEIP(), GetCaptionText(), llInfo);
-    // The settings were read before the log was open.
-    if (iniFileData_ && !iniFileData_->ReadFailure.isEmpty())
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + iniFileData_->ReadFailure);
-    if (iniFileData_)
-        for (const QString& warning : iniFileData_->ReadWarnings)
-            WriteLog(GetEIP(), QStringLiteral("TIniFileData: ") + warning, llWarning);
-    DayLog.SweepOld();
 }

@@ -1,31 +1,19 @@
 #pragma once
 
-#include "diagnostics/DayLog.h"
-#include "observation/WbgtReadings.h"
 #include "observation/WindowModel.h"
 
-#include <QDateTime>
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
-#include <array>
-#include <memory>
-#include <optional>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
-class QTimer;
 class StringGrid;
-class TRefresh;
-struct TDayReadings;
-class TTrayIcon;
-class TDisComfs;
-class TIniFileData;
 
-// The main window: the header panel, the 24-hour grid, the popup menu, the
-// 60-second refresh. Its day's log is the program's trace sink.
+// The main window: the header panel, the 24-hour grid, the status strip and
+// the popup menu. It paints what the window model says; the program object
+// runs the refreshes and answers its actions.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,8 +32,6 @@ public:
     QAction* Act_Refresh = nullptr;
     // 「色の説明」: what the bands' colours and the bars mean.
     QAction* Act_Legend = nullptr;
-    QTimer* Timer1 = nullptr;
-    TDayLog DayLog;
     QMenu* PopupMenu1 = nullptr;
     // The status strip: where the data comes from and how fresh it is, and
     // whether the last refresh failed (its message in the tooltip).
@@ -59,40 +45,36 @@ public:
     // alerts, when it is published, or which of its files failed.
     QLabel* StatusWbgt = nullptr;
 
-    TIniFileData* IniFileData() const { return iniFileData_.get(); }
-    TTrayIcon* TrayIcon() const { return tray_; }
-    // True from a refresh's start line to its end line.
-    bool RefreshRunning() const;
-    // The refresh whose answers the window shows.
-    TRefresh* Refresh() const { return refresh_; }
-
     // Event handlers.
     void FormCreate();
     void FormActivate();
     void FormClose();
-    void Timer1Timer();
     void ActEndExecute();
-    void Act_ConfExecute();
-    void Act_GetURLDataExecute(QObject* sender);
     void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, bool fixed);
+
+    // Paints the model's content; scrollToLatest after a refresh that changed
+    // the days. The model outlives the window.
+    void Show(const TWindowModel& model, bool scrollToLatest);
+    // Why the settings or placement could not be used; empty: all is well.
+    void ShowSettingsLine(const TStatusLine& line);
+    // The day's log could not be opened: the strip says so.
+    void ShowLogUnavailable(const QString& message);
+    // Why the stored placement could not be used, after FormCreate; empty: it was used.
+    const QString& PlacementFailure() const { return placementFailure_; }
 
     // The eight bands with their index ranges, colours and feeling words, and
     // what the bars mean, as rich text.
     static QString LegendText();
-    // Where the grid scrolls after a refresh that changed it, so that the
-    // latest hour with today's index is the bottom fully visible row; the top
-    // row as it is when that row is already fully visible or there is none.
-    static int TopRowShowing(int latestRow, int topRow, int visibleRows);
-
     static QString GetCaptionText();
     void InitGrid();
 
-    // Opens the day's log with the start lines and sweeps old logs.
-    void OpenLogFile();
-
 signals:
-    // A refresh has written its end line.
-    void RefreshFinished();
+    // The window's first activation, once it is on screen.
+    void Activated();
+    // The window is closing: no refresh may start or land from now on.
+    void Closing();
+    // The window has closed and stored its placement.
+    void Closed();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -102,48 +84,22 @@ protected:
 
 private:
     void CreateComponents();
-    void ReportLogUnavailable(const QString& message);
-    void SetHeader(const QDate& date);
     void ShowHeader();
-    void OnAnswered(const TDayReadings& readings);
-    // notice: what is missing at the source though the refresh succeeded, with
-    // its detail for the tooltip.
-    void RefreshSucceeded(const QString& source, const QString& notice = QString(),
-                          const QString& noticeDetail = QString());
-    // what: the short text for the status strip; message: the technical detail.
-    void RefreshFailed(const QString& what, const QString& message);
-    void ShowStatusNotice(const QString& text, const QString& toolTip);
-    QString HourToolTip(int row) const;
-    void UpdateStatusInk();
-    // Shows a day's hours and, when read, yesterday's indexes, all at once.
-    void ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
-    // Shows the heat-stress index column and its status line.
-    void ShowWbgt(const TWbgtReadings& wbgt);
-    void ShowWbgtStatus(const TWbgtReadings& wbgt);
-    void FitBarColumn();
     void ShowGridTexts();
-    // Scrolls the latest hour with today's index into view, as the bottom row.
+    void ShowWbgtLine(const TStatusLine& line);
+    void ShowStatusLine(QLabel* label, const TStatusLine& line);
     void ShowLatestRow();
+    void FitBarColumn();
+    void UpdateStatusInk();
     // The width of a text in the grid's font, in pixels.
     int TextWidth(const QString& text);
 
-    std::unique_ptr<TIniFileData> iniFileData_;
-    TRefresh* refresh_ = nullptr;
-    TTrayIcon* tray_ = nullptr;
-    // What the grid shows; painting reads its rows.
-    TDayGrid grid_;
-    QDateTime lastSuccess_;
-    QString refreshPointName_;
-    // The header in full; the panel may show it shortened.
-    QString header_;
+    // What the window shows; set by the first Show.
+    const TWindowModel* model_ = nullptr;
+    QString placementFailure_;
     bool wbgtWarn_ = false;
-    // The bar column follows the grid's width once the days are shown.
-    bool barFitted_ = false;
     bool activated_ = false;
     bool closed_ = false;
     QFont textWidthFont_;
     QHash<QString, int> textWidths_;
 };
-
-// The program's main window, from the moment its construction begins.
-extern TFormMain* FormMain;

@@ -1,41 +1,208 @@
 #include "mainwindow/Program.h"
 
+#include "diagnostics/DebugTools.h"
+#include "diagnostics/TraceSink.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/TrayIcon.h"
+#include "observation/DayReadings.h"
+#include "observation/Refresh.h"
+#include "platform/AppPaths.h"
+#include "platform/Exception.h"
+#include "platform/JstClock.h"
+#include "platform/ScopeGuard.h"
 #include "points/PointCatalogue.h"
+#include "settings/Settings.h"
 #include "widgets/Application.h"
+#include "widgets/MessageBox.h"
 #include "widgets/PointDialog.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
 TProgram::TProgram() {
-    // FormMain refers to the window from inside its own construction.
+    SetTraceSink(&DayLog);
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const ScopeGuard restoreCursor([] { QApplication::restoreOverrideCursor(); });
+        iniFileData_ = std::make_unique<TIniFileData>();
+    }
     formMain_ = std::make_unique<TFormMain>();
-    dlgSelectPoint_ = std::make_unique<TDlgSelectPoint>(formMain_.get());
-    DlgSelectPoint = dlgSelectPoint_.get();
-    dm1_ = std::make_unique<TDM1>();
-    DM1 = dm1_.get();
     TFormMain* form = formMain_.get();
-    // Only the dialog reads the catalogue: it is loaded when the dialog first needs it.
-    DlgSelectPoint->Attach([form] { return form->IniFileData(); },
-                           [this] {
-                               LoadCatalogueOnce();
-                               return DM1;
-                           });
+    ShowSettingsLine();
+    connect(&DayLog, &TDayLog::Unavailable, this, [form](const QString& message) {
+        // The log that failed to open cannot carry its own failure: standard
+        // error and the status strip do.
+        std::fprintf(stderr, "Sultrix: the day's log cannot be opened: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+        form->ShowLogUnavailable(message);
+    });
+    try {
+        OpenLogFile();
+    } catch (const std::exception& e) {
+        emit DayLog.Unavailable(ExceptionMessage(e));
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(60'000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    refresh_ = new TRefresh(this);
+    connect(refresh_, &TRefresh::Answered, this,
+            [this](const TDayReadings& readings) { Guarded([&] { OnAnswered(readings); }); });
+    connect(refresh_, &TRefresh::Finished, this, &TProgram::RefreshFinished);
+
+    tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Conf, form->ActEnd}, this);
+    trayModel_.Alert.AlertBand = iniFileData_->AlertBand;
+    trayModel_.WbgtAlert.AlertValue = iniFileData_->WbgtAlert;
+    connect(tray_, &TTrayIcon::ShowRequested, form->Act_Show, &QAction::trigger);
+
+    connect(form->Act_GetURLData, &QAction::triggered, this, [this] { Guarded([this] { Act_GetURLDataExecute(); }); });
+    connect(form->Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
+    connect(form, &TFormMain::Activated, this, [this] { Guarded([this] { StartTimer(); }); });
+    connect(form, &TFormMain::Closing, this, &TProgram::OnClosing);
+    connect(form, &TFormMain::Closed, this, &TProgram::OnClosed);
 }
 
+TProgram::~TProgram() {
+    dm1_.reset();
+    dlgSelectPoint_.reset();
+    formMain_.reset();
+    if (CurrentTraceSink() == &DayLog)
+        SetTraceSink(nullptr);
+}
+
+// The settings and the placement were read before the window showed them.
+void TProgram::ShowSettingsLine() {
+    QStringList unreadable;
+    if (!iniFileData_->ReadFailure.isEmpty())
+        unreadable.append(iniFileData_->ReadFailure);
+    if (!formMain_->PlacementFailure().isEmpty())
+        unreadable.append(formMain_->PlacementFailure());
+    formMain_->ShowSettingsLine(SettingsLine(unreadable, iniFileData_->ReadWarnings));
+}
+
+void TProgram::OpenLogFile() {
+    DayLog.Open(DataFolder() + QStringLiteral("Log/"));
+    WriteLog(GetEIP(), ExecutablePath(), llStart);
+    WriteLog(GetEIP(), TFormMain::GetCaptionText(), llInfo);
+    // The settings were read before the log was open.
+    if (!iniFileData_->ReadFailure.isEmpty())
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + iniFileData_->ReadFailure);
+    for (const QString& warning : iniFileData_->ReadWarnings)
+        WriteLog(GetEIP(), QStringLiteral("TIniFileData: ") + warning, llWarning);
+    DayLog.SweepOld();
+}
+
+// The window's first activation: a refresh at once, then every minute.
+void TProgram::StartTimer() {
+    Act_GetURLDataExecute();
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void TProgram::Timer1Timer() {
+    Act_GetURLDataExecute();
+}
+
+bool TProgram::RefreshRunning() const {
+    return refresh_->Running();
+}
+
+void TProgram::Act_GetURLDataExecute() {
+    // A tick while the answers are still on their way starts nothing; nor
+    // does one after the settings are released.
+    if (refresh_->Running() || !iniFileData_)
+        return;
+    windowModel_.RefreshStarting(iniFileData_->PointName);
+    refresh_->Start(*iniFileData_);
+}
+
+void TProgram::OnAnswered(const TDayReadings& readings) {
+    const QDateTime now = JstNow();
+    // An unmoved latest time: the grid already shows it, and so does the tray
+    // unless a failure is all it says.
+    const bool showDays = !readings.unchanged || trayModel_.ShowsFailure();
+    const bool daysChanged = windowModel_.Answered(readings, showDays, now);
+    QList<TNotification> notifications;
+    if (readings.failed == TDayReadings::Failed::Today) {
+        trayModel_.RefreshFailed();
+    } else {
+        const QString& pointName = windowModel_.PointName();
+        const QString observedAt =
+            readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
+        if (showDays)
+            notifications += trayModel_.Refreshed(pointName, *readings.today, readings.yesterday.get(), observedAt);
+        notifications += trayModel_.WbgtRefreshed(pointName, readings.wbgt);
+    }
+    formMain_->Show(windowModel_, daysChanged);
+    tray_->Show(trayModel_);
+    for (const TNotification& notification : notifications)
+        tray_->Notify(notification);
+}
+
+TDlgSelectPoint* TProgram::DlgSelectPoint() {
+    if (!dlgSelectPoint_) {
+        dlgSelectPoint_ = std::make_unique<TDlgSelectPoint>(formMain_.get());
+        dlgSelectPoint_->Attach([this] { return iniFileData_.get(); },
+                                [this] {
+                                    LoadCatalogueOnce();
+                                    return dm1_.get();
+                                });
+    }
+    return dlgSelectPoint_.get();
+}
+
+// Only the dialog reads the catalogue: it is loaded when the dialog first needs it.
 void TProgram::LoadCatalogueOnce() {
-    if (catalogueLoaded_ || !DM1)
+    if (catalogueLoaded_)
         return;
     catalogueLoaded_ = true;
+    dm1_ = std::make_unique<TDM1>();
     try {
-        DM1->DataModuleCreate();
+        dm1_->DataModuleCreate();
     } catch (...) {
+        // The framework's standard report; the dialog goes on with what loaded.
         ShowCurrentException();
     }
 }
 
-TProgram::~TProgram() {
-    DM1 = nullptr;
-    dm1_.reset();
-    DlgSelectPoint = nullptr;
-    dlgSelectPoint_.reset();
-    formMain_.reset();
+void TProgram::Act_ConfExecute() {
+    if (!iniFileData_)
+        return;
+    const int result = DlgSelectPoint()->exec();
+    // The window closed meanwhile: the dialog ended as Cancel, the settings are gone.
+    if (!iniFileData_)
+        return;
+    // A negative PointNo means no point was chosen: that counts as Cancel.
+    if (result == QDialog::Accepted && iniFileData_->PointNo >= 0) {
+        iniFileData_->Write();
+        // The new point still shows for this run; the user must know it will not come back.
+        if (!iniFileData_->WriteFailure.isEmpty())
+            ShowMessageBox(
+                formMain_.get(), QMessageBox::Warning, QStringLiteral("警告"),
+                QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
+                    iniFileData_->WriteFailure,
+                QMessageBox::Ok);
+        // The answers for the previous point must never be painted over the new one.
+        refresh_->Abandon();
+        Act_GetURLDataExecute();
+    } else {
+        iniFileData_->Reset();
+        iniFileData_->Read();
+    }
+}
+
+void TProgram::OnClosing() {
+    // An open point dialog ends as Cancel; its caller then sees the window closed.
+    if (dlgSelectPoint_ && dlgSelectPoint_->isVisible())
+        dlgSelectPoint_->reject();
+    // No refresh may touch the settings once they are released.
+    Timer1->stop();
+    refresh_->Abandon();
+}
+
+void TProgram::OnClosed() {
+    iniFileData_.reset();
+    WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
 }

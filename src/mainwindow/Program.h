@@ -1,28 +1,79 @@
 #pragma once
 
+#include "diagnostics/DayLog.h"
+#include "observation/TrayModel.h"
+#include "observation/WindowModel.h"
+
+#include <QObject>
 #include <memory>
 
-class TFormMain;
-class TDlgSelectPoint;
+class QTimer;
 class TDM1;
+class TDlgSelectPoint;
+class TFormMain;
+class TIniFileData;
+class TRefresh;
+class TTrayIcon;
+struct TDayReadings;
 
-// The program's three program-wide objects, made in this order: FormMain,
-// DlgSelectPoint, DM1. DM1 loads the catalogue when the dialog first needs
-// it, not at start; a file that cannot be loaded is shown then in the
-// standard error box, and the dialog goes on with what loaded. While the
-// object lives they are reached through FormMain, DlgSelectPoint and DM1.
-class TProgram {
+// Runs the program: reads the settings, opens the day's log as the trace
+// sink, makes the main window and the tray, refreshes at the first show,
+// every 60 seconds, on F5 and for a new point, and turns each answer into
+// what the window and the tray show and which notifications go out. The
+// point dialog and its catalogue are made when first needed; a catalogue
+// file that cannot be loaded is shown then in the standard error box, and
+// the dialog goes on with what loaded.
+class TProgram : public QObject {
+    Q_OBJECT
 public:
     TProgram();
-    ~TProgram();
+    ~TProgram() override;
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
 
+    TFormMain* FormMain() const { return formMain_.get(); }
+    // Made on first use.
+    TDlgSelectPoint* DlgSelectPoint();
+    TDM1* DM1() const { return dm1_.get(); }
+    // Null once the window has closed.
+    TIniFileData* IniFileData() const { return iniFileData_.get(); }
+    TTrayIcon* TrayIcon() const { return tray_; }
+    TRefresh* Refresh() const { return refresh_; }
+    const TWindowModel& WindowModel() const { return windowModel_; }
+    const TTrayModel& TrayModel() const { return trayModel_; }
+
+    // The 60-second refresh.
+    QTimer* Timer1 = nullptr;
+    TDayLog DayLog;
+
+    // True from a refresh's start line to its end line.
+    bool RefreshRunning() const;
+    void Timer1Timer();
+    // A refresh now, unless one is running or the window has closed.
+    void Act_GetURLDataExecute();
+    // The point dialog; on OK the new point is stored and read at once.
+    void Act_ConfExecute();
+
+signals:
+    // A refresh has written its end line.
+    void RefreshFinished();
+
 private:
+    void OpenLogFile();
+    void ShowSettingsLine();
+    void StartTimer();
+    void OnAnswered(const TDayReadings& readings);
+    void OnClosing();
+    void OnClosed();
     void LoadCatalogueOnce();
 
+    std::unique_ptr<TIniFileData> iniFileData_;
     std::unique_ptr<TFormMain> formMain_;
     std::unique_ptr<TDlgSelectPoint> dlgSelectPoint_;
     std::unique_ptr<TDM1> dm1_;
+    TRefresh* refresh_ = nullptr;
+    TTrayIcon* tray_ = nullptr;
+    TWindowModel windowModel_;
+    TTrayModel trayModel_;
     bool catalogueLoaded_ = false;
 };

@@ -2,9 +2,6 @@
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
-#include "observation/PageReader.h"
-#include "observation/WbgtReadings.h"
-#include "observation/WindowModel.h"
 #include "platform/DesktopNotifier.h"
 #include "widgets/BgrColor.h"
 #include "widgets/PlainToolTip.h"
@@ -17,7 +14,6 @@
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -40,14 +36,6 @@ public:
 private:
     Painter paint_;
 };
-
-// The latest valid hour of a day, or nothing before the first.
-const TDisComf* LatestValid(const TDisComfs& day) {
-    for (int i = day.Count() - 1; i >= 0; --i)
-        if (day.Items(i)->Valid())
-            return day.Items(i);
-    return nullptr;
-}
 
 } // namespace
 
@@ -88,7 +76,7 @@ void TTrayIcon::TrayAvailable(bool available) {
     }
     tray_ = new QSystemTrayIcon(icon_, this);
     tray_->setContextMenu(menu_);
-    tray_->setToolTip(PlainToolTip(ToolTip()));
+    tray_->setToolTip(PlainToolTip(toolTip_));
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             emit ShowRequested();
@@ -97,66 +85,26 @@ void TTrayIcon::TrayAvailable(bool available) {
     tray_->show();
 }
 
-void TTrayIcon::Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
-                          const QString& observedAt) {
-    showsFailure_ = false;
-    const TDisComf* latest = LatestValid(today);
-    if (!latest) {
-        SetIcon(NeutralIcon(), pointName + QStringLiteral(" 本日の観測はまだありません"));
-        return;
+void TTrayIcon::Show(const TTrayModel& model) {
+    // The icon is drawn anew only when what it shows changed.
+    const bool sameIcon =
+        model.Index() == shownIndex_ && (!shownIndex_ || model.Color() == shownColor_) && !icon_.isNull();
+    if (!sameIcon) {
+        shownIndex_ = model.Index();
+        shownColor_ = model.Color();
+        icon_ = shownIndex_ ? IndexIcon(*shownIndex_, shownColor_) : NeutralIcon();
     }
-    const int index = latest->Hour() - 1;
-    const TDisComf* before = yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
-    const QString summary =
-        QStringLiteral("%1 %2時 不快指数 %3 %4")
-            .arg(pointName, QString::number(latest->Hour()), latest->GetIndexText(), latest->GetFeeling());
-    QString toolTip = summary;
-    if (before && before->Valid())
-        toolTip += QStringLiteral("（前日 %1）").arg(before->GetIndexText());
-    if (!observedAt.isEmpty())
-        toolTip += QStringLiteral("\n%1現在").arg(observedAt);
-    SetIcon(IndexIcon(latest->GetDiscomfortIndex(), latest->GetColor()), toolTip);
-
-    if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour()))
-        Notify(QStringLiteral("不快指数"), summary);
-}
-
-void TTrayIcon::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt) {
-    if (wbgt.state != TWbgtReadings::State::Read) {
-        wbgtLine_.clear();
-        SetIcon(icon_, toolTip_);
-        return;
-    }
-    const auto text = [](const TWbgtValue& value) { return WbgtWithLevel(value.wbgt); };
-    wbgtLine_ =
-        wbgt.latest ? QStringLiteral("暑さ指数 %1　%2時").arg(text(*wbgt.latest)).arg(wbgt.latest->hour) : QString();
-    SetIcon(icon_, toolTip_);
-
-    // The higher of now and the next three hours decides.
-    std::optional<TWbgtValue> highest = wbgt.latest;
-    bool forecast = false;
-    if (wbgt.comingHours && (!highest || wbgt.comingHours->wbgt > highest->wbgt)) {
-        highest = wbgt.comingHours;
-        forecast = true;
-    }
-    const TWbgtValue* observed = wbgt.latest ? &*wbgt.latest : (highest ? &*highest : nullptr);
-    const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
-    if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour)) {
-        Notify(QStringLiteral("暑さ指数"), QStringLiteral("%1 %2時%3 暑さ指数 %4")
-                                               .arg(pointName)
-                                               .arg(highest->hour)
-                                               .arg(forecast ? QStringLiteral("（予報）") : QString(), text(*highest)));
-    }
-    for (const auto& [flag, day, issuedAt, when] :
-         {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日")},
-          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, QStringLiteral("明日")}}) {
-        if (WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt))
-            Notify(QStringLiteral("熱中症警戒アラート"),
-                   QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), when, wbgt.areaName));
+    toolTip_ = model.ToolTip();
+    if (tray_) {
+        if (!sameIcon)
+            tray_->setIcon(icon_);
+        tray_->setToolTip(PlainToolTip(toolTip_));
     }
 }
 
-void TTrayIcon::Notify(const QString& title, const QString& body) {
+void TTrayIcon::Notify(const TNotification& notification) {
+    const QString& title = notification.title;
+    const QString& body = notification.body;
     // The discomfort index's line keeps its old words; the others name their title.
     const QString line = title == QStringLiteral("不快指数") ? body : title + QStringLiteral("：") + body;
     WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
@@ -170,26 +118,8 @@ void TTrayIcon::ShowBalloon(const QString& title, const QString& body) {
         tray_->showMessage(title, body, QSystemTrayIcon::Warning);
 }
 
-void TTrayIcon::RefreshFailed() {
-    showsFailure_ = true;
-    SetIcon(NeutralIcon(), QStringLiteral("不快指数表示システム（更新できませんでした）"));
-}
-
-void TTrayIcon::SetIcon(const QIcon& icon, const QString& toolTip) {
-    icon_ = icon;
-    toolTip_ = toolTip;
-    if (tray_) {
-        tray_->setIcon(icon_);
-        tray_->setToolTip(PlainToolTip(ToolTip()));
-    }
-}
-
-QString TTrayIcon::ToolTip() const {
-    return wbgtLine_.isEmpty() ? toolTip_ : toolTip_ + u'\n' + wbgtLine_;
-}
-
 QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {
-    const QString text = IndexIconText(index);
+    const QString text = TTrayModel::IndexText(index);
     const QColor fill = ColorOf(bandColor);
     const QColor ink = ReadableInkOn(fill);
     return QIcon(new PaintedIconEngine([=](QPainter& painter, const QRect& rect) {
@@ -204,10 +134,6 @@ QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {
         painter.setPen(ink);
         painter.drawText(rect, Qt::AlignCenter, text);
     }));
-}
-
-QString TTrayIcon::IndexIconText(float index) {
-    return QString::number(qint64(std::trunc(double(index))));
 }
 
 QIcon TTrayIcon::NeutralIcon() {

@@ -82,6 +82,20 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
     return line;
 }
 
+TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings) {
+    if (!unreadable.isEmpty())
+        return {
+            QStringLiteral("設定ファイルを読めません"),
+            QStringLiteral("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
+                unreadable.join(u'\n'),
+            TStatusLine::Kind::Failure};
+    if (!warnings.isEmpty())
+        return {QStringLiteral("設定の値を一部使えません"),
+                QStringLiteral("設定ファイルの次の値は書かれたとおりには使えません。\n\n") + warnings.join(u'\n'),
+                TStatusLine::Kind::Failure};
+    return {};
+}
+
 QString WbgtSourceNote(const TWbgtReadings& wbgt) {
     return wbgt.state == TWbgtReadings::State::NotAPoint ? wbgt.note : QString();
 }
@@ -219,4 +233,68 @@ QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
     if (const auto before = yesterdayWbgt_[size_t(hour - 1)])
         tip += QStringLiteral("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
     return tip;
+}
+
+void TWindowModel::RefreshStarting(const QString& pointName) {
+    pointName_ = ShownPointName(pointName);
+}
+
+bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const QDateTime& now) {
+    if (readings.failed == TDayReadings::Failed::Today) {
+        Failed(readings.summary.isEmpty() ? QStringLiteral("更新できませんでした") : readings.summary, readings.message,
+               pointName_, now);
+        return false;
+    }
+    const bool daysChanged = showDays && grid_.ShowDays(readings.day, *readings.today, readings.yesterday.get());
+    SetHeader(readings.day);
+    grid_.ShowWbgt(readings.wbgt);
+    wbgtLine_ = WbgtStatusLine(readings.wbgt, now);
+    sourceToolTip_ = WbgtSourceNote(readings.wbgt);
+    const bool wbgtShown =
+        std::any_of(grid_.Rows().begin(), grid_.Rows().end(), [](const TGridRow& row) { return row.wbgt.has_value(); });
+    const TSourceStrip strip = StripAfterRefresh(readings, wbgtShown);
+    source_ = strip.source;
+    notice_ = strip.notice;
+    lastSuccess_ = now;
+    return daysChanged;
+}
+
+void TWindowModel::Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now) {
+    if (header_.isEmpty()) {
+        pointName_ = ShownPointName(pointName);
+        SetHeader(ToJst(now).date());
+    }
+    notice_ = FailureLine(what, message, lastSuccess_, now);
+}
+
+void TWindowModel::SetHeader(const QDate& day) {
+    header_ = QStringLiteral("%1/%2/%3 ").arg(day.year()).arg(day.month()).arg(day.day()) + pointName_ +
+              QStringLiteral(" 不快指数");
+}
+
+int TWindowModel::LatestRow(int visibleRows) const {
+    // The latest hour with today's index, wherever earlier hours are missing.
+    const auto& rows = grid_.Rows();
+    int latest = 0;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].todayIndex)
+            latest = i + 1;
+    constexpr int kRoomForForecast = 5;
+    if (latest > 0 && visibleRows >= kRoomForForecast)
+        for (int row = latest + 1; row <= std::min(latest + 3, int(rows.size())); ++row)
+            if (rows[size_t(row - 1)].wbgtForecast)
+                return row;
+    return latest;
+}
+
+QString TWindowModel::ShownPointName(const QString& name) {
+    constexpr qsizetype kLongest = 100;
+    return name.size() <= kLongest ? name : name.left(kLongest) + u'…';
+}
+
+int TWindowModel::TopRowShowing(int latestRow, int topRow, int visibleRows) {
+    const int visible = std::max(1, visibleRows);
+    if (latestRow < 1 || (latestRow >= topRow && latestRow < topRow + visible))
+        return topRow;
+    return std::max(1, latestRow - visible + 1);
 }

@@ -48,6 +48,11 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown);
 TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess,
                         const QDateTime& now);
 
+// The settings' line: the settings or placement files that could not be read
+// (then the defaults are shown and nothing is rewritten), or else the values
+// that cannot be used as written. Empty text: all is well.
+TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings);
+
 // For a station that is not one of the ministry's points, one quiet sentence
 // for the source's tooltip; empty otherwise.
 QString WbgtSourceNote(const TWbgtReadings& wbgt);
@@ -104,4 +109,54 @@ private:
     QDate yesterdayShown_;
     QDateTime forecastMadeAt_;
     std::array<std::optional<float>, 24> yesterdayWbgt_{};
+};
+
+// The whole window's content from the refreshes' answers: the header, the
+// grid, the status strip and the heat-stress line. The window paints it.
+class TWindowModel {
+public:
+    // A refresh starts for this point: the header names the point the answers
+    // are for, whatever changes meanwhile.
+    void RefreshStarting(const QString& pointName);
+    // A refresh's answer. showDays: the days are shown anew (false when the
+    // latest time had not moved and the grid already shows it). True when the
+    // grid's days changed, so that the latest hour is brought into view.
+    bool Answered(const TDayReadings& readings, bool showDays, const QDateTime& now);
+    // A refresh that showed nothing: the grid stays; the strip says what
+    // failed and since when. Before any success the header still names the point.
+    void Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now);
+
+    // The point the answers are for, as shown.
+    const QString& PointName() const { return pointName_; }
+    // "2026/7/19 高松 不快指数"; empty before the first answer.
+    const QString& Header() const { return header_; }
+    const TDayGrid& Grid() const { return grid_; }
+    // Where the data comes from and how fresh, and a quiet note in its tooltip.
+    const QString& Source() const { return source_; }
+    const QString& SourceToolTip() const { return sourceToolTip_; }
+    // What failed or is missing; empty text: nothing.
+    const TStatusLine& Notice() const { return notice_; }
+    const TStatusLine& WbgtLine() const { return wbgtLine_; }
+    // The row to bring into view: the latest hour with today's index and,
+    // with room for five rows or more, the next forecast of the heat-stress
+    // index up to three hours on; 0 before the first hour.
+    int LatestRow(int visibleRows) const;
+
+    // A station's name is a few characters; a settings file may hold anything.
+    static QString ShownPointName(const QString& name);
+    // Where the grid scrolls so that latestRow is the bottom fully visible row;
+    // topRow as it is when latestRow is already in view or there is none.
+    static int TopRowShowing(int latestRow, int topRow, int visibleRows);
+
+private:
+    void SetHeader(const QDate& day);
+
+    TDayGrid grid_;
+    QString pointName_;
+    QString header_;
+    QString source_;
+    QString sourceToolTip_;
+    TStatusLine notice_;
+    TStatusLine wbgtLine_;
+    QDateTime lastSuccess_;
 };

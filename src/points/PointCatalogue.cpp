@@ -2,8 +2,6 @@
 
 #include "platform/AppPaths.h"
 
-TDM1* DM1 = nullptr;
-
 TDM1::TDM1() {
     CDSArea.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
     CDSArea.DeclareField(QStringLiteral("AreaName"), ClientDataSet::ftString, 20);

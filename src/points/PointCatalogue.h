@@ -31,6 +31,3 @@ public:
     // The same from another folder (ending in "/").
     void LoadFrom(const QString& folder);
 };
-
-// The program's catalogue module.
-extern TDM1* DM1;

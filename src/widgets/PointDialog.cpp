@@ -15,8 +15,6 @@
 #include <QScreen>
 #include <algorithm>
 
-TDlgSelectPoint* DlgSelectPoint = nullptr;
-
 namespace {
 
 // From the table's current row on, as long as the row's key fields hold the

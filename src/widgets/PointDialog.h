@@ -66,6 +66,3 @@ private:
     std::optional<TPointSearch> search_;
     QList<TPointEntry> matches_;
 };
-
-// The program's point selection dialog.
-extern TDlgSelectPoint* DlgSelectPoint;

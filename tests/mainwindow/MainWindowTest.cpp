@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Program.h"
 
 #include "SamplePage.h"
 #include "SampleWbgt.h"
@@ -56,21 +57,28 @@ protected:
         });
     }
     void TearDown() override {
-        form.reset();
+        program.reset();
         SetMessageBoxHookForTesting(nullptr);
+    }
+
+    // Makes the program and its window, as the main block does, without showing it.
+    void StartProgram() {
+        program = std::make_unique<TProgram>();
+        form = program->FormMain();
     }
 
     // Creates and shows the window; its first activation refreshes the grid.
     void ShowWindow() {
-        form = std::make_unique<TFormMain>();
+        StartProgram();
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive() && !form->RefreshRunning(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return program->Timer1->isActive() && !program->RefreshRunning(); }, 10000));
     }
 
     // A timer tick, waited for until its answers are painted.
     void Tick() {
-        form->Timer1Timer();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
+        program->Timer1Timer();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
     }
 
     QStringList GridRow(int row) const {
@@ -106,7 +114,8 @@ protected:
     PageService pages;
     QStringList boxes;
     QMessageBox::StandardButton boxAnswer = QMessageBox::No;
-    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<TProgram> program;
+    TFormMain* form = nullptr;
 };
 
 TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourIntoView) {
@@ -128,7 +137,7 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
     const int visible = form->StringGrid1->VisibleRowCount();
     ASSERT_LT(visible, 14);
     EXPECT_EQ(form->StringGrid1->TopRow(), 14 - visible + 1);
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(program->Timer1->isActive());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("不快指数表示システム Ver."));
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -195,7 +204,7 @@ TEST(MainWindowScroll, TheLatestHourWithTodaysIndexEndsUpTheBottomFullyVisibleRo
         {"noFullyVisibleRow", 14, 1, 0, 14},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TFormMain::TopRowShowing(c.latest, c.top, c.visible), c.expectedTop) << c.name;
+        EXPECT_EQ(TWindowModel::TopRowShowing(c.latest, c.top, c.visible), c.expectedTop) << c.name;
 }
 
 TEST(MainWindowInk, EveryBandsIndexReadsOnItsColour) {
@@ -229,7 +238,7 @@ bool Reddish(const QColor& colour) {
 }
 
 TEST_F(MainWindowTest, TheFailureTextIsPaintedInAnInkThatReadsOnLightAndDarkWindows) {
-    form = std::make_unique<TFormMain>();
+    StartProgram();
     form->resize(600, 400);
     form->show();
     form->StatusFailure->setText(QStringLiteral("更新できませんでした"));
@@ -275,10 +284,10 @@ TEST_F(MainWindowTest, F5RefreshesAtOnceAndCtrlQAsksToQuit) {
     ShowWindow();
     const size_t before = pages.Requests().size();
     QTest::keyClick(form->StringGrid1, Qt::Key_F5);
-    EXPECT_TRUE(form->RefreshRunning());
+    EXPECT_TRUE(program->RefreshRunning());
     // A second F5 while the first runs starts nothing.
     QTest::keyClick(form->StringGrid1, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
     EXPECT_EQ(pages.Requests().size(), before + 2);
 
     QTest::keyClick(form->StringGrid1, Qt::Key_Q, Qt::ControlModifier);
@@ -293,7 +302,8 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
         EXPECT_EQ(GridRow(row), QStringList({QString::number(row), "", "", "", "", "", "", ""})) << row;
     // The header still names the point asked for.
     EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数"))) << form->Panel1->text().toStdString();
-    EXPECT_LT(form->StringGrid1->ColWidths(6), 100);
+    // The grid is laid out all the same, every column in view.
+    ExpectAllColumnsInView();
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
     // A plain sentence first, then the technical detail.
     EXPECT_TRUE(form->StatusFailure->toolTip().startsWith(QStringLiteral("更新できませんでした。")));
@@ -359,7 +369,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
     // Today is fresh: the strip says only that yesterday failed, and the tray shows today's index.
     EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
     EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
-    EXPECT_FALSE(form->TrayIcon()->ShowsFailure());
+    EXPECT_FALSE(program->TrayModel().ShowsFailure());
     EXPECT_EQ(LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:Yesterday's page: ")).size(), 1);
 }
 
@@ -378,7 +388,7 @@ TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
         SCOPED_TRACE(daysLater);
         const QString before = GridRow(1)[colYesterday];
         readings.day = JstNow().date().addDays(daysLater);
-        emit form->Refresh()->Answered(readings);
+        emit program->Refresh()->Answered(readings);
         EXPECT_EQ(GridRow(1)[colToday], QStringLiteral("65.3"));
         // The same day keeps its 前日; the next day has none to keep.
         EXPECT_EQ(GridRow(1)[colYesterday], daysLater == 0 ? before : QString());
@@ -427,7 +437,8 @@ TEST_F(MainWindowTest, APointNameIsShownAsPlainTextAndALongOneIsCut) {
         if (name.size() < 100) {
             EXPECT_TRUE(shown.contains(name));
         }
-        form.reset();
+        program.reset();
+        form = nullptr;
     }
 }
 
@@ -439,7 +450,7 @@ TEST_F(MainWindowTest, AHugePlacementFileIsNotReadAndTheWindowStillStarts) {
     EXPECT_TRUE(form->StatusSettings->toolTip().contains(QStringLiteral("is larger than 1048576 bytes")));
     EXPECT_EQ(form->size(), QSize(733, 292));
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_TRUE(form->TrayIcon() != nullptr); // start-up went on
+    EXPECT_TRUE(program->TrayIcon() != nullptr); // start-up went on
 }
 
 TEST_F(MainWindowTest, TheLogHoldsTheRunInOrder) {
@@ -480,15 +491,15 @@ TEST_F(MainWindowTest, AnsweringNoToTheQuitQuestionLeavesEverythingAsItWas) {
     form->ActEnd->trigger();
     EXPECT_EQ(boxes, QStringList({"警告|終了しますか？"}));
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_TRUE(program->Timer1->isActive());
     EXPECT_EQ(AllRows(), rows);
     EXPECT_FALSE(QFile::exists(PlacementFileName()));
 
     boxAnswer = QMessageBox::Yes;
     form->ActEnd->trigger();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_EQ(form->IniFileData(), nullptr);
+    EXPECT_FALSE(program->Timer1->isActive());
+    EXPECT_EQ(program->IniFileData(), nullptr);
     EXPECT_TRUE(QFile::exists(PlacementFileName()));
 }
 
@@ -556,16 +567,17 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.file);
         file.close();
-        form = std::make_unique<TFormMain>();
+        StartProgram();
         EXPECT_EQ(form->isMaximized(), c.maximized);
         EXPECT_EQ(c.maximized ? form->normalGeometry() : form->geometry(), c.geometry);
         // Saving again keeps the normal rectangle, also while maximized.
-        const TWindowPlacement placement = GetWindowPlacement(form.get());
+        const TWindowPlacement placement = GetWindowPlacement(form);
         EXPECT_EQ(placement.showCmd, c.maximized ? 3 : 1);
         EXPECT_EQ(QRect(QPoint(placement.normalLeft, placement.normalTop),
                         QPoint(placement.normalRight - 1, placement.normalBottom - 1)),
                   c.geometry);
-        form.reset();
+        program.reset();
+        form = nullptr;
     }
 }
 
@@ -573,7 +585,7 @@ TEST_F(MainWindowTest, ATrayClickBringsTheMinimizedWindowBack) {
     ShowWindow();
     form->showMinimized();
     ASSERT_TRUE(form->isMinimized());
-    emit form->TrayIcon()->ShowRequested();
+    emit program->TrayIcon()->ShowRequested();
     EXPECT_FALSE(form->isMinimized());
     EXPECT_TRUE(form->isVisible());
     form->hide();
@@ -582,7 +594,7 @@ TEST_F(MainWindowTest, ATrayClickBringsTheMinimizedWindowBack) {
 }
 
 TEST_F(MainWindowTest, WithoutAStoredPlacementTheWindowSystemPlacesTheWindowFittedToTheScreen) {
-    form = std::make_unique<TFormMain>();
+    StartProgram();
     EXPECT_FALSE(form->testAttribute(Qt::WA_Moved));
     EXPECT_EQ(form->size(), QSize(733, 292));
 
@@ -625,7 +637,7 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
         CapturedStderr stderrText;
         ShowWindow();
         const QString written = stderrText.Text();
-        EXPECT_FALSE(form->DayLog.Opened());
+        EXPECT_FALSE(program->DayLog.Opened());
         EXPECT_EQ(GridRow(1)[colHour], QStringLiteral("1"));
         EXPECT_TRUE(boxes.isEmpty());
         EXPECT_TRUE(written.contains(QStringLiteral("Sultrix: the day's log cannot be opened: ")))
@@ -633,7 +645,8 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
         EXPECT_TRUE(written.contains(c.reason)) << written.toStdString();
         EXPECT_FALSE(form->StatusLog->isHidden());
         EXPECT_TRUE(form->StatusLog->toolTip().contains(c.reason));
-        form.reset();
+        program.reset();
+        form = nullptr;
     }
 }
 
@@ -659,7 +672,7 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.ini")));
         else
             WriteBytes(path, c.bytes);
-        form = std::make_unique<TFormMain>();
+        StartProgram();
         const QStringList errors = LogMessages().filter(QStringLiteral("TIniFileData.Read:"));
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
@@ -667,7 +680,8 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
         EXPECT_FALSE(form->StatusSettings->isHidden());
         EXPECT_EQ(form->StatusSettings->text(), QStringLiteral("設定ファイルを読めません"));
         EXPECT_TRUE(form->StatusSettings->toolTip().contains(c.reason));
-        form.reset();
+        program.reset();
+        form = nullptr;
     }
 }
 
@@ -675,7 +689,7 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
 // status strip, though it is read before the log is open.
 TEST_F(MainWindowTest, ValuesReplacedOrTurnedOffAreSaidInTheLogAndTheStrip) {
     WriteBytes(dir.filePath(QStringLiteral("Sultrix.ini")), "[Alert]\nBand=-1\n[WBGT]\nAlert=abc\n");
-    form = std::make_unique<TFormMain>();
+    StartProgram();
     const QStringList warnings = LogMessages().filter(QStringLiteral("TIniFileData: ["));
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("TIniFileData: [Alert] Band=-1 is below 0: the alert is off")));
@@ -697,7 +711,7 @@ TEST_F(MainWindowTest, TheLogFollowsTheDay) {
                               QStringLiteral(".log");
     // The open file becomes yesterday's, as if the program had started then.
     ASSERT_TRUE(QFile::rename(today, yesterday));
-    form->DayLog.SetDayForTesting(QDate::currentDate().addDays(-1));
+    program->DayLog.SetDayForTesting(QDate::currentDate().addDays(-1));
     // A log that has grown too old since the start is swept with the new day.
     const QString old = dir.filePath(QStringLiteral("Log/old.log"));
     WriteBytes(old, "x\r\n");
@@ -874,11 +888,11 @@ TEST_F(AmedasWindowTest, TheTrayRecoversWithTheNextSuccessEvenWhenTheLatestTimeH
     ShowWindow();
     service.Replace("latest_time.txt", 500, "");
     Tick();
-    ASSERT_TRUE(form->TrayIcon()->ShowsFailure());
+    ASSERT_TRUE(program->TrayModel().ShowsFailure());
     service.ClearReplacements();
     Tick();
-    EXPECT_FALSE(form->TrayIcon()->ShowsFailure());
-    EXPECT_TRUE(form->TrayIcon()->ToolTip().contains(QStringLiteral("14:50現在")));
+    EXPECT_FALSE(program->TrayModel().ShowsFailure());
+    EXPECT_TRUE(program->TrayIcon()->ToolTip().contains(QStringLiteral("14:50現在")));
 }
 
 TEST_F(AmedasWindowTest, TheLastSuccessIsShownInJapansTime) {
@@ -915,7 +929,8 @@ TEST_F(AmedasWindowTest, SettingsThatNameNoStationOrNoKnownSourceAskForNothing) 
         ASSERT_FALSE(ErrorMessages().isEmpty()) << c.key;
         EXPECT_TRUE(ErrorMessages().last().contains(c.logged)) << ErrorMessages().last().toStdString();
         EXPECT_FALSE(form->StatusFailure->text().isEmpty());
-        form.reset();
+        program.reset();
+        form = nullptr;
     }
 }
 
@@ -1055,7 +1070,8 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
         if (std::string(c.name) == "broken estimates") {
             EXPECT_TRUE(status.contains(QStringLiteral("暑さ指数を一部読めませんでした"))) << status.toStdString();
         }
-        form.reset();
+        program.reset();
+        form = nullptr;
     }
 }
 
@@ -1075,11 +1091,11 @@ TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine
     TDayReadings readings;
     readings.today = today;
     readings.day = QDate(2026, 7, 20);
-    emit form->Refresh()->Answered(readings);
+    emit program->Refresh()->Answered(readings);
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(GridRow(row)[colWbgt], QString()) << row;
     EXPECT_FALSE(form->StatusWbgt->isVisible());
-    EXPECT_FALSE(form->TrayIcon()->ToolTip().contains(QStringLiteral("暑さ指数")));
+    EXPECT_FALSE(program->TrayIcon()->ToolTip().contains(QStringLiteral("暑さ指数")));
 }
 
 } // namespace

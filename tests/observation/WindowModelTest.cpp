@@ -217,4 +217,82 @@ TEST(DayGrid, TheHeatStressColumnShowsEstimatesThenMarkedForecasts) {
     EXPECT_FALSE(grid.Rows()[13].wbgt);
 }
 
+TDayReadings Answer(const QDate& day, std::shared_ptr<const TDisComfs> today) {
+    TDayReadings readings;
+    readings.day = day;
+    readings.today = std::move(today);
+    readings.observedAt = JstDateTime(day, QTime(14, 50));
+    return readings;
+}
+
+// The header names the point asked for when the refresh started, also when
+// the very first refresh fails; an answer that does not show the days keeps
+// the grid as it is.
+TEST(WindowModel, TheHeaderNamesThePointOfTheAnswerAndAFailureKeepsTheGrid) {
+    TWindowModel model;
+    model.RefreshStarting(QStringLiteral("高松"));
+    model.Failed(QStringLiteral("更新できませんでした"), QStringLiteral("Today's page: HTTP/1.1 404 Not Found"),
+                 QStringLiteral("高松"), kNow);
+    EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_EQ(model.Notice().text, QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(model.Notice().kind, TStatusLine::Kind::Failure);
+
+    EXPECT_TRUE(model.Answered(Answer(kDay, Hours(30.0f, 14)), true, kNow));
+    EXPECT_EQ(model.Source(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
+    EXPECT_TRUE(model.Notice().text.isEmpty());
+    const auto rows = model.Grid().Rows();
+    // A new point's refresh: the header says it only with its answer, which
+    // here does not show the days (unmoved), so the grid stays.
+    model.RefreshStarting(QStringLiteral("多度津"));
+    EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_FALSE(model.Answered(Answer(kDay, Hours(20.0f, 15)), false, kNow));
+    EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 多度津 不快指数"));
+    EXPECT_EQ(model.Grid().Rows()[0].texts, rows[0].texts);
+    // A failed today after a success: since when, and the grid stays.
+    TDayReadings failed;
+    failed.failed = TDayReadings::Failed::Today;
+    failed.message = QStringLiteral("timeout");
+    EXPECT_FALSE(model.Answered(failed, true, kNow.addSecs(600)));
+    EXPECT_EQ(model.Notice().text, QStringLiteral("更新できませんでした（最終更新 14:50）"));
+    EXPECT_EQ(model.Grid().Rows()[0].texts, rows[0].texts);
+    // A name from a settings file is cut.
+    EXPECT_EQ(TWindowModel::ShownPointName(QString(150, u'名')).size(), 101);
+}
+
+TEST(WindowModel, TheLatestRowIsTodaysLatestHourOrTheNextForecastWhenThereIsRoom) {
+    struct Case {
+        const char* name;
+        int todayHours;
+        int forecastHour; // 0: none
+        int visibleRows;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing yet", 0, 0, 10, 0},
+        {"the latest hour", 14, 0, 10, 14},
+        {"a forecast two hours on", 14, 16, 10, 16},
+        {"a forecast four hours on is too far", 14, 18, 10, 14},
+        {"no room for the forecast", 14, 15, 4, 14},
+    };
+    for (const Case& c : cases) {
+        TWindowModel model;
+        TDayReadings readings = Answer(kDay, c.todayHours ? Hours(30.0f, c.todayHours) : Hours(30.0f, 0));
+        if (c.forecastHour)
+            readings.wbgt = Read([&](TWbgtReadings& w) { w.forecast[size_t(c.forecastHour - 1)] = 29.0f; });
+        model.Answered(readings, true, kNow);
+        EXPECT_EQ(model.LatestRow(c.visibleRows), c.expected) << c.name;
+    }
+}
+
+TEST(WindowModel, TheSettingsLineSaysWhatCouldNotBeReadBeforeWhatCannotBeUsed) {
+    EXPECT_TRUE(SettingsLine({}, {}).text.isEmpty());
+    const TStatusLine unreadable =
+        SettingsLine({QStringLiteral("Sultrix.INI: too large")}, {QStringLiteral("[Alert] Band=x")});
+    EXPECT_EQ(unreadable.text, QStringLiteral("設定ファイルを読めません"));
+    EXPECT_TRUE(unreadable.toolTip.endsWith(QStringLiteral("\n\nSultrix.INI: too large")));
+    const TStatusLine warned = SettingsLine({}, {QStringLiteral("[Alert] Band=x"), QStringLiteral("[WBGT] Alert=y")});
+    EXPECT_EQ(warned.text, QStringLiteral("設定の値を一部使えません"));
+    EXPECT_TRUE(warned.toolTip.endsWith(QStringLiteral("[Alert] Band=x\n[WBGT] Alert=y")));
+}
+
 } // namespace

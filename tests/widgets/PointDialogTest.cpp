@@ -96,15 +96,15 @@ protected:
     // Starts the program's three objects as the main block does.
     void Start() {
         program = std::make_unique<TProgram>();
-        form = FormMain;
-        dialog = DlgSelectPoint;
+        form = program->FormMain();
+        dialog = program->DlgSelectPoint();
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->Timer1->isActive(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return program->Timer1->isActive(); }, 10000));
         WaitForRefresh();
     }
 
     void WaitForRefresh() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->RefreshRunning(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
     }
 
     size_t RequestsFor(const std::string& page) {
@@ -120,10 +120,10 @@ protected:
             choose();
             close();
         });
-        form->Act_ConfExecute();
+        program->Act_ConfExecute();
     }
 
-    TIniFileData& Settings() { return *form->IniFileData(); }
+    TIniFileData& Settings() { return *program->IniFileData(); }
 
     TemporaryProgramFolder dir;
     std::string heldStation; // set while no request is under way
@@ -481,8 +481,8 @@ TEST_F(SelectPointTest, AChoiceThatCannotBeStoredIsShownAndReported) {
 TEST_F(SelectPointTest, ANewPointAbandonsTheRefreshStillWaitingForTheOldOne) {
     Start();
     heldStation = "72086";
-    form->Timer1Timer();
-    ASSERT_TRUE(form->RefreshRunning());
+    program->Timer1Timer();
+    ASSERT_TRUE(program->RefreshRunning());
     RunPointCommand(
         [&] {
             Click(dialog->RadioGroupPref, QStringLiteral("愛媛"));
@@ -528,7 +528,7 @@ TEST_F(SelectPointTest, ClosingTheWindowDuringTheDialogEndsItAsCancel) {
     const QByteArray file = SettingsBytes();
     RunPointCommand([&] { Click(dialog->RadioGroupPoint, QStringLiteral("多度津")); }, [&] { form->close(); });
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(form->IniFileData(), nullptr);
+    EXPECT_EQ(program->IniFileData(), nullptr);
     EXPECT_EQ(SettingsBytes(), file);
     EXPECT_TRUE(DayLogLines(dir.path()).last().contains(QStringLiteral("終了　　")));
 }
@@ -538,7 +538,7 @@ TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogUsesTheChoiceSoFar) {
     RunPointCommand(
         [&] {
             Click(dialog->RadioGroupPoint, QStringLiteral("多度津"));
-            form->Timer1Timer();
+            program->Timer1Timer();
         },
         [&] { dialog->CancelBtn->click(); });
     WaitForRefresh();
@@ -552,15 +552,15 @@ TEST_F(SelectPointTest, AMissingPrefectureFileIsReportedOnceAndTheRestStaysUsabl
     Start();
     // The catalogue is not read at start: nothing to report yet.
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_FALSE(DM1->CDSArea.Active());
+    EXPECT_EQ(program->DM1(), nullptr);
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), QStringLiteral("1"));
 
     // The dialog needs it: the missing file is reported then, once; filling
     // the prefecture list fails and is shown; the areas are there.
     RunPointCommand([] {}, [&] { dialog->OKBtn->click(); });
-    EXPECT_TRUE(DM1->CDSArea.Active());
-    EXPECT_FALSE(DM1->CDSPref.Active());
-    EXPECT_FALSE(DM1->CDSPoint.Active());
+    EXPECT_TRUE(program->DM1()->CDSArea.Active());
+    EXPECT_FALSE(program->DM1()->CDSPref.Active());
+    EXPECT_FALSE(program->DM1()->CDSPoint.Active());
     EXPECT_EQ(Items(dialog->RadioGroupArea).size(), 11);
     EXPECT_TRUE(Items(dialog->RadioGroupPref).isEmpty());
     ASSERT_EQ(boxes.size(), 2);
