@@ -7,7 +7,6 @@ class QWidget;
 
 // A window's position, size and state as the placement file keeps them.
 struct TWindowPlacement {
-    int length = 44;
     int flags = 0;
     int showCmd = 1; // 1 normal, 2 minimized, 3 maximized
     QPoint minPosition{-1, -1};

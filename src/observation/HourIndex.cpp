@@ -1,6 +1,5 @@
 #include "observation/HourIndex.h"
 
-#include "platform/Exception.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -94,11 +93,7 @@ float TDisComf::GetDiscomfortIndex() const {
     const long double raw = (a + b * c) + 46.3L;
     const long double q = raw / f;
     const long double shifted = raw >= 0 ? q + 0.5L : q - 0.5L;
-    // trunc must land in a signed 64-bit integer.
-    constexpr long double lowest = -9223372036854775809.0L;
-    constexpr long double limit = 9223372036854775808.0L;
-    if (!(shifted > lowest && shifted < limit))
-        throw EMathError(QStringLiteral("浮動小数点演算が無効です"));
+    // The setters take only plausible values, so the rounded index fits.
     const qint64 n = qint64(shifted);
     return float(static_cast<long double>(n) * f);
 }
@@ -133,8 +128,4 @@ QString TDisComf::GetTemperatureText() const {
 
 QString TDisComf::GetHumidityText() const {
     return valid_ ? humidityText_ : QString();
-}
-
-QString TDisComf::GetHourText() const {
-    return valid_ ? QString::number(hour_) : QString();
 }

@@ -27,7 +27,6 @@ public:
     QString GetIndexText() const;
     QString GetTemperatureText() const;
     QString GetHumidityText() const;
-    QString GetHourText() const;
 
     // The band 0..7 of a rounded index.
     static int Band(float discomfortIndex);

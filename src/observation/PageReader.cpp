@@ -121,10 +121,6 @@ TDisComf* TDisComfs::Items(int index) const {
     return ObservationList[size_t(index)].get();
 }
 
-void TDisComfs::GetURL(const QString& url) {
-    ReadPage([&] { return HttpClient::GetAndWait(url, Timeouts); });
-}
-
 void TDisComfs::ReadAnswer(HttpReply& answer) {
     ReadPage([&] { return answer.TakeBody(); });
 }

@@ -33,17 +33,15 @@ public:
     TDisComf* Items(int index) const;
     int Count() const { return int(ObservationList.size()); }
 
-    // Downloads the page and reads it; waits for the answer in a local event
-    // loop, so a window calls ReadAnswer instead.
-    void GetURL(const QString& url);
-    // Reads an answer that has arrived, with GetURL's trace lines and failure report.
+    // Reads a page's answer that has arrived, with its trace lines
+    // ("TDisComfs.GetURL") and failure report.
     void ReadAnswer(HttpReply& answer);
     void SetLines(const QStringList& lines);
     void GetValue();
 
     const QStringList& Cells() const { return CellList; }
 
-    // Used by GetURL for each request.
+    // Used for each page's request.
     HttpTimeouts Timeouts;
 
 private:

@@ -70,12 +70,6 @@ public:
     using Exception::Exception;
 };
 
-// Arithmetic that has no representable result.
-class EMathError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // The demangled class name of a failure, e.g. "EListError" or "std::bad_alloc".
 QString ExceptionClassName(const std::exception& e);
 // The message of a failure: Message() for ours, what() decoded as UTF-8 otherwise.

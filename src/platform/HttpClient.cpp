@@ -2,7 +2,6 @@
 
 #include "platform/Exception.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -188,17 +187,6 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
     }
     answer->Start(manager_->get(request), Timeouts, std::min(maxBodyBytes, MaxBodyBytes));
     return answer;
-}
-
-QByteArray HttpClient::GetAndWait(const QString& url, const HttpTimeouts& timeouts) {
-    HttpClient client;
-    client.Timeouts = timeouts;
-    const std::unique_ptr<HttpReply> answer = client.Get(url);
-    QEventLoop loop;
-    QObject::connect(answer.get(), &HttpReply::Finished, &loop, &QEventLoop::quit);
-    // Finished always comes from the event loop, so it cannot have been missed.
-    loop.exec();
-    return answer->TakeBody();
 }
 
 void HttpClient::SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates) {

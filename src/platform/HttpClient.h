@@ -78,10 +78,6 @@ public:
 
     std::unique_ptr<HttpReply> Get(const QString& url, qint64 maxBodyBytes = MaxBodyBytes);
 
-    // Waits for the answer in a local event loop: for callers that have no
-    // loop of their own to return to (tools, tests). Raises EHttpError.
-    static QByteArray GetAndWait(const QString& url, const HttpTimeouts& timeouts = {});
-
     // Trusted in addition to the system's store. Only tests that serve TLS
     // with a certificate of their own need this; verification stays on.
     static void SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates);

@@ -49,10 +49,6 @@ void TRadioGroup::Clear() {
     FitItems();
 }
 
-void TRadioGroup::AddItem(const QString& text, int number) {
-    AddItems({{text, number}});
-}
-
 void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
     // Added to a shown list, every item would post itself a show event, and
     // each later deletion search all those events: hidden meanwhile, none are posted.

@@ -19,7 +19,6 @@ public:
     explicit TRadioGroup(const QString& caption, QWidget* parent = nullptr);
 
     void Clear();
-    void AddItem(const QString& text, int number);
     // All at once: the items are laid out once, not once per item.
     void AddItems(const QList<std::pair<QString, int>>& items);
     int Count() const { return int(numbers_.size()); }

@@ -8,6 +8,7 @@
 #include "support/AmedasService.h"
 #include "support/TestServer.h"
 #include "support/TestSupport.h"
+#include "support/WaitedGet.h"
 #include "widgets/BgrColor.h"
 
 #include <QDate>
@@ -208,7 +209,7 @@ TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
 
     // The hours on screen: the grid scrolled to the last hour, 24.
     TDisComfs today;
-    today.GetURL(prefix + QStringLiteral("today-72086.html?groupCode=54&amp;areaCode=000"));
+    ReadPageAt(today, prefix + QStringLiteral("today-72086.html?groupCode=54&amp;areaCode=000"));
     today.GetValue();
     ASSERT_EQ(today.Count(), 24);
     for (int hour = 20; hour <= 23; ++hour) {

@@ -100,7 +100,7 @@ TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
     QLocale::setDefault(QLocale::c());
     EXPECT_FALSE(day.Items(1)->Valid());
     EXPECT_FALSE(day.Items(2)->Valid()); // absent
-    EXPECT_EQ(day.Items(23)->GetHourText(), QStringLiteral("24"));
+    EXPECT_EQ(day.Items(23)->Hour(), 24);
     EXPECT_EQ(day.Items(23)->GetTemperatureText(), QStringLiteral("30.0"));
 }
 

@@ -63,7 +63,6 @@ TEST(DisComf, AFreshObservationIsValidWithZeroes) {
     EXPECT_EQ(observation.GetIndexText(), QStringLiteral("46.3"));
     EXPECT_EQ(observation.GetColorText(), QStringLiteral("10062869"));
     EXPECT_EQ(observation.GetFeeling(), QStringLiteral("寒い"));
-    EXPECT_EQ(observation.GetHourText(), QStringLiteral("0"));
     EXPECT_EQ(observation.GetTemperatureText(), QString());
     EXPECT_EQ(observation.GetHumidityText(), QString());
 }
@@ -84,9 +83,8 @@ TEST(DisComf, ANotValidObservationGivesEmptyTextsAndColourZero) {
         observation.SetHumidity(QStringLiteral("60"));
         EXPECT_FALSE(observation.Valid()) << QString::fromUtf16(text).toStdString();
         EXPECT_EQ(observation.GetColor(), 0u);
-        for (const QString& shown :
-             {observation.GetColorText(), observation.GetFeeling(), observation.GetIndexText(),
-              observation.GetTemperatureText(), observation.GetHumidityText(), observation.GetHourText()})
+        for (const QString& shown : {observation.GetColorText(), observation.GetFeeling(), observation.GetIndexText(),
+                                     observation.GetTemperatureText(), observation.GetHumidityText()})
             EXPECT_TRUE(shown.isEmpty());
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "support/PageService.h"
 #include "support/TestSupport.h"
+#include "support/WaitedGet.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ protected:
 TEST_F(DisComfsPageTest, APageIsReadWhateverTheLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TDisComfs today;
-    today.GetURL(server.Url("/today.html"));
+    ReadPageAt(today, server.Url("/today.html"));
     today.GetValue();
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(today.Count(), 24);
@@ -70,7 +71,7 @@ TEST_F(DisComfsPageTest, APageIsReadWhateverTheLocale) {
 
 TEST_F(DisComfsPageTest, ARealisticPageGivesTwentyFourHoursWithTheLaterOnesNotObserved) {
     TDisComfs today;
-    today.GetURL(server.Url("/today.html"));
+    ReadPageAt(today, server.Url("/today.html"));
     today.GetValue();
     ASSERT_EQ(today.Count(), 24);
     for (int i = 0; i < 24; ++i) {
@@ -90,8 +91,8 @@ TEST_F(DisComfsPageTest, ARealisticPageGivesTwentyFourHoursWithTheLaterOnesNotOb
 
 TEST_F(DisComfsPageTest, AByteOrderMarkChangesNothing) {
     TDisComfs plain, withBom;
-    plain.GetURL(server.Url("/today.html"));
-    withBom.GetURL(server.Url("/bom.html"));
+    ReadPageAt(plain, server.Url("/today.html"));
+    ReadPageAt(withBom, server.Url("/bom.html"));
     EXPECT_EQ(withBom.Cells(), plain.Cells());
     EXPECT_FALSE(plain.Cells().isEmpty());
 }
@@ -100,7 +101,7 @@ TEST_F(DisComfsPageTest, AFailedRequestIsReportedOnceAndKeepsTheCells) {
     TDisComfs comfs;
     comfs.SetLines(MiniTable(24));
     const QStringList cellsBefore = comfs.Cells();
-    comfs.GetURL(server.Url("/missing.html"));
+    ReadPageAt(comfs, server.Url("/missing.html"));
     EXPECT_EQ(comfs.Cells(), cellsBefore);
     ASSERT_EQ(trace.Errors().size(), 1);
     EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TDisComfs.GetURL:HTTP/1.1 404 Not Found|")));
@@ -120,7 +121,7 @@ TEST_F(DisComfsPageTest, NoPageYieldsNoObservation) {
     for (const Case& c : cases) {
         trace.lines.clear();
         TDisComfs comfs;
-        comfs.GetURL(c.url);
+        ReadPageAt(comfs, c.url);
         comfs.GetValue();
         EXPECT_EQ(comfs.Count(), 0) << c.name;
         EXPECT_EQ(trace.Errors().size(), c.errors) << c.name;

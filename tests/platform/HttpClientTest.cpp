@@ -192,11 +192,6 @@ TEST_F(HttpClientTest, ADestroyedRequestIsAbortedAndNeverAnswers) {
     EXPECT_EQ(answers, 0);
 }
 
-TEST_F(HttpClientTest, GetAndWaitGivesTheBodyOrRaises) {
-    EXPECT_EQ(HttpClient::GetAndWait(server.Url("/page")), QByteArray("<td>ok</td>\r\n"));
-    EXPECT_THROW(HttpClient::GetAndWait(server.Url("/missing")), EHttpError);
-}
-
 TEST(HttpClientTls, AnUntrustedCertificateFailsUntilTheTestTrustsIt) {
     TestServer tls(CertificateFile, KeyFile);
     tls.Routes().Get("/page",

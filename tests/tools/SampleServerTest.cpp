@@ -9,6 +9,7 @@
 #include "observation/PageReader.h"
 #include "platform/TextLines.h"
 #include "support/TestSupport.h"
+#include "support/WaitedGet.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,11 +54,11 @@ TEST(SampleServer, ServesTodayAndYesterdayOfAnyCatalogueStationAndStopsOnTerm) {
 
     const int hourBefore = QTime::currentTime().hour();
     TDisComfs today, yesterday, missing;
-    today.GetURL(prefix + QStringLiteral("today-73442.html?groupCode=55&amp;areaCode=000"));
+    ReadPageAt(today, prefix + QStringLiteral("today-73442.html?groupCode=55&amp;areaCode=000"));
     today.GetValue();
-    yesterday.GetURL(prefix + QStringLiteral("yesterday-73442.html?groupCode=55&amp;areaCode=000"));
+    ReadPageAt(yesterday, prefix + QStringLiteral("yesterday-73442.html?groupCode=55&amp;areaCode=000"));
     yesterday.GetValue();
-    missing.GetURL(prefix + QStringLiteral("other-73442.html"));
+    ReadPageAt(missing, prefix + QStringLiteral("other-73442.html"));
     missing.GetValue();
     const int hourAfter = QTime::currentTime().hour();
 
@@ -136,15 +137,13 @@ TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
     ASSERT_FALSE(origin.isEmpty());
     const QString base = origin + QStringLiteral("/bosai/amedas/");
 
-    EXPECT_EQ(HttpClient::GetAndWait(base + QStringLiteral("data/latest_time.txt")),
-              QByteArray("2026-12-16T10:50:00+09:00"));
-    const auto block =
-        TAmedasBlock::Read(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_09.json")),
-                           QStringLiteral("20261216_09.json"));
+    EXPECT_EQ(GetAndWait(base + QStringLiteral("data/latest_time.txt")), QByteArray("2026-12-16T10:50:00+09:00"));
+    const auto block = TAmedasBlock::Read(GetAndWait(base + QStringLiteral("data/point/72086/20261216_09.json")),
+                                          QStringLiteral("20261216_09.json"));
     EXPECT_EQ(block.size(), 2); // 09:00 and 10:00
-    EXPECT_THROW(HttpClient::GetAndWait(base + QStringLiteral("data/point/72086/20261216_12.json")), EHttpError);
+    EXPECT_THROW(GetAndWait(base + QStringLiteral("data/point/72086/20261216_12.json")), EHttpError);
     const QJsonObject table =
-        QJsonDocument::fromJson(HttpClient::GetAndWait(base + QStringLiteral("const/amedastable.json"))).object();
+        QJsonDocument::fromJson(GetAndWait(base + QStringLiteral("const/amedastable.json"))).object();
     EXPECT_EQ(table.value(QStringLiteral("72086")).toObject().value(QStringLiteral("kjName")).toString(),
               QStringLiteral("高松"));
     server.terminate();
@@ -158,17 +157,17 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     ASSERT_FALSE(origin.isEmpty());
     const QString base = origin + u'/';
 
-    const TWbgtForecast forecast = ReadWbgtForecast(
-        HttpClient::GetAndWait(base + QStringLiteral("prev15WG/dl/yohou_72086.csv")), QStringLiteral("yohou"));
+    const TWbgtForecast forecast =
+        ReadWbgtForecast(GetAndWait(base + QStringLiteral("prev15WG/dl/yohou_72086.csv")), QStringLiteral("yohou"));
     EXPECT_EQ(forecast.point, QStringLiteral("72086"));
     EXPECT_EQ(forecast.madeAt, QDateTime(QDate(2026, 7, 20), QTime(14, 0), Qt::OffsetFromUTC, 9 * 3600));
     const TWbgtEstimates estimates = ReadWbgtEstimates(
-        HttpClient::GetAndWait(base + QStringLiteral("est15WG/dl/wbgt_72086_202607.csv")), QStringLiteral("wbgt"));
+        GetAndWait(base + QStringLiteral("est15WG/dl/wbgt_72086_202607.csv")), QStringLiteral("wbgt"));
     ASSERT_FALSE(estimates.values.empty());
     EXPECT_EQ(estimates.values.back().day, QDate(2026, 7, 20));
     EXPECT_EQ(estimates.values.back().hour, 14);
     // The ministry's format: 22 meta lines padded to eleven cells, LF, the 58 areas by number.
-    const QByteArray issue = HttpClient::GetAndWait(base + QStringLiteral("alert/dl/2026/alert_20260720_05.csv"));
+    const QByteArray issue = GetAndWait(base + QStringLiteral("alert/dl/2026/alert_20260720_05.csv"));
     EXPECT_FALSE(issue.contains('\r'));
     const QList<QByteArray> lines = issue.split('\n');
     ASSERT_GT(lines.size(), 23);
@@ -188,7 +187,7 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     // Not out yet, not begun, and no file of the service at all.
     for (const char* missing :
          {"alert/dl/2026/alert_20260720_17.csv", "est15WG/dl/wbgt_72086_202608.csv", "prev15WG/dl/yohou_tokyo.csv"})
-        EXPECT_THROW(HttpClient::GetAndWait(base + QString::fromLatin1(missing)), EHttpError) << missing;
+        EXPECT_THROW(GetAndWait(base + QString::fromLatin1(missing)), EHttpError) << missing;
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(5000));
 }
