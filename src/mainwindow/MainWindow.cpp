@@ -4,7 +4,7 @@
 #include "diagnostics/TraceSink.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/WindowPlacement.h"
-#include "observation/PageReader.h"
+#include "observation/HourIndex.h"
 #include "observation/WbgtFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"

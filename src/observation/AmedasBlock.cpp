@@ -1,6 +1,6 @@
 #include "observation/AmedasBlock.h"
 
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "platform/Exception.h"
 
 #include <QJsonArray>
@@ -97,7 +97,7 @@ int TAmedasBlock::KeepOwnHours(QHash<QString, std::optional<TAmedasHour>>& hours
     return dropped;
 }
 
-void TAmedasBlock::FillDay(TDisComfs& day, const QDate& jstDate,
+void TAmedasBlock::FillDay(TDayHours& day, const QDate& jstDate,
                            const QHash<QString, std::optional<TAmedasHour>>& readings) {
     for (int hour = 1; hour <= 24; ++hour) {
         const std::optional<TAmedasHour> reading = readings.value(HourKey(jstDate, hour));

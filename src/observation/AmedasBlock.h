@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class TDisComfs;
+class TDayHours;
 
 // The temperature and humidity of one hour, both usable (quality code 0 or 1).
 struct TAmedasHour {
@@ -38,6 +38,6 @@ public:
     // Appends hours 1 to 24 of a JST date to day, from readings gathered from
     // that day's blocks and the next day's first; an hour with no usable
     // reading is not valid.
-    static void FillDay(TDisComfs& day, const QDate& jstDate,
+    static void FillDay(TDayHours& day, const QDate& jstDate,
                         const QHash<QString, std::optional<TAmedasHour>>& readings);
 };

@@ -2,7 +2,7 @@
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
@@ -68,8 +68,8 @@ TDayReadings TAmedasSource::Result() const {
             result.summary = QStringLiteral("気象庁の最新時刻が不自然です");
         return result;
     }
-    auto today = std::make_shared<TDisComfs>();
-    auto yesterday = std::make_shared<TDisComfs>();
+    auto today = std::make_shared<TDayHours>();
+    auto yesterday = std::make_shared<TDayHours>();
     FillDays(*today, *yesterday);
     result.day = Today();
     result.today = today;
@@ -273,7 +273,7 @@ void TAmedasSource::Finish(const QString& error) {
     emit Finished();
 }
 
-void TAmedasSource::FillDays(TDisComfs& today, TDisComfs& yesterday) const {
+void TAmedasSource::FillDays(TDayHours& today, TDayHours& yesterday) const {
     TAmedasBlock::FillDay(today, Today(), readings_);
     TAmedasBlock::FillDay(yesterday, Today().addDays(-1), readings_);
 }

@@ -13,7 +13,7 @@
 
 class HttpClient;
 class HttpReply;
-class TDisComfs;
+class TDayHours;
 
 // One station's today and yesterday from the agency's observation service.
 // A read asks for data/latest_time.txt first; today is that time's JST date.
@@ -46,7 +46,7 @@ public:
     const QDateTime& LatestTime() const { return latest_; }
     QDate Today() const { return latest_.date(); }
     // Hours 1 to 24 of today and of yesterday, from the last successful read.
-    void FillDays(TDisComfs& today, TDisComfs& yesterday) const;
+    void FillDays(TDayHours& today, TDayHours& yesterday) const;
 
     // How many blocks are held, for tests of the bound.
     int CachedBlockCount() const { return int(cache_.size()); }

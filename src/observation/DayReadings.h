@@ -1,6 +1,6 @@
 #pragma once
 
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
 
 #include <QDate>
@@ -27,8 +27,8 @@ struct TDayReadings {
 
     // The day the hours are of (JST).
     QDate day;
-    std::shared_ptr<const TDisComfs> today;
-    std::shared_ptr<const TDisComfs> yesterday;
+    std::shared_ptr<const TDayHours> today;
+    std::shared_ptr<const TDayHours> yesterday;
     // The service's latest time had not moved: the hours are those shown already.
     bool unchanged = false;
     // The service's newest observation time (JST); invalid for pages.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+class TDayHours;
 class TDisComfs;
 
 // One hour of one observation page, with its discomfort index, band, colour
@@ -43,7 +44,9 @@ public:
     bool Valid() const { return valid_; }
 
 private:
-    friend class TDisComfs; // sets the hour, and the values of a reading, as it makes the observation
+    // They set the hour, and the values of a reading, as they make the observation.
+    friend class TDayHours;
+    friend class TDisComfs;
 
     int hour_ = 0;
     float temperature_ = 0;

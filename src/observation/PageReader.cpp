@@ -95,32 +95,6 @@ QString CellValue(const QString& cell) {
 TDisComfs::TDisComfs() = default;
 TDisComfs::~TDisComfs() = default;
 
-TDisComf* TDisComfs::Add() {
-    ObservationList.push_back(std::make_unique<TDisComf>());
-    return ObservationList.back().get();
-}
-
-TDisComf* TDisComfs::AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity) {
-    TDisComf* observation = Add();
-    observation->hour_ = hour;
-    if (!temperature || !humidity || !TDisComf::IsPlausibleTemperature(*temperature) ||
-        !TDisComf::IsPlausibleHumidity(*humidity)) {
-        observation->valid_ = false;
-        return observation;
-    }
-    observation->temperature_ = *temperature;
-    observation->humidity_ = *humidity;
-    observation->temperatureText_ = QString::number(*temperature, 'f', 1);
-    observation->humidityText_ = QString::number(*humidity, 'f', 0);
-    return observation;
-}
-
-TDisComf* TDisComfs::Items(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError::IndexOutOfRange(index);
-    return ObservationList[size_t(index)].get();
-}
-
 void TDisComfs::ReadAnswer(HttpReply& answer) {
     ReadPage([&] { return answer.TakeBody(); });
 }

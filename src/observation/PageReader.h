@@ -1,6 +1,6 @@
 #pragma once
 
-#include "observation/HourIndex.h"
+#include "observation/DayHours.h"
 #include "platform/HttpClient.h"
 
 #include <QString>
@@ -14,24 +14,14 @@
 // The observations of one hourly-observation page. Every operation that reads
 // the page reports to the trace sink and never lets a bad page or a failed
 // request escape.
-class TDisComfs {
+class TDisComfs : public TDayHours {
 public:
     static const std::array<QString, 4> HeaderCells;
     static const QString ValueCellStart;
     static const QString CellEnd;
 
     TDisComfs();
-    ~TDisComfs();
-    TDisComfs(const TDisComfs&) = delete;
-    TDisComfs& operator=(const TDisComfs&) = delete;
-
-    TDisComf* Add();
-    // Adds the observation of an hour read as numbers (the observation
-    // service): valid only with both values, shown as the agency shows them.
-    TDisComf* AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity);
-    // Raises EListError for a position outside the list.
-    TDisComf* Items(int index) const;
-    int Count() const { return int(ObservationList.size()); }
+    ~TDisComfs() override;
 
     // Reads a page's answer that has arrived, with its trace lines
     // ("TDisComfs.GetURL") and failure report.
@@ -47,6 +37,5 @@ public:
 private:
     void ReadPage(const std::function<QByteArray()>& body);
 
-    std::vector<std::unique_ptr<TDisComf>> ObservationList;
     QStringList CellList;
 };

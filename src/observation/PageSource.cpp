@@ -1,5 +1,6 @@
 #include "observation/PageSource.h"
 
+#include "observation/PageReader.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "settings/Settings.h"

@@ -1,6 +1,6 @@
 #include "observation/TrayModel.h"
 
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
 #include "observation/WindowModel.h"
 
@@ -10,7 +10,7 @@
 namespace {
 
 // The latest valid hour of a day, or nothing before the first.
-const TDisComf* LatestValid(const TDisComfs& day) {
+const TDisComf* LatestValid(const TDayHours& day) {
     for (int i = day.Count() - 1; i >= 0; --i)
         if (day.Items(i)->Valid())
             return day.Items(i);
@@ -19,7 +19,7 @@ const TDisComf* LatestValid(const TDisComfs& day) {
 
 } // namespace
 
-QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
+QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayHours& today, const TDayHours* yesterday,
                                            const QString& observedAt) {
     showsFailure_ = false;
     const TDisComf* latest = LatestValid(today);

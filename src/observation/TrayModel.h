@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class TDisComfs;
+class TDayHours;
 struct TWbgtReadings;
 
 // A desktop notification to show: what and where, then the detail.
@@ -27,7 +27,7 @@ public:
 
     // After a refresh that showed the days: the latest valid hour of today and
     // yesterday's index at that hour; observedAt for the live source ("14:50").
-    QList<TNotification> Refreshed(const QString& pointName, const TDisComfs& today, const TDisComfs* yesterday,
+    QList<TNotification> Refreshed(const QString& pointName, const TDayHours& today, const TDayHours* yesterday,
                                    const QString& observedAt);
     // After a refresh that read the heat-stress index: the tooltip's line of
     // the latest value, and its notifications.

@@ -156,7 +156,7 @@ TDayGrid::TDayGrid() {
     }
 }
 
-bool TDayGrid::ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday) {
+bool TDayGrid::ShowDays(const QDate& day, const TDayHours& today, const TDayHours* yesterday) {
     const bool keepYesterday = !yesterday && yesterdayShown_ == day.addDays(-1);
     // Every row is made before any changes, so a row is never half old, half new.
     std::array<TGridRow, 24> shown = rows_;

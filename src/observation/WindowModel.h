@@ -90,7 +90,7 @@ public:
     // A day's hours and, when read, yesterday's. Without yesterday's, 前日
     // keeps what it showed for the same day, never two days ago. True when
     // any cell's text changed.
-    bool ShowDays(const QDate& day, const TDisComfs& today, const TDisComfs* yesterday);
+    bool ShowDays(const QDate& day, const TDayHours& today, const TDayHours* yesterday);
     // The heat-stress index's column: the estimates, then the forecast,
     // marked 予. A station without one, or the index off, clears it. True when
     // any cell's text changed.

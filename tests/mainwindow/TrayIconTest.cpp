@@ -1,7 +1,7 @@
 #include "mainwindow/TrayIcon.h"
 #include "widgets/BgrColor.h"
 
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
 #include "support/TestSupport.h"
 
@@ -43,7 +43,7 @@ TEST(TrayIcon, ATrayThatAppearsLaterGetsTheIconAndOneThatGoesLosesIt) {
     RecordingTraceSink trace;
     TTrayIcon tray({});
     ASSERT_FALSE(tray.Available()); // offscreen: no tray at start
-    TDisComfs today;
+    TDayHours today;
     today.AddReading(1, 31.5f, 70.0f);
     TTrayModel model;
     model.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
@@ -74,7 +74,7 @@ TEST(TrayIcon, TheToolTipShowsNamesAsTheyAreWritten) {
     RecordingTraceSink trace;
     TTrayIcon tray({});
     tray.TrayAvailable(true);
-    TDisComfs today;
+    TDayHours today;
     today.AddReading(1, 31.5f, 70.0f);
     const QString name = QStringLiteral("<img src=\"/tmp/x.png\"><b>高松</b> & 香川");
     TTrayModel model;
@@ -118,7 +118,7 @@ TEST(TrayIcon, EachNotificationIsLogged) {
 TEST(TrayIcon, TheIconFollowsTheModel) {
     TTrayIcon tray({});
     TTrayModel model;
-    TDisComfs today;
+    TDayHours today;
     today.AddReading(1, 31.5f, 70.0f);
     model.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
     tray.Show(model);

@@ -1,6 +1,6 @@
 #include "observation/AmedasBlock.h"
 
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "platform/Exception.h"
 #include "support/TestSupport.h"
 
@@ -90,7 +90,7 @@ TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
     readings.insert(QStringLiteral("20261216010000"), TAmedasHour{25.3f, 80});
     readings.insert(QStringLiteral("20261216020000"), std::nullopt);
     readings.insert(QStringLiteral("20261217000000"), TAmedasHour{30.0f, 70});
-    TDisComfs day;
+    TDayHours day;
     TAmedasBlock::FillDay(day, QDate(2026, 12, 16), readings);
     ASSERT_EQ(day.Count(), 24);
     EXPECT_EQ(day.Items(0)->GetTemperatureText(), QStringLiteral("25.3"));
@@ -133,7 +133,7 @@ TEST(AmedasBlock, TheAgencysRealBlocksGiveTheirHoursAndIndexes) {
         auto readings = TAmedasBlock::Read(json, QString::fromLatin1(c.file));
         // Only the block's own three hours count; the ten-minute keys are not hours.
         EXPECT_EQ(TAmedasBlock::KeepOwnHours(readings, c.day, c.firstHour), 0);
-        TDisComfs day;
+        TDayHours day;
         TAmedasBlock::FillDay(day, c.day, readings);
         for (int hour = 1; hour <= 24; ++hour) {
             const auto expected =

@@ -1,7 +1,7 @@
 #include "observation/AmedasSource.h"
 
 #include "SamplePage.h"
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "platform/ScopeGuard.h"
@@ -80,7 +80,7 @@ TEST_F(AmedasSourceTest, GivesThePagesValuesWithHour24FromTheNextDaysFirstBlock)
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
     Read();
     ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
-    TDisComfs today, yesterday;
+    TDayHours today, yesterday;
     source.FillDays(today, yesterday);
     const QString station = QStringLiteral("72086");
     for (int hour = 1; hour <= 24; ++hour) {
@@ -100,7 +100,7 @@ TEST_F(AmedasSourceTest, AMissingBlockLeavesItsHoursOutAndABrokenOneIsReported) 
     service.Replace("point/72086/20260720_09.json", 200, "<html>maintenance</html>");
     Read();
     ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
-    TDisComfs today, yesterday;
+    TDayHours today, yesterday;
     source.FillDays(today, yesterday);
     for (int hour = 1; hour <= 24; ++hour)
         EXPECT_EQ(today.Items(hour - 1)->Valid(), hour <= 14 && (hour < 6 || hour > 11)) << hour;
@@ -206,7 +206,7 @@ TEST_F(AmedasSourceTest, AnHourOutsideThePlausibleRangeShowsNoIndex) {
     const Case cases[] = {{20, 100, true}, {20, 0, true},      {20, 100.5f, false}, {20, -1, false},
                           {60, 50, true},  {60.1f, 50, false}, {-50, 50, true},     {-50.1f, 50, false}};
     for (const Case& c : cases) {
-        TDisComfs day;
+        TDayHours day;
         const TDisComf* hour = day.AddReading(1, c.temperature, c.humidity);
         EXPECT_EQ(hour->Valid(), c.valid) << c.temperature << " °C " << c.humidity << " %";
         EXPECT_EQ(hour->GetIndexText().isEmpty(), !c.valid);
@@ -225,7 +225,7 @@ TEST_F(AmedasSourceTest, ABlockSpeaksOnlyForItsOwnThreeHoursAndIsNotKeptWhenItSa
     service.Replace("point/72086/20260720_09.json", 200, foreign);
     Read();
     ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
-    TDisComfs today, yesterday;
+    TDayHours today, yesterday;
     source.FillDays(today, yesterday);
     EXPECT_EQ(today.Items(8)->Temperature(), 25.0f);
     EXPECT_EQ(today.Items(9)->Temperature(), 26.0f);

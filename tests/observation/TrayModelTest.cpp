@@ -1,6 +1,6 @@
 #include "observation/TrayModel.h"
 
-#include "observation/PageReader.h"
+#include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ TEST(TrayModel, TheNumberIsTheWholePartSoItNeverShowsTheNextBandsEdge) {
 }
 
 TEST(TrayModel, TheIconAndToolTipNameThePointHourIndexFeelingAndYesterday) {
-    TDisComfs today, yesterday;
+    TDayHours today, yesterday;
     for (int hour = 1; hour <= 24; ++hour) {
         today.AddReading(hour, hour <= 14 ? std::optional<float>(31.5f) : std::nullopt, 70.0f);
         yesterday.AddReading(hour, 30.0f, 70.0f);
@@ -35,13 +35,13 @@ TEST(TrayModel, TheIconAndToolTipNameThePointHourIndexFeelingAndYesterday) {
     tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る"));
     // Yesterday read, but not its 14 o'clock.
-    TDisComfs gap;
+    TDayHours gap;
     for (int hour = 1; hour <= 24; ++hour)
         gap.AddReading(hour, hour == 14 ? std::nullopt : std::optional<float>(30.0f), 70.0f);
     tray.Refreshed(QStringLiteral("高松"), today, &gap, QString());
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る"));
     // No hour of today yet: the program's own icon.
-    TDisComfs empty;
+    TDayHours empty;
     empty.AddReading(1, std::nullopt, std::nullopt);
     tray.Refreshed(QStringLiteral("高松"), empty, &yesterday, QString());
     EXPECT_FALSE(tray.Index());
@@ -50,7 +50,7 @@ TEST(TrayModel, TheIconAndToolTipNameThePointHourIndexFeelingAndYesterday) {
 
 // A failed refresh in between shows the neutral icon and keeps the rule's state.
 TEST(TrayModel, AFailedRefreshShowsTheNeutralIconAndKeepsTheAlertState) {
-    TDisComfs mild, hot;
+    TDayHours mild, hot;
     for (int hour = 1; hour <= 24; ++hour) {
         mild.AddReading(hour, 25.0f, 60.0f); // 73.1, band 4
         hot.AddReading(hour, 32.0f, 75.0f);  // 85.3, band 7

@@ -155,8 +155,8 @@ TEST(WindowModel, AFailureSaysSinceWhenAndWhatToDo) {
         later.toolTip.startsWith(QStringLiteral("更新できませんでした。表示は最終更新（7/19 23:00）のままです。")));
 }
 
-std::unique_ptr<TDisComfs> Hours(float temperature, int count = 24) {
-    auto hours = std::make_unique<TDisComfs>();
+std::unique_ptr<TDayHours> Hours(float temperature, int count = 24) {
+    auto hours = std::make_unique<TDayHours>();
     for (int hour = 1; hour <= count; ++hour)
         hours->AddReading(hour, temperature, 60.0f);
     return hours;
@@ -217,7 +217,7 @@ TEST(DayGrid, TheHeatStressColumnShowsEstimatesThenMarkedForecasts) {
     EXPECT_FALSE(grid.Rows()[13].wbgt);
 }
 
-TDayReadings Answer(const QDate& day, std::shared_ptr<const TDisComfs> today) {
+TDayReadings Answer(const QDate& day, std::shared_ptr<const TDayHours> today) {
     TDayReadings readings;
     readings.day = day;
     readings.today = std::move(today);
