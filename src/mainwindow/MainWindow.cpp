@@ -64,6 +64,13 @@ void SetLabelText(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
+// An action with its name, by which tests and tools find it.
+QAction* NamedAction(const QString& text, const QString& name, QObject* parent) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(name);
+    return action;
+}
+
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
@@ -143,14 +150,14 @@ void TFormMain::CreateComponents() {
     Panel1->installEventFilter(this);
     UpdateStatusInk();
 
-    Act_GetURLData = new QAction(QStringLiteral("URLからデーター取込"), this);
-    Act_Conf = new QAction(QStringLiteral("ポイント設定(&P)"), this);
-    ActEnd = new QAction(QStringLiteral("終了(&X)"), this);
+    Act_GetURLData = NamedAction(QStringLiteral("URLからデーター取込"), QStringLiteral("Act_GetURLData"), this);
+    Act_Conf = NamedAction(QStringLiteral("ポイント設定(&P)"), QStringLiteral("Act_Conf"), this);
+    ActEnd = NamedAction(QStringLiteral("終了(&X)"), QStringLiteral("ActEnd"), this);
     ActEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Act_Conf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    Act_Refresh = new QAction(QStringLiteral("今すぐ更新(&R)"), this);
+    Act_Refresh = NamedAction(QStringLiteral("今すぐ更新(&R)"), QStringLiteral("Act_Refresh"), this);
     Act_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    Act_Legend = new QAction(QStringLiteral("色の説明(&L)"), this);
+    Act_Legend = NamedAction(QStringLiteral("色の説明(&L)"), QStringLiteral("Act_Legend"), this);
     // Window-wide shortcuts, whichever child has the focus.
     addActions({Act_Refresh, Act_Conf, ActEnd});
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
@@ -158,7 +165,7 @@ void TFormMain::CreateComponents() {
     connect(Act_Legend, &QAction::triggered, this, [this] {
         ShowMessageBox(this, QMessageBox::Information, QStringLiteral("色の説明"), LegendText(), QMessageBox::Ok);
     });
-    Act_Show = new QAction(QStringLiteral("表示(&S)"), this);
+    Act_Show = NamedAction(QStringLiteral("表示(&S)"), QStringLiteral("Act_Show"), this);
     connect(Act_Show, &QAction::triggered, this, [this] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();

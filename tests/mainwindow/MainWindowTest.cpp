@@ -61,6 +61,16 @@ protected:
         SetMessageBoxHookForTesting(nullptr);
     }
 
+    // The window's parts, found by their names as a user's tools would.
+    template <typename T> T* Find(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLabel* Label(const char* name) const { return Find<QLabel>(name); }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+    StringGrid& Grid() const { return *Find<StringGrid>("StringGrid1"); }
+
     // Makes the program and its window, as the main block does, without showing it.
     void StartProgram() {
         program = std::make_unique<TProgram>();
@@ -83,19 +93,19 @@ protected:
 
     QStringList GridRow(int row) const {
         QStringList texts;
-        for (int col = 0; col < form->StringGrid1->ColCount(); ++col)
-            texts.append(form->StringGrid1->Cells(col, row));
+        for (int col = 0; col < Grid().ColCount(); ++col)
+            texts.append(Grid().Cells(col, row));
         return texts;
     }
     QList<QStringList> AllRows() const {
         QList<QStringList> rows;
-        for (int row = 0; row < form->StringGrid1->RowCount(); ++row)
+        for (int row = 0; row < Grid().RowCount(); ++row)
             rows.append(GridRow(row));
         return rows;
     }
     QStringList LogLines() const { return DayLogLines(dir.path()); }
     void ExpectAllColumnsInView() const {
-        const StringGrid& grid = *form->StringGrid1;
+        const StringGrid& grid = Grid();
         int right = 0;
         for (int col = 0; col < grid.ColCount(); ++col)
             right += grid.ColWidths(col) + StringGrid::GridLineWidth;
@@ -121,7 +131,7 @@ protected:
 TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourIntoView) {
     ShowWindow();
     const QDate today = JstNow().date();
-    EXPECT_EQ(form->Panel1->text(),
+    EXPECT_EQ(Label("Panel1")->text(),
               QStringLiteral("%1/%2/%3 高松 不快指数").arg(today.year()).arg(today.month()).arg(today.day()));
     EXPECT_EQ(GridRow(0),
               QStringList({"時刻", "気温", "湿度", "前日", "本日", "暑さ指数", "不快指数（銀：前日）", "体感"}));
@@ -134,9 +144,9 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
     // Every column is in view: the bars take the room the others leave.
     ExpectAllColumnsInView();
     // Hour 14, the latest observed, is the bottom fully visible row.
-    const int visible = form->StringGrid1->VisibleRowCount();
+    const int visible = Grid().VisibleRowCount();
     ASSERT_LT(visible, 14);
-    EXPECT_EQ(form->StringGrid1->TopRow(), 14 - visible + 1);
+    EXPECT_EQ(Grid().TopRow(), 14 - visible + 1);
     EXPECT_TRUE(program->Timer1->isActive());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("不快指数表示システム Ver."));
     EXPECT_TRUE(boxes.isEmpty());
@@ -144,7 +154,7 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
 
 TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     ShowWindow();
-    StringGrid& grid = *form->StringGrid1;
+    StringGrid& grid = Grid();
     const int row = 5;
     grid.SetTopRow(row);
     ASSERT_EQ(grid.Cells(colToday, row), QStringLiteral("65.2"));
@@ -241,8 +251,8 @@ TEST_F(MainWindowTest, TheFailureTextIsPaintedInAnInkThatReadsOnLightAndDarkWind
     StartProgram();
     form->resize(600, 400);
     form->show();
-    form->StatusFailure->setText(QStringLiteral("更新できませんでした"));
-    form->StatusFailure->show();
+    Label("StatusFailure")->setText(QStringLiteral("更新できませんでした"));
+    Label("StatusFailure")->show();
     for (const QColor& window : {QColor(0xef, 0xef, 0xef), QColor(0x35, 0x35, 0x35), QColor(Qt::white)}) {
         SCOPED_TRACE(window.name().toStdString());
         QPalette colours = form->palette();
@@ -252,7 +262,7 @@ TEST_F(MainWindowTest, TheFailureTextIsPaintedInAnInkThatReadsOnLightAndDarkWind
         for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
             colours.setColor(role, text);
         form->setPalette(colours);
-        const QColor ink = PaintedInk(form->StatusFailure);
+        const QColor ink = PaintedInk(Label("StatusFailure"));
         EXPECT_TRUE(Reddish(ink)) << ink.name().toStdString();
         EXPECT_GE(ContrastRatio(ink, window), 4.5) << ink.name().toStdString();
     }
@@ -260,7 +270,7 @@ TEST_F(MainWindowTest, TheFailureTextIsPaintedInAnInkThatReadsOnLightAndDarkWind
 
 TEST_F(MainWindowTest, EachRowsToolTipGivesBothDaysAndTheHeadingsExplainTheColours) {
     ShowWindow();
-    const StringGrid& grid = *form->StringGrid1;
+    const StringGrid& grid = Grid();
     const QString first = grid.OnToolTip(colHumidity, 1);
     EXPECT_TRUE(first.startsWith(QStringLiteral("1時\n本日　気温 18.8℃　湿度 86%　不快指数 65.2（快い）\n前日　気温 ")))
         << first.toStdString();
@@ -275,7 +285,7 @@ TEST_F(MainWindowTest, EachRowsToolTipGivesBothDaysAndTheHeadingsExplainTheColou
         EXPECT_TRUE(legend.contains(word)) << word.toStdString();
     EXPECT_TRUE(legend.contains(QStringLiteral("銀色")));
     // The same explanation is one menu item away.
-    form->Act_Legend->trigger();
+    Action("Act_Legend")->trigger();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("色の説明|") + legend);
 }
@@ -283,14 +293,14 @@ TEST_F(MainWindowTest, EachRowsToolTipGivesBothDaysAndTheHeadingsExplainTheColou
 TEST_F(MainWindowTest, F5RefreshesAtOnceAndCtrlQAsksToQuit) {
     ShowWindow();
     const size_t before = pages.Requests().size();
-    QTest::keyClick(form->StringGrid1, Qt::Key_F5);
+    QTest::keyClick(&Grid(), Qt::Key_F5);
     EXPECT_TRUE(program->RefreshRunning());
     // A second F5 while the first runs starts nothing.
-    QTest::keyClick(form->StringGrid1, Qt::Key_F5);
+    QTest::keyClick(&Grid(), Qt::Key_F5);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
     EXPECT_EQ(pages.Requests().size(), before + 2);
 
-    QTest::keyClick(form->StringGrid1, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&Grid(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("警告|終了しますか？")});
     EXPECT_TRUE(form->isVisible()); // answered No
 }
@@ -301,29 +311,31 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
     for (int row = 1; row < 25; ++row)
         EXPECT_EQ(GridRow(row), QStringList({QString::number(row), "", "", "", "", "", "", ""})) << row;
     // The header still names the point asked for.
-    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数"))) << form->Panel1->text().toStdString();
+    EXPECT_TRUE(Label("Panel1")->text().endsWith(QStringLiteral(" 高松 不快指数")))
+        << Label("Panel1")->text().toStdString();
     // The grid is laid out all the same, every column in view.
     ExpectAllColumnsInView();
-    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(Label("StatusFailure")->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
     // A plain sentence first, then the technical detail.
-    EXPECT_TRUE(form->StatusFailure->toolTip().startsWith(QStringLiteral("更新できませんでした。")));
-    EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("\n\nToday's page: HTTP/1.1 404 Not Found")));
-    EXPECT_EQ(form->StatusSource->text(), QString());
+    EXPECT_TRUE(Label("StatusFailure")->toolTip().startsWith(QStringLiteral("更新できませんでした。")));
+    EXPECT_TRUE(Label("StatusFailure")->toolTip().endsWith(QStringLiteral("\n\nToday's page: HTTP/1.1 404 Not Found")));
+    EXPECT_EQ(Label("StatusSource")->text(), QString());
 
     // After a good refresh: grid and header stay as they were.
     pages.SetToday(ReadFixture(QStringLiteral("today.html")));
     Tick();
     const QList<QStringList> before = AllRows();
-    const QString header = form->Panel1->text();
+    const QString header = Label("Panel1")->text();
     for (const QByteArray& page : {QByteArray(), QByteArray("<html>maintenance</html>")}) {
         pages.SetToday(page);
         Tick();
         EXPECT_EQ(AllRows(), before);
-        EXPECT_EQ(form->Panel1->text(), header);
-        EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")));
+        EXPECT_EQ(Label("Panel1")->text(), header);
+        EXPECT_TRUE(Label("StatusFailure")->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")));
     }
-    EXPECT_TRUE(
-        form->StatusFailure->toolTip().endsWith(QStringLiteral("Today's page: The page holds no observation table")));
+    EXPECT_TRUE(Label("StatusFailure")
+                    ->toolTip()
+                    .endsWith(QStringLiteral("Today's page: The page holds no observation table")));
 }
 
 // On the darkest band (85 and above) the digits are white, not black.
@@ -334,7 +346,7 @@ TEST_F(MainWindowTest, DigitsOnADarkBandArePaintedWhite) {
     page.replace(first, 4, "33.8"); // hour 1: 33.8 °C and 86 % give 90.2
     pages.SetToday(page);
     ShowWindow();
-    StringGrid& grid = *form->StringGrid1;
+    StringGrid& grid = Grid();
     grid.SetTopRow(1);
     ASSERT_EQ(grid.Cells(colToday, 1), QStringLiteral("90.2"));
     const QImage shot = grid.viewport()->grab().toImage();
@@ -367,8 +379,8 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
     EXPECT_EQ(GridRow(1)[colTemperature], QStringLiteral("17.8"));
     EXPECT_EQ(GridRow(24)[colHour], QStringLiteral("24"));
     // Today is fresh: the strip says only that yesterday failed, and the tray shows today's index.
-    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
-    EXPECT_TRUE(form->StatusFailure->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
+    EXPECT_EQ(Label("StatusFailure")->text(), QStringLiteral("前日のデータを取得できませんでした"));
+    EXPECT_TRUE(Label("StatusFailure")->toolTip().endsWith(QStringLiteral("Yesterday's page: HTTP/1.1 404 Not Found")));
     EXPECT_FALSE(program->TrayModel().ShowsFailure());
     EXPECT_EQ(LogMessages().filter(QStringLiteral("TFormMain.Act_GetURLDataExecute:Yesterday's page: ")).size(), 1);
 }
@@ -407,7 +419,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageFromTheStartThePreviousDayStaysEmpty
 
 TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
     ShowWindow();
-    form->StringGrid1->SetColWidths(6, 77);
+    Grid().SetColWidths(6, 77);
     // Today now has all 24 hours; yesterday's table ends inside hour 20.
     pages.SetToday(ReadFixture(QStringLiteral("yesterday.html")));
     pages.SetYesterday(PageEndingInsideHour(ReadFixture(QStringLiteral("yesterday.html")), 20));
@@ -417,8 +429,8 @@ TEST_F(MainWindowTest, ATableEndingEarlyLeavesItsLaterHoursEmpty) {
         EXPECT_EQ(GridRow(row)[colYesterday].isEmpty(), row >= 20) << row;
     }
     ExpectAllColumnsInView();
-    EXPECT_EQ(form->StringGrid1->TopRow(), 24 - form->StringGrid1->VisibleRowCount() + 1);
-    EXPECT_EQ(form->StatusFailure->text(), QString());
+    EXPECT_EQ(Grid().TopRow(), 24 - Grid().VisibleRowCount() + 1);
+    EXPECT_EQ(Label("StatusFailure")->text(), QString());
 }
 
 // Texts from the settings file are shown as text: no markup, no image loaded,
@@ -429,11 +441,11 @@ TEST_F(MainWindowTest, APointNameIsShownAsPlainTextAndALongOneIsCut) {
     for (const QString& name : {QStringLiteral("<img src=\"%1\"><b>高松</b>").arg(image), QString(300000, u'松')}) {
         settings.WriteString("URL", "PointName", name);
         ShowWindow();
-        EXPECT_EQ(form->Panel1->textFormat(), Qt::PlainText);
+        EXPECT_EQ(Label("Panel1")->textFormat(), Qt::PlainText);
         EXPECT_LE(form->width(), QGuiApplication::primaryScreen()->availableGeometry().width());
-        const QString shown = form->Panel1->text();
+        const QString shown = Label("Panel1")->text();
         EXPECT_TRUE(shown.endsWith(QStringLiteral(" 不快指数"))) << shown.left(80).toStdString();
-        EXPECT_LE(QFontMetrics(form->Panel1->font()).horizontalAdvance(shown), form->Panel1->width());
+        EXPECT_LE(QFontMetrics(Label("Panel1")->font()).horizontalAdvance(shown), Label("Panel1")->width());
         if (name.size() < 100) {
             EXPECT_TRUE(shown.contains(name));
         }
@@ -446,8 +458,8 @@ TEST_F(MainWindowTest, APointNameIsShownAsPlainTextAndALongOneIsCut) {
 TEST_F(MainWindowTest, AHugePlacementFileIsNotReadAndTheWindowStillStarts) {
     WriteBytes(PlacementFileName(), "[TFormMain]\nPlaceShowCmd=1\n" + QByteArray(2 * 1024 * 1024, ';'));
     ShowWindow();
-    EXPECT_FALSE(form->StatusSettings->isHidden());
-    EXPECT_TRUE(form->StatusSettings->toolTip().contains(QStringLiteral("is larger than 1048576 bytes")));
+    EXPECT_FALSE(Label("StatusSettings")->isHidden());
+    EXPECT_TRUE(Label("StatusSettings")->toolTip().contains(QStringLiteral("is larger than 1048576 bytes")));
     EXPECT_EQ(form->size(), QSize(733, 292));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(program->TrayIcon() != nullptr); // start-up went on
@@ -488,7 +500,7 @@ TEST_F(MainWindowTest, AnsweringNoToTheQuitQuestionLeavesEverythingAsItWas) {
     ShowWindow();
     const QList<QStringList> rows = AllRows();
     boxAnswer = QMessageBox::No;
-    form->ActEnd->trigger();
+    Action("ActEnd")->trigger();
     EXPECT_EQ(boxes, QStringList({"警告|終了しますか？"}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(program->Timer1->isActive());
@@ -496,7 +508,7 @@ TEST_F(MainWindowTest, AnsweringNoToTheQuitQuestionLeavesEverythingAsItWas) {
     EXPECT_FALSE(QFile::exists(PlacementFileName()));
 
     boxAnswer = QMessageBox::Yes;
-    form->ActEnd->trigger();
+    Action("ActEnd")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(program->Timer1->isActive());
     EXPECT_EQ(program->IniFileData(), nullptr);
@@ -589,7 +601,7 @@ TEST_F(MainWindowTest, ATrayClickBringsTheMinimizedWindowBack) {
     EXPECT_FALSE(form->isMinimized());
     EXPECT_TRUE(form->isVisible());
     form->hide();
-    form->Act_Show->trigger(); // a second start of the program asks the same
+    Action("Act_Show")->trigger(); // a second start of the program asks the same
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -643,8 +655,8 @@ TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheS
         EXPECT_TRUE(written.contains(QStringLiteral("Sultrix: the day's log cannot be opened: ")))
             << written.toStdString();
         EXPECT_TRUE(written.contains(c.reason)) << written.toStdString();
-        EXPECT_FALSE(form->StatusLog->isHidden());
-        EXPECT_TRUE(form->StatusLog->toolTip().contains(c.reason));
+        EXPECT_FALSE(Label("StatusLog")->isHidden());
+        EXPECT_TRUE(Label("StatusLog")->toolTip().contains(c.reason));
         program.reset();
         form = nullptr;
     }
@@ -677,9 +689,9 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
         ASSERT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
         // The user is told at once, not only the log.
-        EXPECT_FALSE(form->StatusSettings->isHidden());
-        EXPECT_EQ(form->StatusSettings->text(), QStringLiteral("設定ファイルを読めません"));
-        EXPECT_TRUE(form->StatusSettings->toolTip().contains(c.reason));
+        EXPECT_FALSE(Label("StatusSettings")->isHidden());
+        EXPECT_EQ(Label("StatusSettings")->text(), QStringLiteral("設定ファイルを読めません"));
+        EXPECT_TRUE(Label("StatusSettings")->toolTip().contains(c.reason));
         program.reset();
         form = nullptr;
     }
@@ -695,11 +707,12 @@ TEST_F(MainWindowTest, ValuesReplacedOrTurnedOffAreSaidInTheLogAndTheStrip) {
     EXPECT_TRUE(warnings[0].endsWith(QStringLiteral("TIniFileData: [Alert] Band=-1 is below 0: the alert is off")));
     EXPECT_TRUE(warnings[1].endsWith(
         QStringLiteral("TIniFileData: [WBGT] Alert=abc is no heat-stress index 0 to 60: 28 is used")));
-    EXPECT_FALSE(form->StatusSettings->isHidden());
-    EXPECT_EQ(form->StatusSettings->text(), QStringLiteral("設定の値を一部使えません"));
-    EXPECT_TRUE(form->StatusSettings->toolTip().endsWith(
-        QStringLiteral("[WBGT] Alert=abc is no heat-stress index 0 to 60: 28 is used")))
-        << form->StatusSettings->toolTip().toStdString();
+    EXPECT_FALSE(Label("StatusSettings")->isHidden());
+    EXPECT_EQ(Label("StatusSettings")->text(), QStringLiteral("設定の値を一部使えません"));
+    EXPECT_TRUE(Label("StatusSettings")
+                    ->toolTip()
+                    .endsWith(QStringLiteral("[WBGT] Alert=abc is no heat-stress index 0 to 60: 28 is used")))
+        << Label("StatusSettings")->toolTip().toStdString();
 }
 
 // Kept running past midnight: yesterday's file ends, today's begins.
@@ -785,14 +798,14 @@ protected:
 
 TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime) {
     ShowWindow();
-    EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
     EXPECT_EQ(GridRow(14)[colTemperature],
               QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
     EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[colYesterday], "", GridRow(15)[colWbgt], "", ""}));
     EXPECT_FALSE(GridRow(15)[colYesterday].isEmpty()); // yesterday's index
-    EXPECT_EQ(form->StatusSource->text(),
+    EXPECT_EQ(Label("StatusSource")->text(),
               QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在"));
-    EXPECT_EQ(form->StatusFailure->text(), QString());
+    EXPECT_EQ(Label("StatusFailure")->text(), QString());
     EXPECT_EQ(Requests().size(), 14u);
 
     // Nothing new: one small request, the grid as it was.
@@ -806,7 +819,7 @@ TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime)
     EXPECT_EQ(Requests(), (std::vector<std::string>{"latest_time.txt", "point/72086/20260720_12.json",
                                                     "point/72086/20260720_15.json"}));
     EXPECT_FALSE(GridRow(15)[colToday].isEmpty());
-    EXPECT_EQ(form->StatusSource->text(),
+    EXPECT_EQ(Label("StatusSource")->text(),
               QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　15:00現在"));
     EXPECT_TRUE(ErrorMessages().isEmpty()) << ErrorMessages().join(u'\n').toStdString();
 }
@@ -817,27 +830,29 @@ TEST_F(AmedasWindowTest, AFailedRefreshKeepsTheGridAndSaysSinceWhenInTheStatusSt
     service.Replace("latest_time.txt", 500, "");
     Tick();
     EXPECT_EQ(AllRows(), before);
-    EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")))
-        << form->StatusFailure->text().toStdString();
-    EXPECT_TRUE(
-        form->StatusFailure->toolTip().endsWith(QStringLiteral("latest_time.txt: HTTP/1.1 500 Internal Server Error")));
+    EXPECT_TRUE(Label("StatusFailure")->text().startsWith(QStringLiteral("更新できませんでした（最終更新 ")))
+        << Label("StatusFailure")->text().toStdString();
+    EXPECT_TRUE(Label("StatusFailure")
+                    ->toolTip()
+                    .endsWith(QStringLiteral("latest_time.txt: HTTP/1.1 500 Internal Server Error")));
     // The grid still shows the agency's data.
-    EXPECT_EQ(form->StatusSource->text(),
+    EXPECT_EQ(Label("StatusSource")->text(),
               QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在"));
     ASSERT_EQ(ErrorMessages().size(), 1);
 
     service.ClearReplacements();
     service.SetLatest(Jst(2026, 7, 20, 15, 0));
     Tick();
-    EXPECT_EQ(form->StatusFailure->text(), QString());
+    EXPECT_EQ(Label("StatusFailure")->text(), QString());
 }
 
 TEST_F(AmedasWindowTest, BlocksTheServiceDoesNotHaveAreSaidInTheStatusStrip) {
     service.Replace("point/72086/20260719_06.json", 404, "");
     service.Replace("point/72086/20260720_09.json", 404, "");
     ShowWindow();
-    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータがありません、本日の一部のデータがありません"));
-    EXPECT_TRUE(form->StatusFailure->toolTip().contains(QStringLiteral("20260719_06.json: HTTP/1.1 404 Not Found")));
+    EXPECT_EQ(Label("StatusFailure")->text(),
+              QStringLiteral("前日のデータがありません、本日の一部のデータがありません"));
+    EXPECT_TRUE(Label("StatusFailure")->toolTip().contains(QStringLiteral("20260719_06.json: HTTP/1.1 404 Not Found")));
     EXPECT_EQ(GridRow(7)[colYesterday], QString());
     EXPECT_EQ(GridRow(10)[colToday], QString());
     EXPECT_FALSE(GridRow(13)[colToday].isEmpty());
@@ -845,8 +860,8 @@ TEST_F(AmedasWindowTest, BlocksTheServiceDoesNotHaveAreSaidInTheStatusStrip) {
     service.ClearReplacements();
     service.SetLatest(Jst(2026, 7, 20, 15, 0));
     Tick();
-    EXPECT_EQ(form->StatusFailure->text(), QString());
-    EXPECT_EQ(form->StatusFailure->toolTip(), QString());
+    EXPECT_EQ(Label("StatusFailure")->text(), QString());
+    EXPECT_EQ(Label("StatusFailure")->toolTip(), QString());
 }
 
 TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNothing) {
@@ -855,10 +870,12 @@ TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNoth
     EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
     EXPECT_EQ(GridRow(14)[colYesterday], QString());
     // Never fetched before, yet today is fresh: no 「まだ一度も取得できていません」, and both credits stand.
-    EXPECT_EQ(form->StatusFailure->text(), QStringLiteral("前日のデータを取得できませんでした"));
-    EXPECT_TRUE(form->StatusSource->text().startsWith(
-        QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在")))
-        << form->StatusSource->text().toStdString();
+    EXPECT_EQ(Label("StatusFailure")->text(), QStringLiteral("前日のデータを取得できませんでした"));
+    EXPECT_TRUE(
+        Label("StatusSource")
+            ->text()
+            .startsWith(QStringLiteral("出典：気象庁ホームページ　出典：環境省熱中症予防情報サイト　14:50現在")))
+        << Label("StatusSource")->text().toStdString();
 
     service.ClearReplacements();
     Tick();
@@ -867,9 +884,9 @@ TEST_F(AmedasWindowTest, AFailedYesterdayStillShowsTodayAndAnImplausibleTimeNoth
     service.Replace("latest_time.txt", 200, "9999-12-31T23:50:00+09:00");
     Tick();
     EXPECT_EQ(AllRows(), before);
-    EXPECT_EQ(form->Panel1->text(), QStringLiteral("2026/7/20 高松 不快指数"));
-    EXPECT_TRUE(form->StatusFailure->text().startsWith(QStringLiteral("気象庁の最新時刻が不自然です")))
-        << form->StatusFailure->text().toStdString();
+    EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_TRUE(Label("StatusFailure")->text().startsWith(QStringLiteral("気象庁の最新時刻が不自然です")))
+        << Label("StatusFailure")->text().toStdString();
 }
 
 TEST_F(AmedasWindowTest, APasswordInTheBaseIsNeitherLoggedNorShown) {
@@ -880,8 +897,8 @@ TEST_F(AmedasWindowTest, APasswordInTheBaseIsNeitherLoggedNorShown) {
     ShowWindow();
     ASSERT_FALSE(ErrorMessages().isEmpty());
     EXPECT_FALSE(ReadBytes(DayLogPath(dir.path())).contains("secret"));
-    EXPECT_FALSE(form->StatusFailure->toolTip().contains(QStringLiteral("secret")));
-    EXPECT_TRUE(form->StatusFailure->toolTip().contains(QStringLiteral("latest_time.txt")));
+    EXPECT_FALSE(Label("StatusFailure")->toolTip().contains(QStringLiteral("secret")));
+    EXPECT_TRUE(Label("StatusFailure")->toolTip().contains(QStringLiteral("latest_time.txt")));
 }
 
 TEST_F(AmedasWindowTest, TheTrayRecoversWithTheNextSuccessEvenWhenTheLatestTimeHasNotMoved) {
@@ -899,7 +916,7 @@ TEST_F(AmedasWindowTest, TheLastSuccessIsShownInJapansTime) {
     ShowWindow();
     service.Replace("latest_time.txt", 500, "");
     Tick();
-    const QString text = form->StatusFailure->text();
+    const QString text = Label("StatusFailure")->text();
     // The clock may pass a minute between the refresh and here.
     EXPECT_TRUE(
         text == QStringLiteral("更新できませんでした（最終更新 %1）").arg(JstNow().toString(QStringLiteral("H:mm"))) ||
@@ -928,7 +945,7 @@ TEST_F(AmedasWindowTest, SettingsThatNameNoStationOrNoKnownSourceAskForNothing) 
         EXPECT_EQ(GridRow(1), QStringList({"1", "", "", "", "", "", "", ""})) << c.key;
         ASSERT_FALSE(ErrorMessages().isEmpty()) << c.key;
         EXPECT_TRUE(ErrorMessages().last().contains(c.logged)) << ErrorMessages().last().toStdString();
-        EXPECT_FALSE(form->StatusFailure->text().isEmpty());
+        EXPECT_FALSE(Label("StatusFailure")->text().isEmpty());
         program.reset();
         form = nullptr;
     }
@@ -956,7 +973,7 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     EXPECT_EQ(GridRow(15)[colWbgt], QStringLiteral("予") + WbgtCell(at15));
     EXPECT_EQ(GridRow(16)[colWbgt], QString());
     // The next forecast is in view below the latest hour.
-    const StringGrid& grid = *form->StringGrid1;
+    const StringGrid& grid = Grid();
     EXPECT_EQ(grid.TopRow() + grid.VisibleRowCount() - 1, 15);
 
     const QImage shot = grid.viewport()->grab().toImage();
@@ -971,12 +988,12 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     EXPECT_TRUE(tip.contains(QStringLiteral("14:00 発表"))) << tip.toStdString();
     EXPECT_TRUE(grid.OnToolTip(colTemperature, 14).contains(QStringLiteral("前日の暑さ指数 ")))
         << grid.OnToolTip(colTemperature, 14).toStdString();
-    EXPECT_TRUE(form->StatusWbgt->isVisible());
-    EXPECT_TRUE(form->StatusWbgt->text().startsWith(QStringLiteral("暑さ指数 本日最高 ")))
-        << form->StatusWbgt->text().toStdString();
-    EXPECT_TRUE(form->StatusWbgt->text().contains(QStringLiteral("明日最高 ")));
+    EXPECT_TRUE(Label("StatusWbgt")->isVisible());
+    EXPECT_TRUE(Label("StatusWbgt")->text().startsWith(QStringLiteral("暑さ指数 本日最高 ")))
+        << Label("StatusWbgt")->text().toStdString();
+    EXPECT_TRUE(Label("StatusWbgt")->text().contains(QStringLiteral("明日最高 ")));
     EXPECT_TRUE(
-        form->StatusWbgt->toolTip().contains(QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成")));
+        Label("StatusWbgt")->toolTip().contains(QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成")));
     // The legend gives the five levels with the ministry's advice.
     const QString legend = form->LegendText();
     for (int level = 0; level < 5; ++level) {
@@ -1030,28 +1047,29 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
         service.SetLatest(c.latest);
         const size_t before = service.WbgtRequests().size();
         ShowWindow();
-        const QString status = form->StatusWbgt->text();
-        EXPECT_EQ(form->StatusWbgt->isVisible(), *c.status != 0) << status.toStdString();
+        const QString status = Label("StatusWbgt")->text();
+        EXPECT_EQ(Label("StatusWbgt")->isVisible(), *c.status != 0) << status.toStdString();
         if (*c.status == 0) {
             EXPECT_TRUE(status.isEmpty()) << status.toStdString();
         } else {
             EXPECT_TRUE(status.startsWith(QString::fromUtf8(c.status))) << status.toStdString();
         }
-        EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QString::fromUtf8(c.statusToolTip)))
-            << form->StatusWbgt->toolTip().toStdString();
+        EXPECT_TRUE(Label("StatusWbgt")->toolTip().contains(QString::fromUtf8(c.statusToolTip)))
+            << Label("StatusWbgt")->toolTip().toStdString();
         bool filled = false;
         for (int row = 1; row <= 24; ++row)
             filled = filled || !GridRow(row)[colWbgt].isEmpty();
         EXPECT_EQ(filled, c.columnFilled);
         // The observations are shown whatever the index does.
         EXPECT_FALSE(GridRow(1)[colToday].isEmpty());
-        EXPECT_EQ(form->StatusSource->text().contains(QStringLiteral("出典：環境省熱中症予防情報サイト")),
+        EXPECT_EQ(Label("StatusSource")->text().contains(QStringLiteral("出典：環境省熱中症予防情報サイト")),
                   c.columnFilled);
         if (std::string(c.name) == "alert today") {
             // The alert is bold and painted in the warning ink, not the plain text colour.
-            EXPECT_TRUE(form->StatusWbgt->font().bold());
-            EXPECT_TRUE(Reddish(PaintedInk(form->StatusWbgt))) << PaintedInk(form->StatusWbgt).name().toStdString();
-            EXPECT_TRUE(form->StatusWbgt->toolTip().contains(QStringLiteral("熱中症警戒アラート：香川県（")));
+            EXPECT_TRUE(Label("StatusWbgt")->font().bold());
+            EXPECT_TRUE(Reddish(PaintedInk(Label("StatusWbgt"))))
+                << PaintedInk(Label("StatusWbgt")).name().toStdString();
+            EXPECT_TRUE(Label("StatusWbgt")->toolTip().contains(QStringLiteral("熱中症警戒アラート：香川県（")));
             EXPECT_TRUE(status.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）香川県")))
                 << status.toStdString();
             EXPECT_TRUE(status.contains(QStringLiteral("熱中症特別警戒アラート 発表中（明日）香川県")))
@@ -1065,7 +1083,7 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
             EXPECT_EQ(service.WbgtRequests().size(), before);
         }
         if (std::string(c.name) == "not a point") {
-            EXPECT_EQ(form->StatusSource->toolTip(), QStringLiteral("この地点の暑さ指数は提供されていません"));
+            EXPECT_EQ(Label("StatusSource")->toolTip(), QStringLiteral("この地点の暑さ指数は提供されていません"));
         }
         if (std::string(c.name) == "broken estimates") {
             EXPECT_TRUE(status.contains(QStringLiteral("暑さ指数を一部読めませんでした"))) << status.toStdString();
@@ -1084,7 +1102,7 @@ namespace {
 TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine) {
     ShowWindow();
     ASSERT_FALSE(GridRow(14)[colWbgt].isEmpty());
-    ASSERT_TRUE(form->StatusWbgt->isVisible());
+    ASSERT_TRUE(Label("StatusWbgt")->isVisible());
     auto today = std::make_shared<TDisComfs>();
     for (int hour = 1; hour <= 24; ++hour)
         today->AddReading(hour, hour <= 2 ? std::optional<float>(20.0f) : std::nullopt, 50.0f);
@@ -1094,7 +1112,7 @@ TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine
     emit program->Refresh()->Answered(readings);
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(GridRow(row)[colWbgt], QString()) << row;
-    EXPECT_FALSE(form->StatusWbgt->isVisible());
+    EXPECT_FALSE(Label("StatusWbgt")->isVisible());
     EXPECT_FALSE(program->TrayIcon()->ToolTip().contains(QStringLiteral("暑さ指数")));
 }
 
@@ -1120,7 +1138,7 @@ TEST_F(AmedasWindowTest, ARefreshThatChangesNothingRepaintsNoCell) {
     ShowWindow();
     ASSERT_FALSE(GridRow(14)[colWbgt].isEmpty());
     QTest::qWait(100);
-    PaintCounter counter(form->StringGrid1->viewport());
+    PaintCounter counter(Grid().viewport());
     Tick();
     QTest::qWait(100);
     EXPECT_EQ(counter.paints, 0);
