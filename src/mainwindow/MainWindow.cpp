@@ -5,7 +5,6 @@
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/WindowPlacement.h"
 #include "observation/HourIndex.h"
-#include "observation/WbgtFiles.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
@@ -52,11 +51,6 @@ const QStringList kHeadings = {QStringLiteral("時刻"),
 // The bar column gives way to the others down to this, and grows up to the longest bar.
 constexpr int kNarrowestBar = 100;
 constexpr int kWidestBar = 500;
-// The ministry's colours are written 0xRRGGBB; cells are painted from 0x00BBGGRR.
-quint32 BgrOfRgb(quint32 rgb) {
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
 // QLabel lays out and repaints on every setText, also of the text it shows:
 // a refresh that changes nothing must cost no repaint.
 void SetLabelText(QLabel* label, const QString& text) {
@@ -96,6 +90,18 @@ void TFormMain::CreateComponents() {
     setFont(font);
     setBackgroundRole(QPalette::Button);
 
+    CreateGrid();
+    CreateStatusStrip();
+    CreateActions();
+
+    // The initial client area is 733 × 292. Where it goes is the window
+    // system's to choose (at 0, 0 the title bar would be off the screen), and
+    // the placement fits it to a smaller screen.
+    resize(733, 292);
+}
+
+// The header, the grid and the heat-stress line under it.
+void TFormMain::CreateGrid() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +131,17 @@ void TFormMain::CreateComponents() {
     StatusWbgt->hide();
     layout->addWidget(StatusWbgt);
     setCentralWidget(central);
+    Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Panel1->installEventFilter(this);
+    StatusWbgt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    StringGrid1->OnToolTip = [this](int, int row) {
+        if (row == 0)
+            return LegendText();
+        return model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
+    };
+}
 
+void TFormMain::CreateStatusStrip() {
     StatusSource = new QLabel(this);
     StatusSource->setObjectName(QStringLiteral("StatusSource"));
     StatusFailure = new QLabel(this);
@@ -145,11 +161,11 @@ void TFormMain::CreateComponents() {
     // a long one is cut, and never widens the window.
     for (QLabel* label : {Panel1, StatusSource, StatusFailure, StatusLog, StatusSettings, StatusWbgt})
         label->setTextFormat(Qt::PlainText);
-    StatusWbgt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    Panel1->installEventFilter(this);
     UpdateStatusInk();
+}
 
+// The commands, their shortcuts and the popup menu.
+void TFormMain::CreateActions() {
     Act_GetURLData = NamedAction(QStringLiteral("URLからデーター取込"), QStringLiteral("Act_GetURLData"), this);
     Act_Conf = NamedAction(QStringLiteral("ポイント設定(&P)"), QStringLiteral("Act_Conf"), this);
     ActEnd = NamedAction(QStringLiteral("終了(&X)"), QStringLiteral("ActEnd"), this);
@@ -182,16 +198,6 @@ void TFormMain::CreateComponents() {
         connect(target, &QWidget::customContextMenuRequested, this,
                 [this, target](const QPoint& at) { PopupMenu1->popup(target->mapToGlobal(at)); });
     }
-
-    // The initial client area is 733 × 292. Where it goes is the window
-    // system's to choose (at 0, 0 the title bar would be off the screen), and
-    // the placement fits it to a smaller screen.
-    resize(733, 292);
-    StringGrid1->OnToolTip = [this](int, int row) {
-        if (row == 0)
-            return LegendText();
-        return model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
-    };
 }
 
 void TFormMain::FormCreate() {
@@ -403,25 +409,19 @@ void TFormMain::ShowWbgtLine(const TStatusLine& line) {
 }
 
 QString TFormMain::LegendText() {
-    static const char* const ranges[] = {"55未満",       "55以上60未満", "60以上65未満", "65以上70未満",
-                                         "70以上75未満", "75以上80未満", "80以上85未満", "85以上"};
-    QString rows;
-    for (int band = 0; band < 8; ++band) {
-        const QColor fill = ColorOf(TDisComf::BandColors[size_t(band)]);
-        rows += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
-                               "<td>&nbsp;%4</td></tr>")
-                    .arg(fill.name(), ReadableInkOn(fill).name(), QString::fromUtf8(ranges[band]),
-                         TDisComf::FeelingWords[size_t(band)]);
-    }
-    static const char* const wbgtRanges[] = {"21未満", "21以上25未満", "25以上28未満", "28以上31未満", "31以上"};
-    QString levels;
-    for (int level = 4; level >= 0; --level) {
-        const QColor fill = ColorOf(BgrOfRgb(WbgtLevelRgb(level)));
-        levels += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
-                                 "<td>&nbsp;%4&nbsp;</td><td>&nbsp;%5</td></tr>")
-                      .arg(fill.name(), ReadableInkOn(fill).name(), QString::fromUtf8(wbgtRanges[level]),
-                           WbgtLevelName(level), WbgtLevelAdvice(level).toHtmlEscaped());
-    }
+    const auto table = [](const std::vector<TLegendRow>& legend) {
+        QString rows;
+        for (const TLegendRow& row : legend) {
+            const QColor fill = ColorOf(row.color);
+            rows += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
+                                   "<td>&nbsp;%4&nbsp;</td><td>&nbsp;%5</td></tr>")
+                        .arg(fill.name(), ReadableInkOn(fill).name(), row.range, row.words.toHtmlEscaped(),
+                             row.advice.toHtmlEscaped());
+        }
+        return rows;
+    };
+    const QString rows = table(DiscomfortLegend());
+    const QString levels = table(WbgtLegend());
     return QStringLiteral("<p><b>不快指数の色と体感</b></p><table cellspacing=\"2\">%1</table>"
                           "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
                           "帯の長さは指数100で列の幅いっぱいです。</p>"
@@ -477,7 +477,7 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
             italic.setItalic(true);
             canvas.setFont(italic);
         }
-        fillWithText(BgrOfRgb(WbgtLevelRgb(WbgtLevel(*values.wbgt))));
+        fillWithText(values.wbgtColor);
         canvas.setFont(font);
     } else if (ACol == colBar && values.todayIndex) {
         canvas.fillRect(textRect, grid.palette().color(QPalette::Base));

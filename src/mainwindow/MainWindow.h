@@ -84,6 +84,9 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateGrid();
+    void CreateStatusStrip();
+    void CreateActions();
     void ShowHeader();
     void ShowGridTexts();
     void ShowWbgtLine(const TStatusLine& line);

@@ -1,5 +1,6 @@
 #include "observation/WindowModel.h"
 
+#include "observation/WbgtFiles.h"
 #include "platform/JstClock.h"
 
 #include <QStringList>
@@ -147,6 +148,29 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
             TStatusLine::Kind::Failure};
 }
 
+quint32 WbgtLevelColor(int level) {
+    const quint32 rgb = WbgtLevelRgb(level);
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+std::vector<TLegendRow> DiscomfortLegend() {
+    static const char* const ranges[] = {"55未満",       "55以上60未満", "60以上65未満", "65以上70未満",
+                                         "70以上75未満", "75以上80未満", "80以上85未満", "85以上"};
+    std::vector<TLegendRow> rows;
+    for (size_t band = 0; band < TDisComf::BandColors.size(); ++band)
+        rows.push_back({QString::fromUtf8(ranges[band]), TDisComf::BandColors[band], TDisComf::FeelingWords[band], {}});
+    return rows;
+}
+
+std::vector<TLegendRow> WbgtLegend() {
+    static const char* const ranges[] = {"21未満", "21以上25未満", "25以上28未満", "28以上31未満", "31以上"};
+    std::vector<TLegendRow> rows;
+    for (int level = 4; level >= 0; --level)
+        rows.push_back(
+            {QString::fromUtf8(ranges[level]), WbgtLevelColor(level), WbgtLevelName(level), WbgtLevelAdvice(level)});
+    return rows;
+}
+
 const QString TDayGrid::ForecastMark = QStringLiteral("予");
 
 TDayGrid::TDayGrid() {
@@ -205,6 +229,7 @@ bool TDayGrid::ShowWbgt(const TWbgtReadings& wbgt) {
     for (size_t i = 0; i < rows_.size(); ++i) {
         TGridRow& row = rows_[i];
         row.wbgt.reset();
+        row.wbgtColor = 0;
         row.wbgtForecast = false;
         if (read && wbgt.today[i]) {
             row.wbgt = wbgt.today[i];
@@ -212,6 +237,8 @@ bool TDayGrid::ShowWbgt(const TWbgtReadings& wbgt) {
             row.wbgt = wbgt.forecast[i];
             row.wbgtForecast = true;
         }
+        if (row.wbgt)
+            row.wbgtColor = WbgtLevelColor(WbgtLevel(*row.wbgt));
         const QString text =
             !row.wbgt ? QString() : (row.wbgtForecast ? ForecastMark : QString()) + WbgtText(*row.wbgt);
         changed = changed || row.texts[colWbgt] != text;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 // What the window shows, decided here without widgets, so that each rule is
 // tested as a table; the window only paints it.
@@ -57,6 +58,23 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
 // for the source's tooltip; empty otherwise.
 QString WbgtSourceNote(const TWbgtReadings& wbgt);
 
+// A heat-stress level's colour as the grid paints it (0x00BBGGRR, as the
+// discomfort bands'); the ministry writes it 0xRRGGBB.
+quint32 WbgtLevelColor(int level);
+
+// One row of the colour legend: the range of values, its colour (0x00BBGGRR),
+// its words and, for a heat-stress level, the ministry's advice.
+struct TLegendRow {
+    QString range;
+    quint32 color = 0;
+    QString words;
+    QString advice;
+};
+// The discomfort index's eight bands, coolest first.
+std::vector<TLegendRow> DiscomfortLegend();
+// The heat-stress index's five levels, most dangerous first.
+std::vector<TLegendRow> WbgtLegend();
+
 // The grid's columns.
 enum TGridColumn {
     colHour,
@@ -77,6 +95,8 @@ struct TGridRow {
     quint32 todayColor = 0;
     std::optional<float> yesterdayIndex;
     std::optional<float> wbgt;
+    // The level's colour of the heat-stress value.
+    quint32 wbgtColor = 0;
     bool wbgtForecast = false;
     // What the row's tooltip says of each day's hour.
     QString todaySummary;

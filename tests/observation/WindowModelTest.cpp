@@ -1,5 +1,6 @@
 #include "observation/WindowModel.h"
 
+#include "observation/HourIndex.h"
 #include "platform/JstClock.h"
 
 #include <functional>
@@ -204,6 +205,8 @@ TEST(DayGrid, TheHeatStressColumnShowsEstimatesThenMarkedForecasts) {
     EXPECT_TRUE(grid.ShowWbgt(wbgt));
     EXPECT_EQ(grid.Rows()[13].texts[colWbgt], QStringLiteral("28.4"));
     EXPECT_EQ(grid.Rows()[14].texts[colWbgt], QStringLiteral("予30.1"));
+    // Painted in the level's colour: 28.4 is 厳重警戒's orange, #ff9600 as the ministry writes it.
+    EXPECT_EQ(grid.Rows()[13].wbgtColor, 0x000096FFu);
     EXPECT_TRUE(grid.Rows()[14].wbgtForecast);
     EXPECT_TRUE(grid.HourToolTip(15, kNow).endsWith(QStringLiteral("暑さ指数（予報）30.1（厳重警戒）　14:25 発表")));
     EXPECT_TRUE(
@@ -293,6 +296,24 @@ TEST(WindowModel, TheSettingsLineSaysWhatCouldNotBeReadBeforeWhatCannotBeUsed) {
     const TStatusLine warned = SettingsLine({}, {QStringLiteral("[Alert] Band=x"), QStringLiteral("[WBGT] Alert=y")});
     EXPECT_EQ(warned.text, QStringLiteral("設定の値を一部使えません"));
     EXPECT_TRUE(warned.toolTip.endsWith(QStringLiteral("[Alert] Band=x\n[WBGT] Alert=y")));
+}
+
+TEST(WindowModel, TheLegendGivesEachBandAndLevelWithItsRangeAndColour) {
+    const std::vector<TLegendRow> bands = DiscomfortLegend();
+    ASSERT_EQ(bands.size(), 8u);
+    EXPECT_EQ(bands.front().range, QStringLiteral("55未満"));
+    EXPECT_EQ(bands.back().range, QStringLiteral("85以上"));
+    for (size_t band = 0; band < bands.size(); ++band) {
+        EXPECT_EQ(bands[band].color, TDisComf::BandColors[band]);
+        EXPECT_EQ(bands[band].words, TDisComf::FeelingWords[band]);
+    }
+    const std::vector<TLegendRow> levels = WbgtLegend();
+    ASSERT_EQ(levels.size(), 5u);
+    EXPECT_EQ(levels.front().range, QStringLiteral("31以上"));
+    EXPECT_EQ(levels.front().words, QStringLiteral("危険"));
+    EXPECT_EQ(levels.front().color, WbgtLevelColor(4));
+    EXPECT_EQ(levels.back().range, QStringLiteral("21未満"));
+    EXPECT_FALSE(levels.back().advice.isEmpty());
 }
 
 } // namespace
