@@ -86,10 +86,16 @@ void BareBlockGetAndRepaint(benchmark::State& state) {
 }
 BENCHMARK(BareBlockGetAndRepaint)->Unit(benchmark::kMicrosecond);
 
+// Its own function, so that callgrind can count one unmoved refresh's
+// instructions: --toggle-collect='*RefreshWithTheLatestTimeUnmoved*'.
+[[gnu::noinline]] void RefreshWithTheLatestTimeUnmoved(Window& window) {
+    window.Refresh(false);
+}
+
 void UnmovedRefresh(benchmark::State& state) {
     Window window;
     for (auto _ : state)
-        window.Refresh(false);
+        RefreshWithTheLatestTimeUnmoved(window);
 }
 BENCHMARK(UnmovedRefresh)->Unit(benchmark::kMicrosecond);
 

@@ -337,6 +337,11 @@ void TFormMain::ShowStatusLine(QLabel* label, const TStatusLine& line) {
 void TFormMain::ShowHeader() {
     const QString header = model_ ? model_->Header() : QString();
     const int room = std::max(0, Panel1->contentsRect().width() - 8);
+    // Measuring the header is the costliest step of a refresh that changed nothing.
+    if (header == headerShown_ && room == headerRoom_)
+        return;
+    headerShown_ = header;
+    headerRoom_ = room;
     const QFontMetrics metrics(Panel1->font());
     const QString shown =
         metrics.horizontalAdvance(header) <= room ? header : metrics.elidedText(header, Qt::ElideMiddle, room);

@@ -100,6 +100,9 @@ private:
     // What the window shows; set by the first Show.
     const TWindowModel* model_ = nullptr;
     QString placementFailure_;
+    // The header as last fitted, and the room it was fitted to.
+    QString headerShown_;
+    int headerRoom_ = -1;
     bool wbgtWarn_ = false;
     bool activated_ = false;
     bool closed_ = false;

@@ -50,6 +50,8 @@ TProgram::TProgram() {
     refresh_ = new TRefresh(this);
     connect(refresh_, &TRefresh::Answered, this,
             [this](const TDayReadings& readings) { Guarded([&] { OnAnswered(readings); }); });
+    connect(refresh_, &TRefresh::WbgtAnswered, this,
+            [this](const TWbgtReadings& wbgt) { Guarded([&] { OnWbgtAnswered(wbgt); }); });
     connect(refresh_, &TRefresh::Finished, this, &TProgram::RefreshFinished);
 
     tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Conf, form->ActEnd}, this);
@@ -136,6 +138,17 @@ void TProgram::OnAnswered(const TDayReadings& readings) {
         notifications += trayModel_.WbgtRefreshed(pointName, readings.wbgt);
     }
     formMain_->Show(windowModel_, daysChanged);
+    Announce(notifications);
+}
+
+void TProgram::OnWbgtAnswered(const TWbgtReadings& wbgt) {
+    windowModel_.WbgtAnswered(wbgt, JstNow());
+    const QList<TNotification> notifications = trayModel_.WbgtRefreshed(windowModel_.PointName(), wbgt);
+    formMain_->Show(windowModel_, false);
+    Announce(notifications);
+}
+
+void TProgram::Announce(const QList<TNotification>& notifications) {
     tray_->Show(trayModel_);
     for (const TNotification& notification : notifications)
         tray_->Notify(notification);

@@ -63,6 +63,8 @@ private:
     void ShowSettingsLine();
     void StartTimer();
     void OnAnswered(const TDayReadings& readings);
+    void OnWbgtAnswered(const TWbgtReadings& wbgt);
+    void Announce(const QList<TNotification>& notifications);
     void OnClosing();
     void OnClosed();
     void LoadCatalogueOnce();

@@ -68,12 +68,9 @@ TDayReadings TAmedasSource::Result() const {
             result.summary = QStringLiteral("気象庁の最新時刻が不自然です");
         return result;
     }
-    auto today = std::make_shared<TDayHours>();
-    auto yesterday = std::make_shared<TDayHours>();
-    FillDays(*today, *yesterday);
     result.day = Today();
-    result.today = today;
-    result.yesterday = yesterday;
+    result.today = today_;
+    result.yesterday = yesterday_;
     if (!yesterdayError_.isEmpty()) {
         result.failed = TDayReadings::Failed::Yesterday;
         result.message = yesterdayError_;
@@ -242,6 +239,11 @@ void TAmedasSource::Complete() {
     missing_ = std::move(pendingMissing_);
     pendingMissing_.clear();
     yesterdayError_ = pendingYesterdayError_;
+    auto today = std::make_shared<TDayHours>();
+    auto yesterday = std::make_shared<TDayHours>();
+    FillDays(*today, *yesterday);
+    today_ = std::move(today);
+    yesterday_ = std::move(yesterday);
     Forget();
     Finish(QString());
 }

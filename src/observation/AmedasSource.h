@@ -97,6 +97,10 @@ private:
     QDateTime latest_;
     QString latestStation_;
     Readings readings_;
+    // The days of the last successful read, made once: an unmoved latest
+    // time answers with them as they are.
+    std::shared_ptr<const TDayHours> today_;
+    std::shared_ptr<const TDayHours> yesterday_;
     std::vector<TDayReadings::TMissingBlock> missing_;
     std::vector<TDayReadings::TMissingBlock> pendingMissing_;
     Readings pendingReadings_;

@@ -67,16 +67,24 @@ void TRefresh::OnSourceFinished() {
     // The day the window shows: the service's latest time, or the clock's for pages.
     const QDateTime shownAt = read_.observedAt.isValid() ? read_.observedAt : JstNow();
     readingWbgt_ = true;
-    if (wbgt_->Start(wbgtBase_, station_, shownAt))
-        OnWbgtFinished();
+    if (wbgt_->Start(wbgtBase_, station_, shownAt)) {
+        readingWbgt_ = false;
+        read_.wbgt = wbgt_->Result();
+        Answer(read_);
+        return;
+    }
+    read_.wbgt = wbgt_->Result();
+    if (read_.failed != TDayReadings::Failed::Nothing)
+        WriteErrorLog(GetEIP(), kRefresh + u':' + read_.message);
+    emit Answered(read_);
 }
 
 void TRefresh::OnWbgtFinished() {
     if (!readingWbgt_)
         return;
     readingWbgt_ = false;
-    read_.wbgt = wbgt_->Result();
-    Answer(read_);
+    ScopeGuard end([this] { End(); });
+    emit WbgtAnswered(wbgt_->Result());
 }
 
 void TRefresh::Answer(const TDayReadings& readings) {

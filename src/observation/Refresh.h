@@ -12,8 +12,10 @@ class TPageSource;
 class TWbgtSource;
 
 // The refresh: reads today and yesterday from the source the settings name
-// and, once they are read, the heat-stress index of the same station and day,
-// and answers with the readings or what failed. Only one runs at a time; a
+// and answers with them (or what failed) at once; then reads the heat-stress
+// index of the same station and day and answers with it, so that a slow
+// ministry never holds back the days. Until its files answer, the days carry
+// the index as it was last read. Only one runs at a time; a
 // start while one runs starts nothing. Every refresh writes its start line,
 // its failure, if any, and its end line to the trace sink.
 class TRefresh : public QObject {
@@ -32,8 +34,11 @@ public:
     TWbgtSource& Wbgt() const { return *wbgt_; }
 
 signals:
-    // The answer of a refresh, before its end line.
+    // The days read, or what failed; before the end line when the heat-stress
+    // index is not read or needed no file.
     void Answered(const TDayReadings& readings);
+    // The heat-stress index, once its files have answered, before the end line.
+    void WbgtAnswered(const TWbgtReadings& wbgt);
     // A refresh has written its end line, answered or abandoned.
     void Finished();
 

@@ -162,6 +162,8 @@ void TWbgtSource::ChooseFiles(const QDate& day, const QList<QDateTime>& alertIss
 void TWbgtSource::Forget() {
     files_ = {};
     built_ = false;
+    // Another station's readings must never be shown as this one's.
+    result_ = {};
     schedules_.clear();
     failures_.clear();
     forecast_.reset();

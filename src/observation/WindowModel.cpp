@@ -274,16 +274,31 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     }
     const bool daysChanged = showDays && grid_.ShowDays(readings.day, *readings.today, readings.yesterday.get());
     SetHeader(readings.day);
-    grid_.ShowWbgt(readings.wbgt);
-    wbgtLine_ = WbgtStatusLine(readings.wbgt, now);
-    sourceToolTip_ = WbgtSourceNote(readings.wbgt);
+    shown_ = readings;
+    lastSuccess_ = now;
+    ShowWbgt(readings.wbgt, now);
+    return daysChanged;
+}
+
+void TWindowModel::WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now) {
+    shown_.wbgt = wbgt;
+    ShowWbgt(wbgt, now);
+}
+
+void TWindowModel::ShowWbgt(const TWbgtReadings& wbgt, const QDateTime& now) {
+    grid_.ShowWbgt(wbgt);
+    wbgtLine_ = WbgtStatusLine(wbgt, now);
+    sourceToolTip_ = WbgtSourceNote(wbgt);
+    ShowStrip();
+}
+
+// The ministry is credited while any of its values is shown.
+void TWindowModel::ShowStrip() {
     const bool wbgtShown =
         std::any_of(grid_.Rows().begin(), grid_.Rows().end(), [](const TGridRow& row) { return row.wbgt.has_value(); });
-    const TSourceStrip strip = StripAfterRefresh(readings, wbgtShown);
+    const TSourceStrip strip = StripAfterRefresh(shown_, wbgtShown);
     source_ = strip.source;
     notice_ = strip.notice;
-    lastSuccess_ = now;
-    return daysChanged;
 }
 
 void TWindowModel::Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now) {

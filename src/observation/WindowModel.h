@@ -142,6 +142,8 @@ public:
     // latest time had not moved and the grid already shows it). True when the
     // grid's days changed, so that the latest hour is brought into view.
     bool Answered(const TDayReadings& readings, bool showDays, const QDateTime& now);
+    // The heat-stress index read after the days: its column, its line and the credits.
+    void WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now);
     // A refresh that showed nothing: the grid stays; the strip says what
     // failed and since when. Before any success the header still names the point.
     void Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now);
@@ -170,8 +172,12 @@ public:
 
 private:
     void SetHeader(const QDate& day);
+    void ShowWbgt(const TWbgtReadings& wbgt, const QDateTime& now);
+    void ShowStrip();
 
     TDayGrid grid_;
+    // The last answer that showed the days, for the strip's credits and notices.
+    TDayReadings shown_;
     QString pointName_;
     QString header_;
     QString source_;

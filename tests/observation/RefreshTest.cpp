@@ -20,8 +20,15 @@ protected:
         settings.YesterdayPrefix = pages.YesterdayPrefix();
         settings.Source = QStringLiteral("pages");
         settings.AmedasBase = service.Base();
-        QObject::connect(&refresh, &TRefresh::Answered,
-                         [this](const TDayReadings& readings) { answers.push_back(readings); });
+        QObject::connect(&refresh, &TRefresh::Answered, [this](const TDayReadings& readings) {
+            answers.push_back(readings);
+            events.append(QStringLiteral("days"));
+        });
+        QObject::connect(&refresh, &TRefresh::WbgtAnswered, [this](const TWbgtReadings& wbgt) {
+            wbgtAnswers.push_back(wbgt);
+            events.append(QStringLiteral("wbgt"));
+        });
+        QObject::connect(&refresh, &TRefresh::Finished, [this] { events.append(QStringLiteral("end")); });
     }
 
     // Starts a refresh and waits for its end line.
@@ -44,6 +51,8 @@ protected:
     TIniFileData settings;
     TRefresh refresh;
     std::vector<TDayReadings> answers;
+    std::vector<TWbgtReadings> wbgtAnswers;
+    QStringList events;
 };
 
 TEST_F(RefreshTest, AnswersWithBothDaysAsValuesBetweenItsStartAndEndLines) {
@@ -143,13 +152,26 @@ TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
         return station == QStringLiteral("72086") ? QStringLiteral("72/0") : QString();
     };
     Run();
+    // The days first, with nothing of the index yet; then the index.
+    EXPECT_EQ(events, QStringList({"days", "wbgt", "end"}));
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].wbgt.state, TWbgtReadings::State::Read);
-    EXPECT_EQ(answers[0].wbgt.day, QDate(2026, 7, 20));
-    EXPECT_TRUE(answers[0].wbgt.today[13].has_value());
-    EXPECT_EQ(answers[0].wbgt.areaName, QStringLiteral("香川県"));
+    EXPECT_EQ(answers[0].wbgt.state, TWbgtReadings::State::NotAsked);
+    ASSERT_EQ(wbgtAnswers.size(), 1u);
+    EXPECT_EQ(wbgtAnswers[0].state, TWbgtReadings::State::Read);
+    EXPECT_EQ(wbgtAnswers[0].day, QDate(2026, 7, 20));
+    EXPECT_TRUE(wbgtAnswers[0].today[13].has_value());
+    EXPECT_EQ(wbgtAnswers[0].areaName, QStringLiteral("香川県"));
     // The forecast, the month's estimates and the five alert issues out at 14:50.
     EXPECT_EQ(service.WbgtRequests().size(), 7u);
+
+    // Nothing due within the hour: one answer carrying the index as read.
+    events.clear();
+    Run();
+    EXPECT_EQ(events, QStringList({"days", "end"}));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].wbgt.state, TWbgtReadings::State::Read);
+    EXPECT_EQ(service.WbgtRequests().size(), 7u);
+    answers.pop_back();
 
     service.Replace("latest_time.txt", 500, "down");
     Run();
@@ -169,18 +191,25 @@ TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
     EXPECT_EQ(service.WbgtRequests().size(), 7u);
 }
 
-// A refresh abandoned while the index is read answers nothing, and the next runs.
-TEST_F(RefreshTest, AbandoningWhileTheHeatStressIndexIsReadAnswersNothing) {
+// A slow ministry never holds back the days; a refresh abandoned while the
+// index is read answers nothing more, and the next runs.
+TEST_F(RefreshTest, TheDaysComeAtOnceWhileTheHeatStressIndexIsReadAndAbandoningStopsIt) {
     settings.Source = QStringLiteral("amedas");
     settings.WbgtBase = service.WbgtBase();
+    service.SetWbgtDelay(3000);
     ASSERT_TRUE(refresh.Start(settings));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.WbgtRequests().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 2000));
+    EXPECT_TRUE(refresh.Running());
+    EXPECT_TRUE(wbgtAnswers.empty());
+    EXPECT_TRUE(answers[0].today->Items(13)->Valid());
     refresh.Abandon();
     EXPECT_FALSE(refresh.Running());
+    service.SetWbgtDelay(0);
     QTest::qWait(100);
-    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(wbgtAnswers.empty());
     Run();
-    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(wbgtAnswers.size(), 1u);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +48,7 @@ public:
                     response.status = 404;
             });
         server.Routes().Get(R"(/wbgt/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wbgtDelayMs_.load()));
             std::lock_guard lock(mutex_);
             const std::string file = request.matches[1];
             if (AnswerReplaced(wbgtReplaced_, file, "text/csv", response))
@@ -84,6 +88,9 @@ public:
         std::lock_guard lock(mutex_);
         wbgtReplaced_[file] = {status, std::move(body)};
     }
+
+    // A slow ministry: each heat-stress file is answered after this long.
+    void SetWbgtDelay(int ms) { wbgtDelayMs_ = ms; }
 
     void ClearReplacements() {
         std::lock_guard lock(mutex_);
@@ -134,4 +141,5 @@ private:
     Replacements replaced_;
     Replacements wbgtReplaced_;
     size_t seen_ = 0;
+    std::atomic<int> wbgtDelayMs_ = 0;
 };
