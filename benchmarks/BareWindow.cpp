@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +14,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        // Ends at once, once the frame is out: what is timed is the way to the
+        // first filled paint, not the teardown of what a quit would wind down.
+        QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -32,7 +33,9 @@ protected:
             return QObject::eventFilter(watched, event);
         const TFormMain* form = MainWindow();
         if (form && watched == form->StringGrid1->viewport() && GridShowsToday(*form))
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            // Ends at once, once the frame is out: what is timed is the way to the
+            // first filled paint, not the teardown of what a quit would wind down.
+            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
         return QObject::eventFilter(watched, event);
     }
 };

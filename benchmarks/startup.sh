@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Whole-process start-up figures under Xvfb, the two programs interleaved run
-# by run: Sultrix from start to its first paint of a filled grid (sample server,
-# http), beside a bare Qt window showing one Japanese label that quits after its
-# first paint. Each: wall time, CPU time (user + system) and peak RSS, medians.
-# Then Sultrix's peak RSS with an https address (the TLS backend loaded), once
-# its first refresh has ended.
+# Whole-process start-up figures under Xvfb, on the default path (the agency's
+# JSON service from the sample server), in December and in summer (the
+# heat-stress index on). The programs run interleaved, run by run:
+#   bare    a bare Qt window showing one Japanese label
+#   static  the program's window painting the same content from fixed data
+#           (no network, settings, log or tray)
+#   sultrix Sultrix from start to its first paint of a filled grid
+# and, in summer, Sultrix with a ministry that answers each file 5 s late.
+# Each: wall time, CPU time (user + system) and peak RSS, medians, and the
+# ratios to the yardsticks. With CALLGRIND=1, instructions to the first filled
+# paint too (one run each under callgrind).
 # Usage: benchmarks/startup.sh BUILD_DIR BENCH_BUILD_DIR [RUNS]
 # BENCH_BUILD_DIR is configured with -DSULTRIX_BUILD_BENCHMARKS=ON, so that its
 # Sultrix quits at the first filled grid when SULTRIX_QUIT_AFTER_FILLED_PAINT is set.
@@ -16,44 +21,98 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 Xvfb :77 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 sleep 1
 export DISPLAY=:77 QT_QPA_PLATFORM=xcb
-"$build/tools/sample-server/sample-server" --port 0 --observed-hours 24 >"$work/server.out" &
-sleep 0.5
-port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.out")
-cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/"
-settings() { printf '[URL]\nToday=%s/jp/amedas_h/today-\nYesterday=%s/jp/amedas_h/yesterday-\n' "$1" "$1" >"$work/Sultrix.ini"; }
+server() { # name latest-time [options...]: starts a sample server, sets $port_<name>
+  local name=$1 latest=$2; shift 2
+  "$build/tools/sample-server/sample-server" --port 0 --latest-time "$latest" "$@" >"$work/$name.server" &
+  sleep 0.5
+  local port; port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/$name.server")
+  [ -n "$port" ] || { echo "startup.sh: the sample server did not start" >&2; exit 1; }
+  eval "port_$name=$port"
+}
+server december 2026-12-16T14:50
+server summer 2026-07-20T14:50
+server slow 2026-07-20T14:50 --wbgt-delay 5
+for name in december summer slow; do
+  mkdir -p "$work/$name"
+  cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/$name/"
+  port=$(eval echo "\$port_$name")
+  printf '[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:%s/bosai/amedas/\nURL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n[WBGT]\nBase=http://127.0.0.1:%s/\n' \
+    "$port" "$port" >"$work/$name/Sultrix.ini"
+done
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-measure() { # name command...: appends "wall cpu kB" to $work/name
+measure() { # name command...: appends "wall-ms cpu-ms peak-kB" (to the tenth of a ms) to $work/name.runs
   local name=$1; shift
-  /usr/bin/time -f '%e %U %S %M' -o "$work/one" "$@" >/dev/null 2>&1 || true
-  awk '{printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4}' "$work/one" >>"$work/$name"
+  python3 -c '
+import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+wall = time.monotonic() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.1f %.1f %d" % (wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss))
+' "$@" >>"$work/$name.runs"
 }
-report() {
-  printf '%-8s wall %4d ms  cpu %4d ms  peak RSS %6d kB\n' "$1" \
-    "$(cut -d' ' -f1 "$work/$1" | median)" "$(cut -d' ' -f2 "$work/$1" | median)" "$(cut -d' ' -f3 "$work/$1" | median)"
+sultrix() { # folder: one start of Sultrix with a fresh log and placement
+  rm -rf "$work/$1/Log" "$work/$1/Sultrix.INI"
+  SULTRIX_QUIT_AFTER_FILLED_PAINT=1 measure "sultrix-$1" "$work/$1/Sultrix"
 }
-
-settings "http://127.0.0.1:$port"
 for _ in $(seq "$runs"); do
   measure bare "$bench/benchmarks/bench_bare_window"
-  rm -rf "$work/Log" "$work/Sultrix.INI"
-  SULTRIX_QUIT_AFTER_FILLED_PAINT=1 measure sultrix "$work/Sultrix"
+  measure static-december "$bench/benchmarks/bench_static_window"
+  sultrix december
+  measure static-summer "$bench/benchmarks/bench_static_window" --summer
+  sultrix summer
+  sultrix slow
 done
+column() { cut -d' ' -f"$2" "$work/$1.runs" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+report() { # name [yardstick...]
+  local name=$1; shift
+  printf '%-16s wall %7.1f ms  cpu %6.1f ms  peak RSS %6d kB' "$name" \
+    "$(column "$name" 1)" "$(column "$name" 2)" "$(column "$name" 3)"
+  for yardstick in "$@"; do
+    printf '   vs %s: cpu %s× RSS %s×' "$yardstick" \
+      "$(ratio "$(column "$name" 2)" "$(column "$yardstick" 2)")" "$(ratio "$(column "$name" 3)" "$(column "$yardstick" 3)")"
+  done
+  echo
+}
+echo "medians of $runs interleaved runs"
 report bare
-report sultrix
+report static-december bare
+report sultrix-december static-december bare
+report static-summer bare
+report sultrix-summer static-summer bare
+report sultrix-slow static-summer bare
+echo "summer's wall time with a ministry 5 s late, to December's:" \
+  "$(ratio "$(column sultrix-slow 1)" "$(column sultrix-december 1)")×"
+
+if [ "${CALLGRIND:-0}" = 1 ]; then
+  instructions() { # label command...
+    local label=$1 out="$work/callgrind.out"; shift
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1 || true
+    printf '%-16s %6.1f M instructions\n' "$label" "$(awk '/^summary:/ {print $2 / 1e6}' "$out")"
+  }
+  for name in december summer; do
+    rm -rf "$work/$name/Log" "$work/$name/Sultrix.INI"
+    SULTRIX_QUIT_AFTER_FILLED_PAINT=1 instructions "sultrix-$name" "$work/$name/Sultrix"
+  done
+  instructions static-december "$bench/benchmarks/bench_static_window"
+  instructions static-summer "$bench/benchmarks/bench_static_window" --summer
+  instructions bare "$bench/benchmarks/bench_bare_window"
+fi
 
 # https: a TLS server whose certificate is not trusted; the refresh fails after
-# the handshake, with the TLS backend loaded.
-tls_port=$((port + 1))
+# the handshake, with the TLS backend loaded. Peak RSS once it has ended.
+tls_port=$((port_december + 100))
 openssl s_server -quiet -accept "$tls_port" -cert "$(dirname "$0")/../tests/fixtures/tls-cert.pem" \
   -key "$(dirname "$0")/../tests/fixtures/tls-key.pem" -www >/dev/null 2>&1 &
 sleep 0.5
-settings "https://127.0.0.1:$tls_port"
+sed -i "s|AmedasBase=.*|AmedasBase=https://127.0.0.1:$tls_port/bosai/amedas/|" "$work/december/Sultrix.ini"
 for _ in $(seq 5); do
-  rm -rf "$work/Log" "$work/Sultrix.INI"
-  "$work/Sultrix" 2>/dev/null &
+  rm -rf "$work/december/Log" "$work/december/Sultrix.INI"
+  "$work/december/Sultrix" 2>/dev/null &
   pid=$!
   for _ in $(seq 200); do
-    grep -qs '処理終了.*Act_GetURLDataExecute' "$work"/Log/*.log && break
+    grep -qs '処理終了.*Act_GetURLDataExecute' "$work"/december/Log/*.log && break
     sleep 0.05
   done
   grep VmHWM /proc/$pid/status | awk '{print $2}' >>"$work/https.kb"

@@ -9,7 +9,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
-#include "platform/ScopeGuard.h"
 #include "points/PointCatalogue.h"
 #include "settings/Settings.h"
 #include "widgets/Application.h"
@@ -23,11 +22,8 @@
 
 TProgram::TProgram() {
     SetTraceSink(&DayLog);
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ScopeGuard restoreCursor([] { QApplication::restoreOverrideCursor(); });
-        iniFileData_ = std::make_unique<TIniFileData>();
-    }
+    // A small file: no wait cursor, whose theme would cost more to load than the read.
+    iniFileData_ = std::make_unique<TIniFileData>();
     formMain_ = std::make_unique<TFormMain>();
     TFormMain* form = formMain_.get();
     ShowSettingsLine();
@@ -135,7 +131,6 @@ void TProgram::OnAnswered(const TDayReadings& readings) {
             readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
         if (showDays)
             notifications += trayModel_.Refreshed(pointName, *readings.today, readings.yesterday.get(), observedAt);
-        notifications += trayModel_.WbgtRefreshed(pointName, readings.wbgt);
     }
     formMain_->Show(windowModel_, daysChanged);
     Announce(notifications);

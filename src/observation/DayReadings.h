@@ -1,7 +1,6 @@
 #pragma once
 
 #include "observation/DayHours.h"
-#include "observation/WbgtReadings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -40,7 +39,4 @@ struct TDayReadings {
         QString address;
     };
     std::vector<TMissingBlock> missing;
-    // The heat-stress index of the same station and day; not asked when the
-    // days could not be read.
-    TWbgtReadings wbgt;
 };

@@ -58,33 +58,40 @@ bool TRefresh::Start(const TIniFileData& settings) {
 void TRefresh::OnSourceFinished() {
     if (running_ != sender())
         return;
-    read_ = running_->Result();
+    const TDayReadings read = running_->Result();
+    if (read.failed == TDayReadings::Failed::Today) {
+        Answer(read);
+        return;
+    }
+    if (read.failed != TDayReadings::Failed::Nothing)
+        WriteErrorLog(GetEIP(), kRefresh + u':' + read.message);
+    // The days are shown before anything of the heat-stress index is asked for.
+    emit Answered(read);
+    // The receiver may have abandoned the refresh (a new point).
+    if (!running_)
+        return;
     // An empty base turns the heat-stress index off.
-    if (read_.failed == TDayReadings::Failed::Today || station_.isEmpty() || wbgtBase_.trimmed().isEmpty()) {
-        Answer(read_);
+    if (station_.isEmpty() || wbgtBase_.trimmed().isEmpty()) {
+        AnswerWbgt(TWbgtReadings{});
         return;
     }
     // The day the window shows: the service's latest time, or the clock's for pages.
-    const QDateTime shownAt = read_.observedAt.isValid() ? read_.observedAt : JstNow();
+    const QDateTime shownAt = read.observedAt.isValid() ? read.observedAt : JstNow();
     readingWbgt_ = true;
-    if (wbgt_->Start(wbgtBase_, station_, shownAt)) {
-        readingWbgt_ = false;
-        read_.wbgt = wbgt_->Result();
-        Answer(read_);
-        return;
-    }
-    read_.wbgt = wbgt_->Result();
-    if (read_.failed != TDayReadings::Failed::Nothing)
-        WriteErrorLog(GetEIP(), kRefresh + u':' + read_.message);
-    emit Answered(read_);
+    if (wbgt_->Start(wbgtBase_, station_, shownAt))
+        OnWbgtFinished();
 }
 
 void TRefresh::OnWbgtFinished() {
     if (!readingWbgt_)
         return;
     readingWbgt_ = false;
+    AnswerWbgt(wbgt_->Result());
+}
+
+void TRefresh::AnswerWbgt(const TWbgtReadings& wbgt) {
     ScopeGuard end([this] { End(); });
-    emit WbgtAnswered(wbgt_->Result());
+    emit WbgtAnswered(wbgt);
 }
 
 void TRefresh::Answer(const TDayReadings& readings) {

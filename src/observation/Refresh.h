@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/DayReadings.h"
+#include "observation/WbgtReadings.h"
 
 #include <QObject>
 
@@ -14,8 +15,7 @@ class TWbgtSource;
 // The refresh: reads today and yesterday from the source the settings name
 // and answers with them (or what failed) at once; then reads the heat-stress
 // index of the same station and day and answers with it, so that a slow
-// ministry never holds back the days. Until its files answer, the days carry
-// the index as it was last read. Only one runs at a time; a
+// ministry never holds back the days. Only one runs at a time; a
 // start while one runs starts nothing. Every refresh writes its start line,
 // its failure, if any, and its end line to the trace sink.
 class TRefresh : public QObject {
@@ -34,10 +34,10 @@ public:
     TWbgtSource& Wbgt() const { return *wbgt_; }
 
 signals:
-    // The days read, or what failed; before the end line when the heat-stress
-    // index is not read or needed no file.
+    // The days read, or what failed (then nothing more comes before the end line).
     void Answered(const TDayReadings& readings);
-    // The heat-stress index, once its files have answered, before the end line.
+    // After days that were read: the heat-stress index once its files have
+    // answered (not read: off, or a station without a number), before the end line.
     void WbgtAnswered(const TWbgtReadings& wbgt);
     // A refresh has written its end line, answered or abandoned.
     void Finished();
@@ -45,6 +45,7 @@ signals:
 private:
     void OnSourceFinished();
     void OnWbgtFinished();
+    void AnswerWbgt(const TWbgtReadings& wbgt);
     void Answer(const TDayReadings& readings);
     void End();
 
@@ -53,8 +54,6 @@ private:
     TAmedasSource* amedas_;
     TWbgtSource* wbgt_;
     TDaySource* running_ = nullptr;
-    // The days read, while the heat-stress index is read.
-    TDayReadings read_;
     bool readingWbgt_ = false;
     QString wbgtBase_;
     QString station_;

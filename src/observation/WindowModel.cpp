@@ -276,16 +276,11 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     SetHeader(readings.day);
     shown_ = readings;
     lastSuccess_ = now;
-    ShowWbgt(readings.wbgt, now);
+    ShowStrip();
     return daysChanged;
 }
 
 void TWindowModel::WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now) {
-    shown_.wbgt = wbgt;
-    ShowWbgt(wbgt, now);
-}
-
-void TWindowModel::ShowWbgt(const TWbgtReadings& wbgt, const QDateTime& now) {
     grid_.ShowWbgt(wbgt);
     wbgtLine_ = WbgtStatusLine(wbgt, now);
     sourceToolTip_ = WbgtSourceNote(wbgt);

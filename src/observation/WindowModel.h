@@ -142,7 +142,8 @@ public:
     // latest time had not moved and the grid already shows it). True when the
     // grid's days changed, so that the latest hour is brought into view.
     bool Answered(const TDayReadings& readings, bool showDays, const QDateTime& now);
-    // The heat-stress index read after the days: its column, its line and the credits.
+    // The heat-stress index read after the days: its column, its line and the
+    // credits. Until it comes, the column shows what it showed.
     void WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now);
     // A refresh that showed nothing: the grid stays; the strip says what
     // failed and since when. Before any success the header still names the point.
@@ -172,7 +173,6 @@ public:
 
 private:
     void SetHeader(const QDate& day);
-    void ShowWbgt(const TWbgtReadings& wbgt, const QDateTime& now);
     void ShowStrip();
 
     TDayGrid grid_;

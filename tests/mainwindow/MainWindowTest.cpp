@@ -389,7 +389,7 @@ TEST_F(MainWindowTest, WithoutYesterdaysPageTodayIsFilledAndYesterdayKeepsItsInd
 TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
     ShowWindow();
     ASSERT_FALSE(GridRow(1)[colYesterday].isEmpty());
-    auto today = std::make_shared<TDisComfs>();
+    auto today = std::make_shared<TDayHours>();
     for (int hour = 1; hour <= 24; ++hour)
         today->AddReading(hour, hour <= 2 ? std::optional<float>(20.0f) : std::nullopt, 50.0f);
     TDayReadings readings;
@@ -1099,17 +1099,24 @@ namespace {
 
 // A point without a station number (or the index turned off) has no index:
 // what the previous point showed goes.
-TEST_F(AmedasWindowTest, AnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine) {
+// The days are painted as soon as they come, beside the index as it was; an
+// index not read then clears its column and line.
+TEST_F(AmedasWindowTest, TheDaysComeFirstAndAnAnswerWithoutTheHeatStressIndexClearsItsColumnAndLine) {
     ShowWindow();
-    ASSERT_FALSE(GridRow(14)[colWbgt].isEmpty());
+    const QString wbgtAt14 = GridRow(14)[colWbgt];
+    ASSERT_FALSE(wbgtAt14.isEmpty());
     ASSERT_TRUE(Label("StatusWbgt")->isVisible());
-    auto today = std::make_shared<TDisComfs>();
+    auto today = std::make_shared<TDayHours>();
     for (int hour = 1; hour <= 24; ++hour)
         today->AddReading(hour, hour <= 2 ? std::optional<float>(20.0f) : std::nullopt, 50.0f);
     TDayReadings readings;
     readings.today = today;
     readings.day = QDate(2026, 7, 20);
     emit program->Refresh()->Answered(readings);
+    EXPECT_TRUE(GridRow(14)[colToday].isEmpty());
+    EXPECT_FALSE(GridRow(2)[colToday].isEmpty());
+    EXPECT_EQ(GridRow(14)[colWbgt], wbgtAt14);
+    emit program->Refresh()->WbgtAnswered(TWbgtReadings{});
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(GridRow(row)[colWbgt], QString()) << row;
     EXPECT_FALSE(Label("StatusWbgt")->isVisible());

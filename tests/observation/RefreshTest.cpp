@@ -152,10 +152,9 @@ TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
         return station == QStringLiteral("72086") ? QStringLiteral("72/0") : QString();
     };
     Run();
-    // The days first, with nothing of the index yet; then the index.
+    // The days first, then the index.
     EXPECT_EQ(events, QStringList({"days", "wbgt", "end"}));
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].wbgt.state, TWbgtReadings::State::NotAsked);
     ASSERT_EQ(wbgtAnswers.size(), 1u);
     EXPECT_EQ(wbgtAnswers[0].state, TWbgtReadings::State::Read);
     EXPECT_EQ(wbgtAnswers[0].day, QDate(2026, 7, 20));
@@ -164,30 +163,30 @@ TEST_F(RefreshTest, ReadsTheHeatStressIndexOfTheDayShownAfterTheDays) {
     // The forecast, the month's estimates and the five alert issues out at 14:50.
     EXPECT_EQ(service.WbgtRequests().size(), 7u);
 
-    // Nothing due within the hour: one answer carrying the index as read.
+    // Nothing due within the hour: the index as read, and nothing asked.
     events.clear();
     Run();
-    EXPECT_EQ(events, QStringList({"days", "end"}));
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].wbgt.state, TWbgtReadings::State::Read);
+    EXPECT_EQ(events, QStringList({"days", "wbgt", "end"}));
+    EXPECT_EQ(wbgtAnswers.back().state, TWbgtReadings::State::Read);
     EXPECT_EQ(service.WbgtRequests().size(), 7u);
-    answers.pop_back();
 
+    // Today failing: nothing of the index comes, so what is shown stays.
+    events.clear();
     service.Replace("latest_time.txt", 500, "down");
     Run();
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].failed, TDayReadings::Failed::Today);
-    EXPECT_EQ(answers[1].wbgt.state, TWbgtReadings::State::NotAsked);
+    EXPECT_EQ(events, QStringList({"days", "end"}));
+    EXPECT_EQ(answers.back().failed, TDayReadings::Failed::Today);
     EXPECT_EQ(service.WbgtRequests().size(), 7u);
 
-    // An empty base turns it off.
+    // An empty base turns it off: an index not read, which clears what was shown.
     service.ClearReplacements();
     service.SetLatest(Jst(2026, 7, 20, 16, 50));
     settings.WbgtBase.clear();
+    events.clear();
     Run();
-    ASSERT_EQ(answers.size(), 3u);
-    EXPECT_EQ(answers[2].failed, TDayReadings::Failed::Nothing);
-    EXPECT_EQ(answers[2].wbgt.state, TWbgtReadings::State::NotAsked);
+    EXPECT_EQ(events, QStringList({"days", "wbgt", "end"}));
+    EXPECT_EQ(answers.back().failed, TDayReadings::Failed::Nothing);
+    EXPECT_EQ(wbgtAnswers.back().state, TWbgtReadings::State::NotAsked);
     EXPECT_EQ(service.WbgtRequests().size(), 7u);
 }
 

@@ -279,10 +279,9 @@ TEST(WindowModel, TheLatestRowIsTodaysLatestHourOrTheNextForecastWhenThereIsRoom
     };
     for (const Case& c : cases) {
         TWindowModel model;
-        TDayReadings readings = Answer(kDay, c.todayHours ? Hours(30.0f, c.todayHours) : Hours(30.0f, 0));
+        model.Answered(Answer(kDay, Hours(30.0f, c.todayHours)), true, kNow);
         if (c.forecastHour)
-            readings.wbgt = Read([&](TWbgtReadings& w) { w.forecast[size_t(c.forecastHour - 1)] = 29.0f; });
-        model.Answered(readings, true, kNow);
+            model.WbgtAnswered(Read([&](TWbgtReadings& w) { w.forecast[size_t(c.forecastHour - 1)] = 29.0f; }), kNow);
         EXPECT_EQ(model.LatestRow(c.visibleRows), c.expected) << c.name;
     }
 }

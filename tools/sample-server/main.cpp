@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
                          "                     [--latest-time YYYY-MM-DDTHH:MM] [--blemishes]\n"
+                         "                     [--wbgt-delay SECONDS]\n"
                          "  --bind            address to listen on (default 127.0.0.1)\n"
                          "  --port            port to listen on; 0 picks a free one (default 8080)\n"
                          "  --observed-hours  hours of today already observed in the pages, 0 to 24\n"
@@ -43,7 +45,8 @@ void Usage() {
                          "  --latest-time     the observation service's newest time, in JST\n"
                          "                    (default: the clock, in JST, down to 10 minutes)\n"
                          "  --blemishes       a missing temperature at 03:00, a quasi-normal humidity\n"
-                         "                    at 05:00 and no 12 o'clock block, every day\n");
+                         "                    at 05:00 and no 12 o'clock block, every day\n"
+                         "  --wbgt-delay      answer each heat-stress index file this many seconds late\n");
 }
 
 void Send(httplib::Response& response, const QByteArray& body, const char* type) {
@@ -99,11 +102,14 @@ QMap<QString, QString> TableStations() {
 }
 
 // The heat-stress index service's files; false for any other path.
-bool ServeWbgt(const QString& path, const std::optional<QDateTime>& fixedLatest, httplib::Response& response) {
+bool ServeWbgt(const QString& path, const std::optional<QDateTime>& fixedLatest, int delaySeconds,
+               httplib::Response& response) {
     static const QMap<QString, QString> stations = TableStations();
     const QString file = path.mid(1);
     if (!IsSampleWbgtPath(file))
         return false;
+    // A slow ministry, for timing what waits for it.
+    std::this_thread::sleep_for(std::chrono::seconds(delaySeconds));
     const QDateTime latest = fixedLatest ? *fixedLatest : SampleLatestTime(QDateTime::currentDateTimeUtc());
     if (const std::optional<QByteArray> csv = SampleWbgtFile(file, latest, stations))
         Send(response, *csv, "text/csv; charset=UTF-8");
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
     int observedHours = -1;
     std::optional<QDateTime> fixedLatest;
     bool blemishes = false;
+    int wbgtDelaySeconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bind") == 0 && i + 1 < argc) {
             bind = argv[++i];
@@ -136,6 +143,8 @@ int main(int argc, char** argv) {
             fixedLatest = SampleLatestTime(QDateTime(jst.date(), jst.time(), Qt::OffsetFromUTC, 9 * 3600));
         } else if (std::strcmp(argv[i], "--blemishes") == 0) {
             blemishes = true;
+        } else if (std::strcmp(argv[i], "--wbgt-delay") == 0 && i + 1 < argc) {
+            wbgtDelaySeconds = std::clamp(std::atoi(argv[++i]), 0, 60);
         } else {
             Usage();
             return 2;
@@ -153,12 +162,16 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
+    // Late answers hold their threads: enough of them that other files never queue behind.
+    if (wbgtDelaySeconds > 0)
+        server.new_task_queue = [] { return new httplib::ThreadPool(256); };
     // Headers and body go out at once, as from the agency's servers.
     server.set_tcp_nodelay(true);
     const QRegularExpression pagePath(QStringLiteral("/jp/amedas_h/(today|yesterday)-(\\d+)\\.html$"));
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.path);
-        if (ServeAmedas(path, fixedLatest, blemishes, response) || ServeWbgt(path, fixedLatest, response))
+        if (ServeAmedas(path, fixedLatest, blemishes, response) ||
+            ServeWbgt(path, fixedLatest, wbgtDelaySeconds, response))
             return;
         const QRegularExpressionMatch match = pagePath.match(path);
         if (!match.hasMatch()) {
