@@ -108,7 +108,7 @@ void TTrayIcon::Notify(const TNotification& notification) {
     // The discomfort index's line keeps its old words; the others name their title.
     const QString line = title == QStringLiteral("不快指数") ? body : title + QStringLiteral("：") + body;
     WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
-    notifier_->Notify(title, body, [this, title, body] { ShowBalloon(title, body); });
+    notifier_->Notify(title, body, notification.critical, [this, title, body] { ShowBalloon(title, body); });
     emit Alerted(body);
 }
 

@@ -9,10 +9,12 @@
 class TDayHours;
 struct TWbgtReadings;
 
-// A desktop notification to show: what and where, then the detail.
+// A desktop notification to show: what and where, then the detail; an alert
+// is critical, kept until the user has read it.
 struct TNotification {
     QString title;
     QString body;
+    bool critical = false;
 };
 
 // What the tray says after each refresh, and which notifications a refresh

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QVariantMap>
 
@@ -14,29 +15,54 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 // A notification stays until the user dismisses it or the service times it out.
 constexpr int kServiceTimeout = -1;
+// The notification specification's urgency levels.
+constexpr uchar kNormalUrgency = 1;
+constexpr uchar kCriticalUrgency = 2;
+
+// A session bus the desktop started. Without one, asking for the session bus
+// would have a bus daemon launched for this program alone, which no
+// notification service listens on.
+bool DesktopHasSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
 
 } // namespace
 
-TDesktopNotifier::TDesktopNotifier(QObject* parent) : QObject(parent) {
+TDesktopNotifier::TDesktopNotifier(QObject* parent) : QObject(parent) {}
+
+// The bus is reached only when there is something to say: a start without
+// notifications never connects.
+bool TDesktopNotifier::Connect() {
+    if (connected_)
+        return true;
+    if (!DesktopHasSessionBus())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
+        return false;
     bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                 SLOT(OnActionInvoked(uint, QString)));
     bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(OnClosed(uint, uint)));
+    connected_ = true;
+    return true;
 }
 
-void TDesktopNotifier::Notify(const QString& title, const QString& body, std::function<void()> fallback) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+void TDesktopNotifier::Notify(const QString& title, const QString& body, bool critical,
+                              std::function<void()> fallback) {
+    if (!Connect()) {
         QMetaObject::invokeMethod(this, std::move(fallback), Qt::QueuedConnection);
         return;
     }
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // Servers may read markup in the body: the text goes as text.
     const QStringList actions = {QStringLiteral("default"), QStringLiteral("表示")};
-    const QVariantMap hints = {{QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
-                               {QStringLiteral("desktop-entry"), QStringLiteral("sultrix")}};
+    const QVariantMap hints = {
+        {QStringLiteral("urgency"), QVariant::fromValue(critical ? kCriticalUrgency : kNormalUrgency)},
+        {QStringLiteral("desktop-entry"), QStringLiteral("sultrix")}};
     call << QStringLiteral("Sultrix") << uint(0) << QStringLiteral("sultrix") << title << body.toHtmlEscaped()
          << actions << hints << kServiceTimeout;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

@@ -14,9 +14,9 @@ class TDesktopNotifier : public QObject {
 public:
     explicit TDesktopNotifier(QObject* parent = nullptr);
 
-    // fallback runs from the event loop when there is no session bus or no
-    // service answers the notification.
-    void Notify(const QString& title, const QString& body, std::function<void()> fallback);
+    // critical: one the service keeps until the user closes it. fallback runs
+    // from the event loop when there is no session bus or no service answers.
+    void Notify(const QString& title, const QString& body, bool critical, std::function<void()> fallback);
 
 signals:
     // The user clicked one of this program's notifications.
@@ -27,6 +27,9 @@ private slots:
     void OnClosed(uint id, uint reason);
 
 private:
+    bool Connect();
+
+    bool connected_ = false;
     // The ids of the notifications shown and not yet closed.
     QSet<uint> shown_;
 };

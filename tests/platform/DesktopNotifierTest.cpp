@@ -17,12 +17,14 @@ class FakeNotificationService : public QObject {
 public:
     QStringList summaries;
     QStringList bodies;
+    QList<int> urgencies;
 
 public slots:
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
-                const QVariantMap&, int) {
+                const QVariantMap& hints, int) {
         summaries.append(summary);
         bodies.append(body);
+        urgencies.append(hints.value(QStringLiteral("urgency")).toInt());
         return uint(40 + bodies.size());
     }
 };
@@ -80,10 +82,16 @@ TEST_F(DesktopNotifierTest, TextGoesAsTextAndOnlyAClickOnOursBringsTheWindow) {
     TDesktopNotifier notifier;
     QSignalSpy activated(&notifier, &TDesktopNotifier::Activated);
     bool fellBack = false;
-    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("<b>高松</b> & <img src=x>"), [&] { fellBack = true; });
+    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("<b>高松</b> & <img src=x>"), false,
+                    [&] { fellBack = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.bodies.isEmpty(); }, 5000));
     EXPECT_EQ(fake.summaries, QStringList{QStringLiteral("暑さ指数")});
     EXPECT_EQ(fake.bodies, QStringList{QStringLiteral("&lt;b&gt;高松&lt;/b&gt; &amp; &lt;img src=x&gt;")});
+    // An alert is critical, so that the service keeps it until it is read.
+    notifier.Notify(QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("本日"), true,
+                    [&] { fellBack = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.urgencies.size() == 2; }, 5000));
+    EXPECT_EQ(fake.urgencies, QList<int>({1, 2}));
     // The service's id for it (41) comes back after the call: wait until it is known.
     QTest::qWait(200);
     EXPECT_FALSE(fellBack);
@@ -99,8 +107,20 @@ TEST_F(DesktopNotifierTest, WithoutAServiceTheFallbackShowsIt) {
     service->unregisterService(kInterface);
     TDesktopNotifier notifier;
     bool fellBack = false;
-    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("高松"), [&] { fellBack = true; });
+    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("高松"), false, [&] { fellBack = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return fellBack; }, 5000));
+}
+
+// Without the desktop's session bus no bus daemon is launched for the program:
+// the fallback shows the notification at once.
+TEST(DesktopNotifier, WithoutASessionBusTheFallbackShowsItAndNoBusIsLaunched) {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent-runtime");
+    TDesktopNotifier notifier;
+    bool fellBack = false;
+    notifier.Notify(QStringLiteral("暑さ指数"), QStringLiteral("高松"), false, [&] { fellBack = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fellBack; }, 1000));
+    EXPECT_FALSE(QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected());
 }
 
 } // namespace
