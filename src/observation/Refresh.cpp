@@ -11,6 +11,8 @@
 #include "platform/ScopeGuard.h"
 #include "settings/Settings.h"
 
+#include <QTimer>
+
 namespace {
 
 // The refresh's trace lines keep the name of the window operation they always had.
@@ -32,6 +34,7 @@ bool TRefresh::Start(const TIniFileData& settings) {
     if (running_)
         return false;
     WriteLog(GetEIP(), kRefresh, llProcStart);
+    ++runs_;
     try {
         TDaySource* source = settings.ObservationSource() == TObservationSource::Amedas
                                  ? static_cast<TDaySource*>(amedas_)
@@ -66,17 +69,29 @@ void TRefresh::OnSourceFinished() {
     if (read.failed != TDayReadings::Failed::Nothing)
         WriteErrorLog(GetEIP(), kRefresh + u':' + read.message);
     // The days are shown before anything of the heat-stress index is asked for.
+    const quint64 run = runs_;
     emit Answered(read);
-    // The receiver may have abandoned the refresh (a new point).
-    if (!running_)
+    // The receiver may have abandoned the refresh (a new point), and started another.
+    if (!running_ || run != runs_)
         return;
+    // The index is asked for from the event loop, once the window has had its
+    // turn to paint the days.
+    const QDateTime observedAt = read.observedAt;
+    QTimer::singleShot(0, this, [this, observedAt, run] {
+        // Not when this refresh was abandoned meanwhile, even if another runs.
+        if (running_ && run == runs_)
+            ReadWbgt(observedAt);
+    });
+}
+
+void TRefresh::ReadWbgt(const QDateTime& observedAt) {
     // An empty base turns the heat-stress index off.
     if (station_.isEmpty() || wbgtBase_.trimmed().isEmpty()) {
         AnswerWbgt(TWbgtReadings{});
         return;
     }
     // The day the window shows: the service's latest time, or the clock's for pages.
-    const QDateTime shownAt = read.observedAt.isValid() ? read.observedAt : JstNow();
+    const QDateTime shownAt = observedAt.isValid() ? observedAt : JstNow();
     readingWbgt_ = true;
     if (wbgt_->Start(wbgtBase_, station_, shownAt))
         OnWbgtFinished();

@@ -44,6 +44,7 @@ signals:
 
 private:
     void OnSourceFinished();
+    void ReadWbgt(const QDateTime& observedAt);
     void OnWbgtFinished();
     void AnswerWbgt(const TWbgtReadings& wbgt);
     void Answer(const TDayReadings& readings);
@@ -54,6 +55,8 @@ private:
     TAmedasSource* amedas_;
     TWbgtSource* wbgt_;
     TDaySource* running_ = nullptr;
+    // Counts the refreshes started, so that a step queued by one is never taken by the next.
+    quint64 runs_ = 0;
     bool readingWbgt_ = false;
     QString wbgtBase_;
     QString station_;

@@ -211,4 +211,27 @@ TEST_F(RefreshTest, TheDaysComeAtOnceWhileTheHeatStressIndexIsReadAndAbandoningS
     EXPECT_EQ(wbgtAnswers.size(), 1u);
 }
 
+// A new point abandons the refresh as its days arrive and starts another at
+// once: what the first had queued never runs for the second.
+TEST_F(RefreshTest, ARefreshStartedRightAfterAnAbandonedOneRunsWholeAndAlone) {
+    settings.Source = QStringLiteral("amedas");
+    settings.WbgtBase = service.WbgtBase();
+    refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
+    bool restarted = false;
+    QObject::connect(&refresh, &TRefresh::Answered, [&] {
+        if (restarted)
+            return;
+        restarted = true;
+        refresh.Abandon();
+        refresh.Start(settings);
+    });
+    ASSERT_TRUE(refresh.Start(settings));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count(QStringLiteral("end")) == 2; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(events, QStringList({"days", "end", "days", "wbgt", "end"}));
+    EXPECT_FALSE(refresh.Running());
+    // One round of the ministry's files: the forecast, the estimates and five alert issues.
+    EXPECT_EQ(service.WbgtRequests().size(), 7u);
+}
+
 } // namespace
