@@ -3,9 +3,19 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 
 namespace {
+
+// The moment of the first filled paint on the monotonic clock, for
+// startup.sh, which knows when the process started: the way to the first
+// filled paint, without the teardown a quit then runs.
+void SayFilledPaintTime() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "filled paint at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
+    std::fflush(stderr);
+}
 
 class FirstPaintLabel : public QLabel {
 public:
@@ -14,9 +24,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
-        // Ends at once, once the frame is out: what is timed is the way to the
-        // first filled paint, not the teardown of what a quit would wind down.
-        QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
+        SayFilledPaintTime();
+        QTimer::singleShot(0, qApp, &QApplication::quit);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -34,6 +35,32 @@ void OpenWithTheLargestLists(benchmark::State& state) {
     SetExecutablePathForTesting(QString());
 }
 BENCHMARK(OpenWithTheLargestLists)->Unit(benchmark::kMillisecond);
+
+// The first Ctrl+P of a run: the dialog made, its catalogue loaded, filled and painted.
+void FirstOpening(benchmark::State& state) {
+    QTemporaryDir dir;
+    SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
+    for (const char* table : TDM1::TableFiles)
+        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
+    IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
+    settings.WriteInteger("URL", "AreaNo", 2);
+    settings.WriteInteger("URL", "PrefNo", 3);
+    settings.WriteInteger("URL", "PointNo", 28);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<TProgram>();
+        state.ResumeTiming();
+        TDlgSelectPoint& dialog = *program->DlgSelectPoint();
+        dialog.show();
+        dialog.repaint();
+        dialog.hide();
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+    SetExecutablePathForTesting(QString());
+}
+BENCHMARK(FirstOpening)->Unit(benchmark::kMillisecond);
 
 // Filling a list of n items, shown, and handling the events that follows, as
 // the dialog's event loop does between two fills: the time grows with n, not with n².

@@ -7,9 +7,19 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 
 namespace {
+
+// The moment of the first filled paint on the monotonic clock, for
+// startup.sh, which knows when the process started: the way to the first
+// filled paint, without the teardown a quit then runs.
+void SayFilledPaintTime() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "filled paint at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
+    std::fflush(stderr);
+}
 
 TFormMain* MainWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -33,9 +43,8 @@ protected:
             return QObject::eventFilter(watched, event);
         const TFormMain* form = MainWindow();
         if (form && watched == form->StringGrid1->viewport() && GridShowsToday(*form))
-            // Ends at once, once the frame is out: what is timed is the way to the
-            // first filled paint, not the teardown of what a quit would wind down.
-            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
+            SayFilledPaintTime();
+        QTimer::singleShot(0, qApp, &QApplication::quit);
         return QObject::eventFilter(watched, event);
     }
 };

@@ -13,11 +13,21 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
-#include <cstdlib>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+// The moment of the first filled paint on the monotonic clock, for
+// startup.sh, which knows when the process started: the way to the first
+// filled paint, without the teardown a quit then runs.
+void SayFilledPaintTime() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::fprintf(stderr, "filled paint at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
+    std::fflush(stderr);
+}
 
 // A day's hours, observed up to lastHour, warming towards the afternoon.
 std::shared_ptr<const TDayHours> Hours(int lastHour, float warmer) {
@@ -48,9 +58,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched == form_.StringGrid1->viewport())
-            // Ends at once, once the frame is out: what is timed is the way to the
-            // first filled paint, not the teardown of what a quit would wind down.
-            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
+            SayFilledPaintTime();
+        QTimer::singleShot(0, qApp, &QApplication::quit);
         return QObject::eventFilter(watched, event);
     }
 

@@ -7,8 +7,8 @@
 #           (no network, settings, log or tray)
 #   sultrix Sultrix from start to its first paint of a filled grid
 # and, in summer, Sultrix with a ministry that answers each file 5 s late.
-# Each: wall time, CPU time (user + system) and peak RSS, medians, and the
-# ratios to the yardsticks. With CALLGRIND=1, instructions to the first filled
+# Each: wall time to the first filled paint, CPU time (user + system) and peak
+# RSS of the whole run, medians, and the ratios to the yardsticks. With CALLGRIND=1, instructions to the first filled
 # paint too (one run each under callgrind).
 # Usage: benchmarks/startup.sh BUILD_DIR BENCH_BUILD_DIR [RUNS]
 # BENCH_BUILD_DIR is configured with -DSULTRIX_BUILD_BENCHMARKS=ON, so that its
@@ -41,12 +41,15 @@ for name in december summer slow; do
 done
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 measure() { # name command...: appends "wall-ms cpu-ms peak-kB" (to the tenth of a ms) to $work/name.runs
+  # wall: from the start to the first filled paint, which the program says on
+  # standard error on the monotonic clock; cpu and peak RSS: the whole process.
   local name=$1; shift
   python3 -c '
-import resource, subprocess, sys, time
+import re, resource, subprocess, sys, time
 start = time.monotonic()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-wall = time.monotonic() - start
+run = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+painted = re.search(rb"filled paint at ([0-9.]+) ms", run.stderr)
+wall = float(painted.group(1)) / 1000 - start if painted else time.monotonic() - start
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 print("%.1f %.1f %d" % (wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss))
 ' "$@" >>"$work/$name.runs"
