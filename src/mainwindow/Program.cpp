@@ -137,8 +137,9 @@ void TProgram::OnAnswered(const TDayReadings& readings) {
 }
 
 void TProgram::OnWbgtAnswered(const TWbgtReadings& wbgt) {
-    windowModel_.WbgtAnswered(wbgt, JstNow());
-    const QList<TNotification> notifications = trayModel_.WbgtRefreshed(windowModel_.PointName(), wbgt);
+    const QDateTime now = JstNow();
+    windowModel_.WbgtAnswered(wbgt, now);
+    const QList<TNotification> notifications = trayModel_.WbgtRefreshed(windowModel_.PointName(), wbgt, now);
     formMain_->Show(windowModel_, false);
     Announce(notifications);
 }

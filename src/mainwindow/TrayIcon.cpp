@@ -46,6 +46,10 @@ TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObj
     for (QAction* action : menuActions)
         menu_->addAction(action);
     notifier_ = new TDesktopNotifier(this);
+    balloonTimer_ = new QTimer(this);
+    balloonTimer_->setSingleShot(true);
+    balloonTimer_->setInterval(BalloonMs);
+    connect(balloonTimer_, &QTimer::timeout, this, &TTrayIcon::ShowNextBalloon);
     connect(notifier_, &TDesktopNotifier::Activated, this, [this] {
         WriteLog(GetEIP(), QStringLiteral("TTrayIcon: a notification was clicked"), llInfo);
         emit ShowRequested();
@@ -106,16 +110,30 @@ void TTrayIcon::Notify(const TNotification& notification) {
     const QString& title = notification.title;
     const QString& body = notification.body;
     // The discomfort index's line keeps its old words; the others name their title.
-    const QString line = title == QStringLiteral("不快指数") ? body : title + QStringLiteral("：") + body;
+    QString line = title == QStringLiteral("不快指数") ? body : title + QStringLiteral("：") + body;
+    // One log line per notification, whatever lines its advice has.
+    line.replace(u'\n', u' ');
     WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
     notifier_->Notify(title, body, notification.critical, [this, title, body] { ShowBalloon(title, body); });
     emit Alerted(body);
 }
 
-// Without a notification service the tray's balloon shows it, where there is a tray.
+// Without a notification service the tray's balloon shows it, where there is
+// a tray. A balloon replaces the one shown: each waits its turn instead.
 void TTrayIcon::ShowBalloon(const QString& title, const QString& body) {
-    if (tray_)
-        tray_->showMessage(title, body, QSystemTrayIcon::Warning);
+    if (!tray_)
+        return;
+    balloons_.append({title, body});
+    if (!balloonTimer_->isActive())
+        ShowNextBalloon();
+}
+
+void TTrayIcon::ShowNextBalloon() {
+    if (!tray_ || balloons_.isEmpty())
+        return;
+    const TNotification next = balloons_.takeFirst();
+    tray_->showMessage(next.title, next.body, QSystemTrayIcon::Warning, BalloonMs);
+    balloonTimer_->start();
 }
 
 QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {

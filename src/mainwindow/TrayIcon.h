@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class TDesktopNotifier;
 
 // The tray's icon and tooltip as the tray model says, and the desktop
@@ -31,6 +32,10 @@ public:
 
     // How often the desktop is asked whether it has a tray now.
     static constexpr int WatchMs = 5000;
+    // How long a balloon is shown before the next one waiting takes its place.
+    static constexpr int BalloonMs = 10000;
+    // The balloons waiting for their turn.
+    int WaitingBalloons() const { return int(balloons_.size()); }
     // The desktop has (or no longer has) a tray: the icon appears (or goes).
     void TrayAvailable(bool available);
 
@@ -51,10 +56,13 @@ signals:
 
 private:
     void ShowBalloon(const QString& title, const QString& body);
+    void ShowNextBalloon();
 
     QSystemTrayIcon* tray_ = nullptr;
     TDesktopNotifier* notifier_ = nullptr;
     QMenu* menu_ = nullptr;
+    QTimer* balloonTimer_ = nullptr;
+    QList<TNotification> balloons_;
     QIcon icon_;
     QString toolTip_;
     // What the icon shows now: a number on a colour, or the program's own icon.

@@ -3,6 +3,7 @@
 #include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
 #include "observation/WindowModel.h"
+#include "platform/JstClock.h"
 
 #include <cmath>
 #include <tuple>
@@ -23,15 +24,19 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
                                            const QString& observedAt) {
     showsFailure_ = false;
     const TDisComf* latest = LatestValid(today);
+    // From midnight to one o'clock the newest observation is yesterday's 24時.
+    const bool midnight = !latest && yesterday && yesterday->Count() >= 24 && yesterday->Items(23)->Valid();
+    if (midnight)
+        latest = yesterday->Items(23);
     if (!latest) {
         Show(std::nullopt, 0, pointName + QStringLiteral(" 本日の観測はまだありません"));
         return {};
     }
     const int index = latest->Hour() - 1;
-    const TDisComf* before = yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
+    const TDisComf* before = !midnight && yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
+    const QString hour = midnight ? QStringLiteral("前日24時") : QString::number(latest->Hour()) + u'時';
     const QString summary =
-        QStringLiteral("%1 %2時 不快指数 %3 %4")
-            .arg(pointName, QString::number(latest->Hour()), latest->GetIndexText(), latest->GetFeeling());
+        QStringLiteral("%1 %2 不快指数 %3 %4").arg(pointName, hour, latest->GetIndexText(), latest->GetFeeling());
     QString toolTip = summary;
     if (before && before->Valid())
         toolTip += QStringLiteral("（前日 %1）").arg(before->GetIndexText());
@@ -44,14 +49,26 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     return {};
 }
 
-QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt) {
-    if (wbgt.state != TWbgtReadings::State::Read) {
-        wbgtLine_.clear();
+QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt,
+                                               const QDateTime& now) {
+    wbgtLead_.reset();
+    wbgtLines_.clear();
+    if (wbgt.state != TWbgtReadings::State::Read)
         return {};
+    QStringList lines;
+    if (wbgt.latest) {
+        lines.append(QStringLiteral("暑さ指数 %1　%2時").arg(WbgtWithLevel(wbgt.latest->wbgt)).arg(wbgt.latest->hour));
+        constexpr int kWarningLevel = 2;
+        const int level = WbgtLevel(wbgt.latest->wbgt);
+        if (level >= kWarningLevel) {
+            wbgtLead_ = wbgt.latest->wbgt;
+            wbgtColor_ = WbgtLevelColor(level);
+        }
     }
-    const auto text = [](const TWbgtValue& value) { return WbgtWithLevel(value.wbgt); };
-    wbgtLine_ =
-        wbgt.latest ? QStringLiteral("暑さ指数 %1　%2時").arg(text(*wbgt.latest)).arg(wbgt.latest->hour) : QString();
+    const TDangerLine danger = DangerLine(wbgt);
+    if (danger.color == kAlertColor || danger.color == kSpecialAlertColor)
+        lines.append(danger.text.section(QStringLiteral("　"), 0, 0));
+    wbgtLines_ = lines.join(u'\n');
 
     QList<TNotification> notifications;
     // The higher of now and the next three hours decides.
@@ -64,20 +81,44 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     const TWbgtValue* observed = wbgt.latest ? &*wbgt.latest : (highest ? &*highest : nullptr);
     const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
     if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour)) {
-        notifications.append(
-            {QStringLiteral("暑さ指数"), QStringLiteral("%1 %2時%3 暑さ指数 %4")
-                                             .arg(pointName)
-                                             .arg(highest->hour)
-                                             .arg(forecast ? QStringLiteral("（予報）") : QString(), text(*highest))});
+        const int level = WbgtLevel(highest->wbgt);
+        notifications.append({QStringLiteral("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
+                              QStringLiteral("%1時%2 %3。%4")
+                                  .arg(highest->hour)
+                                  .arg(forecast ? QStringLiteral("（予報）") : QString(), WbgtText(highest->wbgt),
+                                       WbgtLevelAdvice(level)),
+                              level >= 3});
     }
+    notifications += AreaAlerts(wbgt, now);
+    wbgtSeen_ = true;
+    return notifications;
+}
+
+// The area's alerts for the day and the next that are news, in one
+// notification: what and where in the title, when and what to do in the body.
+QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDateTime& now) {
+    constexpr int kLateHour = 21;
+    const bool lateStart = !wbgtSeen_ && ToJst(now).time().hour() >= kLateHour;
+    QStringList days;
+    int strongest = TWbgtAlertArea::None;
     for (const auto& [flag, day, issuedAt, when] :
          {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日")},
           std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, QStringLiteral("明日")}}) {
-        if (WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt))
-            notifications.append({QStringLiteral("熱中症警戒アラート"),
-                                  QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), when, wbgt.areaName)});
+        // Marked as announced either way: a late start says nothing of the day ending.
+        if (!WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt) || (lateStart && when == QStringLiteral("本日")))
+            continue;
+        days.append(when);
+        if (flag == TWbgtAlertArea::SpecialIssued || strongest == TWbgtAlertArea::None)
+            strongest = flag;
     }
-    return notifications;
+    if (days.isEmpty())
+        return {};
+    const QString name = strongest == TWbgtAlertArea::SpecialIssued ? QStringLiteral("熱中症特別警戒アラート")
+                                                                    : QStringLiteral("熱中症警戒アラート");
+    QString body = days.join(u'・') + QStringLiteral(" 発表中。");
+    if (!wbgt.alertAdvice.isEmpty())
+        body += u'\n' + wbgt.alertAdvice;
+    return {{name + u' ' + wbgt.areaName, body, true}};
 }
 
 void TTrayModel::RefreshFailed() {
@@ -92,7 +133,10 @@ void TTrayModel::Show(std::optional<float> index, quint32 color, const QString& 
 }
 
 QString TTrayModel::ToolTip() const {
-    return wbgtLine_.isEmpty() ? toolTip_ : toolTip_ + u'\n' + wbgtLine_;
+    if (wbgtLines_.isEmpty())
+        return toolTip_;
+    // The heat-stress index first while it leads the icon.
+    return wbgtLead_ ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
 }
 
 QString TTrayModel::IndexText(float index) {

@@ -2,6 +2,7 @@
 
 #include "observation/AlertRules.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -31,17 +32,21 @@ public:
     // yesterday's index at that hour; observedAt for the live source ("14:50").
     QList<TNotification> Refreshed(const QString& pointName, const TDayHours& today, const TDayHours* yesterday,
                                    const QString& observedAt);
-    // After a refresh that read the heat-stress index: the tooltip's line of
-    // the latest value, and its notifications.
-    QList<TNotification> WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt);
+    // After a refresh that read the heat-stress index: the tooltip's lines of
+    // the latest value and any alert, the icon in season, and the
+    // notifications. now: the clock (JST); a program started after 21:00 does
+    // not announce the day's alert, only the next day's.
+    QList<TNotification> WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt, const QDateTime& now);
     // After a failed refresh: the neutral icon; the alert state stays.
     void RefreshFailed();
     // Since the last failed refresh, no successful one has been shown.
     bool ShowsFailure() const { return showsFailure_; }
 
-    // The number the icon shows on its colour (0x00BBGGRR); none: the neutral icon.
-    std::optional<float> Index() const { return index_; }
-    quint32 Color() const { return color_; }
+    // The number the icon shows on its colour (0x00BBGGRR); none: the neutral
+    // icon. In season, the heat-stress index on its level's colour while that
+    // is 警戒 or above; the discomfort index otherwise.
+    std::optional<float> Index() const { return wbgtLead_ ? wbgtLead_ : index_; }
+    quint32 Color() const { return wbgtLead_ ? wbgtColor_ : color_; }
     QString ToolTip() const;
 
     // The whole part of the index: 79.6 is "79", so the number never shows the
@@ -51,9 +56,15 @@ public:
 private:
     void Show(std::optional<float> index, quint32 color, const QString& toolTip);
 
+    QList<TNotification> AreaAlerts(const TWbgtReadings& wbgt, const QDateTime& now);
+
     std::optional<float> index_;
     quint32 color_ = 0;
+    std::optional<float> wbgtLead_;
+    quint32 wbgtColor_ = 0;
     QString toolTip_ = QStringLiteral("不快指数表示システム");
-    QString wbgtLine_;
+    // The heat-stress index's lines of the tooltip, first when it leads the icon.
+    QString wbgtLines_;
+    bool wbgtSeen_ = false;
     bool showsFailure_ = false;
 };

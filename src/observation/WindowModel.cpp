@@ -21,6 +21,16 @@ QString HourSummary(const TDisComf* hour) {
              hour->GetFeeling());
 }
 
+// The 体感 cell: the feeling word, led by the heat-stress level's word where
+// that is 警戒 or above, so that no mild word stands alone on a dangerous hour.
+QString FeelingText(const TGridRow& row) {
+    constexpr int kWarningLevel = 2;
+    if (!row.wbgt || WbgtLevel(*row.wbgt) < kWarningLevel)
+        return row.feeling;
+    const QString level = WbgtLevelName(WbgtLevel(*row.wbgt));
+    return row.feeling.isEmpty() ? level : level + QStringLiteral("・") + row.feeling;
+}
+
 } // namespace
 
 QString JstClockText(const QDateTime& time, const QDateTime& now) {
@@ -95,6 +105,44 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
                 QStringLiteral("設定ファイルの次の値は書かれたとおりには使えません。\n\n") + warnings.join(u'\n'),
                 TStatusLine::Kind::Failure};
     return {};
+}
+
+TDangerLine DangerLine(const TWbgtReadings& wbgt) {
+    TDangerLine line;
+    if (wbgt.state != TWbgtReadings::State::Read)
+        return line;
+    QStringList parts;
+    QStringList details;
+    const int strongest = std::max(
+        wbgt.alertToday == TWbgtAlertArea::SpecialIssued || wbgt.alertTomorrow == TWbgtAlertArea::SpecialIssued ? 2 : 0,
+        wbgt.alertToday == TWbgtAlertArea::Issued || wbgt.alertTomorrow == TWbgtAlertArea::Issued ? 1 : 0);
+    if (strongest > 0) {
+        const int flag = strongest == 2 ? TWbgtAlertArea::SpecialIssued : TWbgtAlertArea::Issued;
+        QStringList days;
+        if (wbgt.alertToday == flag)
+            days.append(QStringLiteral("本日"));
+        if (wbgt.alertTomorrow == flag)
+            days.append(QStringLiteral("明日"));
+        const QString name =
+            strongest == 2 ? QStringLiteral("熱中症特別警戒アラート") : QStringLiteral("熱中症警戒アラート");
+        parts.append(QStringLiteral("%1（%2）%3").arg(name, days.join(u'・'), wbgt.areaName));
+        line.color = strongest == 2 ? kSpecialAlertColor : kAlertColor;
+        line.strong = strongest == 2;
+        if (!wbgt.alertAdvice.isEmpty())
+            details.append(wbgt.alertAdvice);
+    }
+    if (wbgt.latest) {
+        const int level = WbgtLevel(wbgt.latest->wbgt);
+        parts.append(QStringLiteral("暑さ指数 %1 %2（%3時）")
+                         .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level))
+                         .arg(wbgt.latest->hour));
+        if (strongest == 0)
+            line.color = WbgtLevelColor(level);
+        details.append(WbgtLevelName(level) + QStringLiteral("：") + WbgtLevelAdvice(level));
+    }
+    line.text = parts.join(QStringLiteral("　"));
+    line.toolTip = (QStringList{line.text} + details).join(u'\n');
+    return line;
 }
 
 QString WbgtSourceNote(const TWbgtReadings& wbgt) {
@@ -192,12 +240,13 @@ bool TDayGrid::ShowDays(const QDate& day, const TDayHours& today, const TDayHour
         const TGridRow& old = rows_[size_t(i)];
         QStringList texts(colCount);
         texts[colHour] = QString::number(i + 1);
+        row.feeling = hour ? hour->GetFeeling() : QString();
         if (hour) {
             texts[colTemperature] = hour->GetTemperatureText();
             texts[colHumidity] = hour->GetHumidityText();
             texts[colToday] = hour->GetIndexText();
-            texts[colFeeling] = hour->GetFeeling();
         }
+        texts[colFeeling] = FeelingText(row);
         texts[colYesterday] = keepYesterday ? old.texts[colYesterday] : before ? before->GetIndexText() : QString();
         // The heat-stress index has its own answer.
         texts[colWbgt] = old.texts[colWbgt];
@@ -241,8 +290,10 @@ bool TDayGrid::ShowWbgt(const TWbgtReadings& wbgt) {
             row.wbgtColor = WbgtLevelColor(WbgtLevel(*row.wbgt));
         const QString text =
             !row.wbgt ? QString() : (row.wbgtForecast ? ForecastMark : QString()) + WbgtText(*row.wbgt);
-        changed = changed || row.texts[colWbgt] != text;
+        const QString feeling = FeelingText(row);
+        changed = changed || row.texts[colWbgt] != text || row.texts[colFeeling] != feeling;
         row.texts[colWbgt] = text;
+        row.texts[colFeeling] = feeling;
     }
     return changed;
 }
@@ -283,6 +334,7 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
 void TWindowModel::WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now) {
     grid_.ShowWbgt(wbgt);
     wbgtLine_ = WbgtStatusLine(wbgt, now);
+    danger_ = DangerLine(wbgt);
     sourceToolTip_ = WbgtSourceNote(wbgt);
     ShowStrip();
 }

@@ -54,6 +54,22 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
 // that cannot be used as written. Empty text: all is well.
 TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings);
 
+// The heat danger at the top of the window in season: an area alert for the
+// day or the next, and the latest heat-stress index with its level, on the
+// alert's or the level's colour (0x00BBGGRR). A special alert is strong.
+// Empty text: nothing to lead with (out of season, or nothing read).
+struct TDangerLine {
+    QString text;
+    quint32 color = 0;
+    bool strong = false;
+    // The whole of it, for the tooltip: the alert's advice too.
+    QString toolTip;
+};
+TDangerLine DangerLine(const TWbgtReadings& wbgt);
+// The colours of the two alerts, as the grid's colours are kept.
+constexpr quint32 kAlertColor = 0x00C0208A;        // #8a20c0, a purple no band or level uses
+constexpr quint32 kSpecialAlertColor = 0x00580038; // #380058, darker still
+
 // For a station that is not one of the ministry's points, one quiet sentence
 // for the source's tooltip; empty otherwise.
 QString WbgtSourceNote(const TWbgtReadings& wbgt);
@@ -98,6 +114,9 @@ struct TGridRow {
     // The level's colour of the heat-stress value.
     quint32 wbgtColor = 0;
     bool wbgtForecast = false;
+    // The discomfort index's feeling word; the 体感 cell adds the heat-stress
+    // level's word where that is 警戒 or above.
+    QString feeling;
     // What the row's tooltip says of each day's hour.
     QString todaySummary;
     QString yesterdaySummary;
@@ -160,6 +179,7 @@ public:
     // What failed or is missing; empty text: nothing.
     const TStatusLine& Notice() const { return notice_; }
     const TStatusLine& WbgtLine() const { return wbgtLine_; }
+    const TDangerLine& Danger() const { return danger_; }
     // The row to bring into view: the latest hour with today's index and,
     // with room for five rows or more, the next forecast of the heat-stress
     // index up to three hours on; 0 before the first hour.
@@ -184,5 +204,6 @@ private:
     QString sourceToolTip_;
     TStatusLine notice_;
     TStatusLine wbgtLine_;
+    TDangerLine danger_;
     QDateTime lastSuccess_;
 };

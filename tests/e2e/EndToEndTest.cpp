@@ -389,9 +389,8 @@ TEST_F(EndToEndTest, HeatStressAlertsReachARealNotificationDaemon) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QString log = LogText();
-            return log.contains(QStringLiteral("TTrayIcon: 通知 暑さ指数：高松 ")) &&
-                   log.contains(
-                       QStringLiteral("TTrayIcon: 通知 熱中症警戒アラート：熱中症警戒アラート 発表中（本日）香川県"));
+            return log.contains(QStringLiteral("TTrayIcon: 通知 暑さ指数 ")) &&
+                   log.contains(QStringLiteral("TTrayIcon: 通知 熱中症警戒アラート 香川県：本日 発表中。"));
         },
         20000))
         << LogText().toStdString();
@@ -415,11 +414,14 @@ TEST_F(EndToEndTest, HeatStressAlertsReachARealNotificationDaemon) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             history = QString::fromUtf8(Dunstctl({QStringLiteral("history")}));
-            return history.contains(QStringLiteral("熱中症警戒アラート 発表中（本日）香川県"));
+            return history.contains(QStringLiteral("熱中症警戒アラート 香川県"));
         },
         10000))
         << history.toStdString();
-    EXPECT_TRUE(history.contains(QStringLiteral("高松 14時"))) << history.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("本日 発表中"))) << history.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("暑さ指数 ")) && history.contains(QStringLiteral(" 高松")))
+        << history.toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("14時"))) << history.toStdString();
     EXPECT_TRUE(history.contains(QStringLiteral("\"Sultrix\""))) << history.toStdString();
 
     CloseTheProgram(display);

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,20 @@ TEST(TrayIcon, TheIconFollowsTheModel) {
     model.RefreshFailed();
     tray.Show(model);
     EXPECT_EQ(tray.Icon().pixmap(32, 32).toImage(), TTrayIcon::NeutralIcon().pixmap(32, 32).toImage());
+}
+
+// Without a notification service the tray's balloons take turns: the alert
+// that came second is never overwritten by the third.
+TEST(TrayIcon, BalloonsWaitTheirTurnInsteadOfOverwritingEachOther) {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent-runtime");
+    RecordingTraceSink trace;
+    TTrayIcon tray({});
+    tray.TrayAvailable(true);
+    for (const char* title : {"暑さ指数 厳重警戒 高松", "熱中症警戒アラート 香川県", "不快指数"})
+        tray.Notify({QString::fromUtf8(title), QStringLiteral("本日 発表中。"), true});
+    // The fallbacks run from the event loop: the first is shown, two wait.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.WaitingBalloons() == 2; }, 2000));
 }
 
 } // namespace

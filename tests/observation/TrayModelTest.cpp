@@ -2,8 +2,10 @@
 
 #include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
+#include "observation/WindowModel.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -40,10 +42,10 @@ TEST(TrayModel, TheIconAndToolTipNameThePointHourIndexFeelingAndYesterday) {
         gap.AddReading(hour, hour == 14 ? std::nullopt : std::optional<float>(30.0f), 70.0f);
     tray.Refreshed(QStringLiteral("高松"), today, &gap, QString());
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る"));
-    // No hour of today yet: the program's own icon.
+    // No hour of today yet, nor yesterday's 24時: the program's own icon.
     TDayHours empty;
     empty.AddReading(1, std::nullopt, std::nullopt);
-    tray.Refreshed(QStringLiteral("高松"), empty, &yesterday, QString());
+    tray.Refreshed(QStringLiteral("高松"), empty, nullptr, QString());
     EXPECT_FALSE(tray.Index());
     EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 本日の観測はまだありません"));
 }
@@ -70,41 +72,135 @@ TEST(TrayModel, AFailedRefreshShowsTheNeutralIconAndKeepsTheAlertState) {
     EXPECT_TRUE(tray.Refreshed(QStringLiteral("高松"), hot, nullptr, QString()).isEmpty());
 }
 
-TEST(TrayModel, TheHeatStressIndexJoinsTheToolTipAndItsRisesAndAlertsAreNews) {
-    TTrayModel tray;
+QDateTime JstAt(const QDate& day, int hour, int minute) {
+    return QDateTime(day, QTime(hour, minute), Qt::OffsetFromUTC, 9 * 3600);
+}
+
+TWbgtReadings SummerAfternoon() {
     TWbgtReadings wbgt;
     wbgt.state = TWbgtReadings::State::Read;
     wbgt.day = QDate(2026, 7, 20);
     wbgt.latest = TWbgtValue{wbgt.day, 14, 27.5f};
     wbgt.comingHours = TWbgtValue{wbgt.day, 15, 28.4f};
-    wbgt.alertToday = TWbgtAlertArea::SpecialIssued;
-    wbgt.alertTodayIssuedAt = QDateTime(wbgt.day, QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
     wbgt.areaName = QStringLiteral("香川県");
-    const QList<TNotification> first = tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
-    EXPECT_TRUE(tray.ToolTip().endsWith(QStringLiteral("\n暑さ指数 27.5（警戒）　14時")))
-        << tray.ToolTip().toStdString();
-    ASSERT_EQ(first.size(), 2);
-    EXPECT_EQ(first[0].title, QStringLiteral("暑さ指数"));
-    EXPECT_EQ(first[0].body, QStringLiteral("高松 15時（予報） 暑さ指数 28.4（厳重警戒）"));
-    EXPECT_EQ(first[1].title, QStringLiteral("熱中症警戒アラート"));
-    EXPECT_EQ(first[1].body, QStringLiteral("熱中症特別警戒アラート 発表中（本日）香川県"));
-    // The same answer again is no news; nor is today's flag when the evening
-    // issue brings tomorrow's (none here).
-    EXPECT_TRUE(tray.WbgtRefreshed(QStringLiteral("高松"), wbgt).isEmpty());
-    wbgt.alertTomorrowIssuedAt = wbgt.alertTodayIssuedAt.addSecs(12 * 3600);
-    EXPECT_TRUE(tray.WbgtRefreshed(QStringLiteral("高松"), wbgt).isEmpty());
-    // A forecast reaching the alert value three hours ahead is news on its own.
-    TTrayModel ahead;
-    wbgt.latest = TWbgtValue{wbgt.day, 14, 26.0f};
-    wbgt.comingHours = TWbgtValue{wbgt.day, 17, 29.0f};
-    wbgt.alertToday = TWbgtAlertArea::None;
-    const QList<TNotification> forecast = ahead.WbgtRefreshed(QStringLiteral("高松"), wbgt);
-    ASSERT_EQ(forecast.size(), 1);
-    EXPECT_EQ(forecast[0].body, QStringLiteral("高松 17時（予報） 暑さ指数 29.0（厳重警戒）"));
-    // Out of season the line goes.
+    wbgt.alertAdvice = QStringLiteral("外出はなるべく避け、室内をエアコン等で涼しい環境にして過ごしましょう。");
+    return wbgt;
+}
+
+// In season the icon shows the heat-stress index on its level's colour from
+// 警戒 up, and the tooltip leads with it and any alert.
+TEST(TrayModel, InSeasonTheIconLeadsWithTheHeatStressLevelFromWarningUp) {
+    struct Case {
+        const char* name;
+        float latest;
+        bool leads;
+    };
+    for (const Case& c : {Case{"注意 stays with the discomfort index", 24.9f, false}, Case{"警戒 leads", 25.0f, true},
+                          Case{"危険 leads", 31.2f, true}}) {
+        TTrayModel tray;
+        TDayHours today;
+        today.AddReading(14, 31.5f, 70.0f);
+        tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
+        TWbgtReadings wbgt = SummerAfternoon();
+        wbgt.latest->wbgt = c.latest;
+        wbgt.alertToday = TWbgtAlertArea::Issued;
+        tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 50));
+        ASSERT_TRUE(tray.Index()) << c.name;
+        EXPECT_FLOAT_EQ(*tray.Index(), c.leads ? c.latest : today.Items(0)->GetDiscomfortIndex()) << c.name;
+        EXPECT_EQ(tray.Color(), c.leads ? WbgtLevelColor(WbgtLevel(c.latest)) : today.Items(0)->GetColor()) << c.name;
+        const QString alert = QStringLiteral("熱中症警戒アラート（本日）香川県");
+        EXPECT_TRUE(tray.ToolTip().contains(alert)) << tray.ToolTip().toStdString();
+        EXPECT_EQ(tray.ToolTip().startsWith(QStringLiteral("暑さ指数 ")), c.leads) << tray.ToolTip().toStdString();
+        EXPECT_TRUE(tray.ToolTip().contains(QStringLiteral("高松 14時 不快指数"))) << c.name;
+    }
+    // Out of season the heat-stress lines go and the discomfort index leads.
+    TTrayModel tray;
+    TWbgtReadings wbgt = SummerAfternoon();
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 50));
     wbgt.state = TWbgtReadings::State::OutOfSeason;
-    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt);
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 50));
     EXPECT_FALSE(tray.ToolTip().contains(QStringLiteral("暑さ指数")));
+    EXPECT_FALSE(tray.Index());
+}
+
+// One notification per piece of news: what and where in the title, when and
+// what to do in the body; the day and the next in one; alerts critical.
+TEST(TrayModel, NotificationsSayWhatAndWhereThenWhenAndWhatToDo) {
+    struct Case {
+        const char* name;
+        int today;
+        int tomorrow;
+        int startHour;
+        std::vector<TNotification> expected;
+    };
+    const QString advice = SummerAfternoon().alertAdvice;
+    const TNotification rise{QStringLiteral("暑さ指数 厳重警戒 高松"),
+                             QStringLiteral("15時（予報） 28.4。") + WbgtLevelAdvice(3), true};
+    const Case cases[] = {
+        {"a rise ahead, no alert", TWbgtAlertArea::None, TWbgtAlertArea::None, 14, {rise}},
+        {"today's alert",
+         TWbgtAlertArea::Issued,
+         TWbgtAlertArea::None,
+         14,
+         {rise, {QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("本日 発表中。\n") + advice, true}}},
+        {"today and tomorrow in one",
+         TWbgtAlertArea::Issued,
+         TWbgtAlertArea::Issued,
+         14,
+         {rise, {QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("本日・明日 発表中。\n") + advice, true}}},
+        {"a special alert names itself",
+         TWbgtAlertArea::Issued,
+         TWbgtAlertArea::SpecialIssued,
+         14,
+         {rise,
+          {QStringLiteral("熱中症特別警戒アラート 香川県"), QStringLiteral("本日・明日 発表中。\n") + advice, true}}},
+        {"a start at 23:30 says only tomorrow's",
+         TWbgtAlertArea::Issued,
+         TWbgtAlertArea::Issued,
+         23,
+         {rise, {QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("明日 発表中。\n") + advice, true}}},
+        {"a start at 23:30 with today's alone says nothing of it",
+         TWbgtAlertArea::Issued,
+         TWbgtAlertArea::None,
+         23,
+         {rise}},
+    };
+    for (const Case& c : cases) {
+        TTrayModel tray;
+        TWbgtReadings wbgt = SummerAfternoon();
+        wbgt.alertToday = c.today;
+        wbgt.alertTomorrow = c.tomorrow;
+        wbgt.alertTodayIssuedAt = JstAt(wbgt.day, 5, 0);
+        wbgt.alertTomorrowIssuedAt = JstAt(wbgt.day, 17, 0);
+        const QList<TNotification> said =
+            tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, c.startHour, 30));
+        ASSERT_EQ(size_t(said.size()), c.expected.size()) << c.name;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(said[qsizetype(i)].title, c.expected[i].title) << c.name;
+            EXPECT_EQ(said[qsizetype(i)].body, c.expected[i].body) << c.name;
+            EXPECT_EQ(said[qsizetype(i)].critical, c.expected[i].critical) << c.name;
+        }
+        // The same answer again is no news.
+        EXPECT_TRUE(tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, c.startHour, 31)).isEmpty())
+            << c.name;
+    }
+}
+
+// From midnight to one o'clock the newest observation is yesterday's 24時:
+// the tray shows it, marked as such.
+TEST(TrayModel, AtMidnightTheTrayShowsYesterdays24OClock) {
+    TDayHours today, yesterday;
+    for (int hour = 1; hour <= 24; ++hour) {
+        today.AddReading(hour, std::nullopt, std::nullopt);
+        yesterday.AddReading(hour, 28.0f, 70.0f);
+    }
+    TTrayModel tray;
+    tray.Refreshed(QStringLiteral("高松"), today, &yesterday, QStringLiteral("00:30"));
+    ASSERT_TRUE(tray.Index());
+    EXPECT_FLOAT_EQ(*tray.Index(), yesterday.Items(23)->GetDiscomfortIndex());
+    EXPECT_TRUE(
+        tray.ToolTip().startsWith(QStringLiteral("高松 前日24時 不快指数 ") + yesterday.Items(23)->GetIndexText()))
+        << tray.ToolTip().toStdString();
 }
 
 } // namespace
