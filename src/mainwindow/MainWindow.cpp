@@ -115,6 +115,15 @@ void TFormMain::CreateGrid() {
     Panel1->setFixedHeight(33);
     layout->addWidget(Panel1);
 
+    StatusDanger = new QLabel(central);
+    StatusDanger->setObjectName(QStringLiteral("StatusDanger"));
+    StatusDanger->setAlignment(Qt::AlignCenter);
+    StatusDanger->setContentsMargins(6, 3, 6, 3);
+    StatusDanger->setAutoFillBackground(true);
+    StatusDanger->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    StatusDanger->hide();
+    layout->addWidget(StatusDanger);
+
     StringGrid1 = new StringGrid(central);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->SetColCount(colCount);
@@ -159,7 +168,7 @@ void TFormMain::CreateStatusStrip() {
     statusBar()->addPermanentWidget(StatusSettings);
     // Texts from files and servers are shown as they are, never as markup;
     // a long one is cut, and never widens the window.
-    for (QLabel* label : {Panel1, StatusSource, StatusFailure, StatusLog, StatusSettings, StatusWbgt})
+    for (QLabel* label : {Panel1, StatusSource, StatusFailure, StatusLog, StatusSettings, StatusWbgt, StatusDanger})
         label->setTextFormat(Qt::PlainText);
     UpdateStatusInk();
 }
@@ -320,6 +329,8 @@ void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
     if (StatusSource->toolTip() != model.SourceToolTip())
         StatusSource->setToolTip(model.SourceToolTip());
     ShowStatusLine(StatusFailure, model.Notice());
+    ShowDanger(model.Danger());
+    ShowWbgtColumn(model.WbgtColumnShown());
     ShowWbgtLine(model.WbgtLine());
     // A refresh that changes nothing leaves the user's scrolling alone.
     if (scrollToLatest)
@@ -350,8 +361,10 @@ void TFormMain::ShowHeader() {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && event->type() == QEvent::Resize && model_)
+    if (watched == Panel1 && event->type() == QEvent::Resize && model_) {
         ShowHeader();
+        ShowDanger(model_->Danger());
+    }
     if (watched == StringGrid1 && event->type() == QEvent::Resize)
         FitBarColumn();
     return QMainWindow::eventFilter(watched, event);
@@ -391,6 +404,57 @@ void TFormMain::FitBarColumn() {
     const int width = std::clamp(room, kNarrowestBar, kWidestBar);
     if (grid.ColWidths(colBar) != width)
         grid.SetColWidths(colBar, width);
+}
+
+// The danger in the level's or the alert's colour, in black or white ink,
+// whichever reads on it; a special alert in bold and larger. Cut to the
+// width, whole in the tooltip.
+void TFormMain::ShowDanger(const TDangerLine& danger) {
+    // As wide as the header, also while the banner is still hidden.
+    const int room = std::max(0, Panel1->width() - 16);
+    if (danger.text == dangerShown_.text && danger.color == dangerShown_.color &&
+        danger.strong == dangerShown_.strong && danger.toolTip == dangerShown_.toolTip && room == dangerRoom_)
+        return;
+    dangerShown_ = danger;
+    dangerRoom_ = room;
+    const bool hiddenBefore = StatusDanger->isHidden();
+    if (danger.text.isEmpty()) {
+        StatusDanger->hide();
+    } else {
+        const QColor fill = ColorOf(danger.color);
+        QPalette colours = StatusDanger->palette();
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+            colours.setColor(role, fill);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            colours.setColor(role, ReadableInkOn(fill));
+        StatusDanger->setPalette(colours);
+        QFont font = this->font();
+        font.setBold(true);
+        font.setPixelSize(font.pixelSize() + (danger.strong ? 4 : 2));
+        StatusDanger->setFont(font);
+        const QFontMetrics metrics(font);
+        const QString shown = metrics.horizontalAdvance(danger.text) <= room || room == 0
+                                  ? danger.text
+                                  : metrics.elidedText(danger.text, Qt::ElideRight, room);
+        SetLabelText(StatusDanger, shown);
+        StatusDanger->setToolTip(PlainToolTip(danger.toolTip));
+        StatusDanger->show();
+    }
+    if (hiddenBefore != StatusDanger->isHidden()) {
+        // The banner takes room from the grid at once: the latest hour stays in view.
+        centralWidget()->layout()->activate();
+        ShowLatestRow();
+    }
+}
+
+// Out of season the heat-stress column leaves the grid; the bars take its room.
+void TFormMain::ShowWbgtColumn(bool shown) {
+    const int width =
+        shown ? QFontMetrics(StringGrid1->font()).horizontalAdvance(StringGrid1->Cells(colWbgt, 0)) + 2 : 0;
+    if (StringGrid1->ColWidths(colWbgt) == width)
+        return;
+    StringGrid1->SetColWidths(colWbgt, width);
+    FitBarColumn();
 }
 
 // The heat-stress index's line under the grid: bold, and in the failures' ink,

@@ -44,6 +44,9 @@ public:
     // The heat-stress index's line under the grid: the highest forecasts and
     // alerts, when it is published, or which of its files failed.
     QLabel* StatusWbgt = nullptr;
+    // In season, under the header: an area's alert and the latest heat-stress
+    // level, on the alert's or the level's colour.
+    QLabel* StatusDanger = nullptr;
 
     // Event handlers.
     void FormCreate();
@@ -90,6 +93,8 @@ private:
     void ShowHeader();
     void ShowGridTexts();
     void ShowWbgtLine(const TStatusLine& line);
+    void ShowDanger(const TDangerLine& danger);
+    void ShowWbgtColumn(bool shown);
     void ShowStatusLine(QLabel* label, const TStatusLine& line);
     void ShowLatestRow();
     void FitBarColumn();
@@ -100,6 +105,8 @@ private:
     // What the window shows; set by the first Show.
     const TWindowModel* model_ = nullptr;
     QString placementFailure_;
+    TDangerLine dangerShown_;
+    int dangerRoom_ = -1;
     // The header as last fitted, and the room it was fitted to.
     QString headerShown_;
     int headerRoom_ = -1;

@@ -54,9 +54,13 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
         parts.append(wbgt.note);
     } else if (wbgt.state == TWbgtReadings::State::Read) {
         if (wbgt.highestToday)
-            parts.append(QStringLiteral("暑さ指数 本日最高 ") + WbgtWithLevel(wbgt.highestToday->wbgt));
+            parts.append(QStringLiteral("暑さ指数 本日最高 %1 %2時")
+                             .arg(WbgtWithLevel(wbgt.highestToday->wbgt))
+                             .arg(wbgt.highestToday->hour));
         if (wbgt.highestTomorrow)
-            parts.append(QStringLiteral("明日最高 ") + WbgtWithLevel(wbgt.highestTomorrow->wbgt));
+            parts.append(QStringLiteral("明日最高 %1 %2時")
+                             .arg(WbgtWithLevel(wbgt.highestTomorrow->wbgt))
+                             .arg(wbgt.highestTomorrow->hour));
         if (parts.isEmpty() && wbgt.latest)
             parts.append(QStringLiteral("暑さ指数 ") + WbgtWithLevel(wbgt.latest->wbgt));
         // The same alert for both days is said once.
@@ -188,11 +192,13 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
                         const QDateTime& now) {
     const QString since = lastSuccess.isValid() ? QStringLiteral("最終更新 ") + JstClockText(lastSuccess, now)
                                                 : QStringLiteral("まだ一度も取得できていません");
+    // Before any success the face says what to do, not only the tooltip.
+    const QString todo = lastSuccess.isValid() ? QString() : QStringLiteral("　接続を確かめて F5 で再試行");
     const QString sentence =
         lastSuccess.isValid()
             ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess, now))
             : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
-    return {QStringLiteral("%1（%2）").arg(what, since), sentence + QStringLiteral("\n\n") + message,
+    return {QStringLiteral("%1（%2）").arg(what, since) + todo, sentence + QStringLiteral("\n\n") + message,
             TStatusLine::Kind::Failure};
 }
 
@@ -325,6 +331,13 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     }
     const bool daysChanged = showDays && grid_.ShowDays(readings.day, *readings.today, readings.yesterday.get());
     SetHeader(readings.day);
+    // From midnight to one o'clock today has no hour yet: the header gives the
+    // newest observation, yesterday's 24時.
+    const auto& rows = grid_.Rows();
+    const bool todayObserved =
+        std::any_of(rows.begin(), rows.end(), [](const TGridRow& row) { return row.todayIndex.has_value(); });
+    if (!todayObserved && rows.back().yesterdayIndex)
+        header_ += QStringLiteral("　最新 前日24時 %1").arg(rows.back().texts[colYesterday]);
     shown_ = readings;
     lastSuccess_ = now;
     ShowStrip();
@@ -335,6 +348,7 @@ void TWindowModel::WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now)
     grid_.ShowWbgt(wbgt);
     wbgtLine_ = WbgtStatusLine(wbgt, now);
     danger_ = DangerLine(wbgt);
+    wbgtColumnShown_ = wbgt.state == TWbgtReadings::State::Read;
     sourceToolTip_ = WbgtSourceNote(wbgt);
     ShowStrip();
 }

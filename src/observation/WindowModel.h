@@ -180,6 +180,9 @@ public:
     const TStatusLine& Notice() const { return notice_; }
     const TStatusLine& WbgtLine() const { return wbgtLine_; }
     const TDangerLine& Danger() const { return danger_; }
+    // The heat-stress column is in the grid only while the index is read (in
+    // season, for one of the ministry's points).
+    bool WbgtColumnShown() const { return wbgtColumnShown_; }
     // The row to bring into view: the latest hour with today's index and,
     // with room for five rows or more, the next forecast of the heat-stress
     // index up to three hours on; 0 before the first hour.
@@ -205,5 +208,6 @@ private:
     TStatusLine notice_;
     TStatusLine wbgtLine_;
     TDangerLine danger_;
+    bool wbgtColumnShown_ = false;
     QDateTime lastSuccess_;
 };

@@ -315,7 +315,8 @@ TEST_F(MainWindowTest, WithoutTodaysPageNothingChangesAndTheStatusStripSaysSo) {
         << Label("Panel1")->text().toStdString();
     // The grid is laid out all the same, every column in view.
     ExpectAllColumnsInView();
-    EXPECT_EQ(Label("StatusFailure")->text(), QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(Label("StatusFailure")->text(),
+              QStringLiteral("更新できませんでした（まだ一度も取得できていません）　接続を確かめて F5 で再試行"));
     // A plain sentence first, then the technical detail.
     EXPECT_TRUE(Label("StatusFailure")->toolTip().startsWith(QStringLiteral("更新できませんでした。")));
     EXPECT_TRUE(Label("StatusFailure")->toolTip().endsWith(QStringLiteral("\n\nToday's page: HTTP/1.1 404 Not Found")));

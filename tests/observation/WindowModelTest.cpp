@@ -47,7 +47,7 @@ TEST(WindowModel, TheHeatStressLineSaysTheHighestTheAlertAndWhatFailed) {
              w.highestTomorrow = TWbgtValue{kDay.addDays(1), 12, 26.6f};
              w.forecastMadeAt = Jst(2026, 7, 20, 14, 25);
          }),
-         "暑さ指数 本日最高 28.4（厳重警戒）　明日最高 26.6（警戒）", TStatusLine::Kind::Information,
+         "暑さ指数 本日最高 28.4（厳重警戒） 15時　明日最高 26.6（警戒） 12時", TStatusLine::Kind::Information,
          "予報：14:25 発表"},
         {"only the latest", Read([](TWbgtReadings& w) {
              w.latest = TWbgtValue{kDay, 3, 20.9f};
@@ -146,7 +146,8 @@ TEST(WindowModel, TheStatusStripSaysTheSourceFreshnessAndWhatIsMissing) {
 TEST(WindowModel, AFailureSaysSinceWhenAndWhatToDo) {
     const TStatusLine never =
         FailureLine(QStringLiteral("更新できませんでした"), QStringLiteral("refused"), QDateTime(), kNow);
-    EXPECT_EQ(never.text, QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(never.text,
+              QStringLiteral("更新できませんでした（まだ一度も取得できていません）　接続を確かめて F5 で再試行"));
     EXPECT_EQ(never.toolTip, QStringLiteral("更新できませんでした。接続先と通信を確かめてください。\n\nrefused"));
     EXPECT_EQ(never.kind, TStatusLine::Kind::Failure);
     const TStatusLine later =
@@ -237,7 +238,8 @@ TEST(WindowModel, TheHeaderNamesThePointOfTheAnswerAndAFailureKeepsTheGrid) {
     model.Failed(QStringLiteral("更新できませんでした"), QStringLiteral("Today's page: HTTP/1.1 404 Not Found"),
                  QStringLiteral("高松"), kNow);
     EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 高松 不快指数"));
-    EXPECT_EQ(model.Notice().text, QStringLiteral("更新できませんでした（まだ一度も取得できていません）"));
+    EXPECT_EQ(model.Notice().text,
+              QStringLiteral("更新できませんでした（まだ一度も取得できていません）　接続を確かめて F5 で再試行"));
     EXPECT_EQ(model.Notice().kind, TStatusLine::Kind::Failure);
 
     EXPECT_TRUE(model.Answered(Answer(kDay, Hours(30.0f, 14)), true, kNow));
@@ -313,6 +315,61 @@ TEST(WindowModel, TheLegendGivesEachBandAndLevelWithItsRangeAndColour) {
     EXPECT_EQ(levels.front().color, WbgtLevelColor(4));
     EXPECT_EQ(levels.back().range, QStringLiteral("21未満"));
     EXPECT_FALSE(levels.back().advice.isEmpty());
+}
+
+// In season the window leads with the danger: an alert on the alert's colour
+// (a special one stronger), else the latest level on its own colour.
+TEST(WindowModel, TheDangerLineLeadsWithTheAlertThenTheLatestLevel) {
+    struct Case {
+        const char* name;
+        TWbgtReadings wbgt;
+        const char* text;
+        quint32 color;
+        bool strong;
+    };
+    const auto latest = [](float value, int today, int tomorrow) {
+        return Read([=](TWbgtReadings& w) {
+            w.latest = TWbgtValue{kDay, 14, value};
+            w.alertToday = today;
+            w.alertTomorrow = tomorrow;
+            w.areaName = QStringLiteral("香川県");
+        });
+    };
+    const Case cases[] = {
+        {"out of season", TWbgtReadings{}, "", 0, false},
+        {"a level", latest(28.4f, TWbgtAlertArea::None, TWbgtAlertArea::None), "暑さ指数 28.4 厳重警戒（14時）",
+         WbgtLevelColor(3), false},
+        {"an alert today", latest(28.4f, TWbgtAlertArea::Issued, TWbgtAlertArea::None),
+         "熱中症警戒アラート（本日）香川県　暑さ指数 28.4 厳重警戒（14時）", kAlertColor, false},
+        {"an alert both days", latest(26.0f, TWbgtAlertArea::Issued, TWbgtAlertArea::Issued),
+         "熱中症警戒アラート（本日・明日）香川県　暑さ指数 26.0 警戒（14時）", kAlertColor, false},
+        {"a special alert tomorrow outranks today's",
+         latest(31.5f, TWbgtAlertArea::Issued, TWbgtAlertArea::SpecialIssued),
+         "熱中症特別警戒アラート（明日）香川県　暑さ指数 31.5 危険（14時）", kSpecialAlertColor, true},
+        {"judged but not issued is no alert", latest(24.0f, TWbgtAlertArea::SpecialJudged, TWbgtAlertArea::None),
+         "暑さ指数 24.0 注意（14時）", WbgtLevelColor(1), false},
+    };
+    for (const Case& c : cases) {
+        const TDangerLine line = DangerLine(c.wbgt);
+        EXPECT_EQ(line.text, QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(line.color, c.color) << c.name;
+        EXPECT_EQ(line.strong, c.strong) << c.name;
+    }
+}
+
+// From midnight to one o'clock the header gives the newest observation.
+TEST(WindowModel, AtMidnightTheHeaderGivesYesterdays24OClock) {
+    TWindowModel model;
+    model.RefreshStarting(QStringLiteral("高松"));
+    TDayReadings readings = Answer(kDay, Hours(30.0f, 0));
+    readings.yesterday = Hours(25.0f);
+    model.Answered(readings, true, kNow);
+    EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 高松 不快指数　最新 前日24時 ") +
+                                  readings.yesterday->Items(23)->GetIndexText());
+    // Once today's first hour is in, the header is the plain one.
+    readings.today = Hours(30.0f, 1);
+    model.Answered(readings, true, kNow);
+    EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 高松 不快指数"));
 }
 
 } // namespace
