@@ -364,6 +364,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize && model_) {
         ShowHeader();
         ShowDanger(model_->Danger());
+        FitWbgtLine();
     }
     if (watched == StringGrid1 && event->type() == QEvent::Resize)
         FitBarColumn();
@@ -404,6 +405,20 @@ void TFormMain::FitBarColumn() {
     const int width = std::clamp(room, kNarrowestBar, kWidestBar);
     if (grid.ColWidths(colBar) != width)
         grid.SetColWidths(colBar, width);
+}
+
+// The line where it fits; otherwise its end gives way, and the tooltip starts
+// with the whole line.
+void TFormMain::FitWbgtLine() {
+    const int room = std::max(0, Panel1->width() - 12);
+    const QFontMetrics metrics(StatusWbgt->font());
+    const bool fits = room == 0 || metrics.horizontalAdvance(wbgtLine_.text) <= room;
+    TStatusLine shown = wbgtLine_;
+    if (!fits) {
+        shown.text = metrics.elidedText(wbgtLine_.text, Qt::ElideRight, room);
+        shown.toolTip = wbgtLine_.text + QStringLiteral("\n\n") + wbgtLine_.toolTip;
+    }
+    ShowStatusLine(StatusWbgt, shown);
 }
 
 // The danger in the level's or the alert's colour, in black or white ink,
@@ -460,7 +475,6 @@ void TFormMain::ShowWbgtColumn(bool shown) {
 // The heat-stress index's line under the grid: bold, and in the failures' ink,
 // for an alert or a failure.
 void TFormMain::ShowWbgtLine(const TStatusLine& line) {
-    ShowStatusLine(StatusWbgt, line);
     const bool warn = line.kind != TStatusLine::Kind::Information;
     if (warn != wbgtWarn_) {
         QFont font = StatusWbgt->font();
@@ -469,6 +483,8 @@ void TFormMain::ShowWbgtLine(const TStatusLine& line) {
         wbgtWarn_ = warn;
         UpdateStatusInk();
     }
+    wbgtLine_ = line;
+    FitWbgtLine();
     if (StatusWbgt->isHidden() == line.text.isEmpty())
         return;
     // The line takes room from the grid, at once: the latest hour stays in view.

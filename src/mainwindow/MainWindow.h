@@ -94,6 +94,7 @@ private:
     void ShowGridTexts();
     void ShowWbgtLine(const TStatusLine& line);
     void ShowDanger(const TDangerLine& danger);
+    void FitWbgtLine();
     void ShowWbgtColumn(bool shown);
     void ShowStatusLine(QLabel* label, const TStatusLine& line);
     void ShowLatestRow();
@@ -106,6 +107,8 @@ private:
     const TWindowModel* model_ = nullptr;
     QString placementFailure_;
     TDangerLine dangerShown_;
+    // The heat-stress line in full; the label may show it shortened.
+    TStatusLine wbgtLine_;
     int dangerRoom_ = -1;
     // The header as last fitted, and the room it was fitted to.
     QString headerShown_;

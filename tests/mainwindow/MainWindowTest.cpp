@@ -1051,7 +1051,13 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
         service.SetLatest(c.latest);
         const size_t before = service.WbgtRequests().size();
         ShowWindow();
-        const QString status = Label("StatusWbgt")->text();
+        // A line too long for the window is cut on its face and whole in its tooltip's first line.
+        QString status = Label("StatusWbgt")->text();
+        if (status.endsWith(u'…')) {
+            const QString whole = Label("StatusWbgt")->toolTip().section(u'\n', 0, 0);
+            EXPECT_TRUE(whole.startsWith(status.chopped(1))) << whole.toStdString();
+            status = whole;
+        }
         EXPECT_EQ(Label("StatusWbgt")->isVisible(), *c.status != 0) << status.toStdString();
         if (*c.status == 0) {
             EXPECT_TRUE(status.isEmpty()) << status.toStdString();
@@ -1078,12 +1084,31 @@ TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
                 << status.toStdString();
             EXPECT_TRUE(status.contains(QStringLiteral("熱中症特別警戒アラート 発表中（明日）香川県")))
                 << status.toStdString();
+            // The banner under the header leads with the stronger alert, on its
+            // colour, in an ink that reads on it in a light and a dark window.
+            ASSERT_TRUE(Label("StatusDanger")->isVisible());
+            EXPECT_TRUE(
+                Label("StatusDanger")->text().startsWith(QStringLiteral("熱中症特別警戒アラート（明日）香川県")))
+                << Label("StatusDanger")->text().toStdString();
+            for (const QColor& window : {QColor(0xef, 0xef, 0xef), QColor(0x35, 0x35, 0x35)}) {
+                QPalette colours = form->palette();
+                for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+                    colours.setColor(role, window);
+                form->setPalette(colours);
+                const QImage banner = Label("StatusDanger")->grab().toImage();
+                EXPECT_EQ(banner.pixelColor(0, 0), ColorOf(kSpecialAlertColor)) << window.name().toStdString();
+                const QColor ink = PaintedInk(Label("StatusDanger"));
+                EXPECT_GE(ContrastRatio(ink, ColorOf(kSpecialAlertColor)), 4.5) << ink.name().toStdString();
+            }
         }
         if (std::string(c.name) == "alert both days") {
             EXPECT_TRUE(status.endsWith(QStringLiteral("　熱中症警戒アラート 発表中（本日・明日）香川県")))
                 << status.toStdString();
         }
         if (std::string(c.name) == "december") {
+            // Out of season no banner, and the heat-stress column leaves the grid.
+            EXPECT_FALSE(Label("StatusDanger")->isVisible());
+            EXPECT_EQ(Grid().ColWidths(colWbgt), 0);
             EXPECT_EQ(service.WbgtRequests().size(), before);
         }
         if (std::string(c.name) == "not a point") {
