@@ -133,7 +133,7 @@ void TFormMain::CreateGrid() {
         StringGrid1DrawCell(canvas, col, row, rect, fixed);
     };
     layout->addWidget(StringGrid1, 1);
-    StringGrid1->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
     StatusWbgt = new QLabel(central);
     StatusWbgt->setObjectName(QStringLiteral("StatusWbgt"));
     StatusWbgt->setContentsMargins(4, 1, 4, 1);
@@ -366,8 +366,12 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         ShowDanger(model_->Danger());
         FitWbgtLine();
     }
-    if (watched == StringGrid1 && event->type() == QEvent::Resize)
+    // The viewport's own size, which the grid's resize event precedes.
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) {
         FitBarColumn();
+        // Smaller again, the window keeps the latest hour in view.
+        ShowLatestRow();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

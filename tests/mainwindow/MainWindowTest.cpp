@@ -152,6 +152,20 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+// Made taller and back, the window keeps the latest hour in view and every column whole.
+TEST_F(MainWindowTest, AfterAnyResizeTheLatestHourStaysInViewAndNoColumnIsCut) {
+    ShowWindow();
+    const QSize first = form->size();
+    for (const QSize& size : {QSize(first.width(), 760), first, QSize(first.width() + 300, first.height()), first}) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        const StringGrid& grid = Grid();
+        EXPECT_LE(grid.TopRow(), 14) << size.width() << "x" << size.height();
+        EXPECT_GT(grid.TopRow() + grid.VisibleRowCount(), 14) << size.width() << "x" << size.height();
+        ExpectAllColumnsInView();
+    }
+}
+
 TEST_F(MainWindowTest, CellsArePaintedInBandColoursWithComplementTextAndBars) {
     ShowWindow();
     StringGrid& grid = Grid();
