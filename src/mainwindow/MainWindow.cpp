@@ -566,7 +566,21 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
             italic.setItalic(true);
             canvas.setFont(italic);
         }
-        fillWithText(values.wbgtColor);
+        // A rounded badge with a dark edge, unlike the discomfort index's flat
+        // bands, so that the two colour scales are told apart at a glance.
+        canvas.fillRect(textRect, grid.palette().color(QPalette::Base));
+        const QColor fill = ColorOf(values.wbgtColor);
+        const QRectF badge = QRectF(textRect).adjusted(1.5, 0.5, -0.5, -1.5);
+        canvas.save();
+        canvas.setRenderHint(QPainter::Antialiasing);
+        canvas.setPen(QPen(fill.darker(170), 1.0));
+        canvas.setBrush(fill);
+        canvas.drawRoundedRect(badge, 4, 4);
+        canvas.restore();
+        const QPen pen = canvas.pen();
+        canvas.setPen(ReadableInkOn(fill));
+        DrawCellText(canvas, textRect.adjusted(0, 0, -2, 0), text, false);
+        canvas.setPen(pen);
         canvas.setFont(font);
     } else if (ACol == colBar && values.todayIndex) {
         canvas.fillRect(textRect, grid.palette().color(QPalette::Base));

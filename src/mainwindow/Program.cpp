@@ -27,7 +27,7 @@ TProgram::TProgram() {
     formMain_ = std::make_unique<TFormMain>();
     TFormMain* form = formMain_.get();
     ShowSettingsLine();
-    connect(&DayLog, &TDayLog::Unavailable, this, [form](const QString& message) {
+    connect(&DayLog, &TDayLog::Unavailable, form, [form](const QString& message) {
         // The log that failed to open cannot carry its own failure: standard
         // error and the status strip do.
         std::fprintf(stderr, "Sultrix: the day's log cannot be opened: %s\n", message.toLocal8Bit().constData());

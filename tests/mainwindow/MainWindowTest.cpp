@@ -998,7 +998,11 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     const QRect cell = grid.CellRect(colWbgt, 14);
     const float at14 = float(SampleWbgt("72086", day, 14));
     const quint32 rgb = WbgtLevelRgb(WbgtLevel(at14));
-    EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 3), QColor(QRgb(rgb)));
+    // A badge of the level's colour with a darker edge; its corner shows the grid's base,
+    // unlike the discomfort index's flat bands.
+    EXPECT_EQ(shot.pixelColor(cell.left() + 6, cell.center().y()), QColor(QRgb(rgb)));
+    EXPECT_EQ(shot.pixelColor(cell.left(), cell.top()), grid.palette().color(QPalette::Base));
+    EXPECT_LT(shot.pixelColor(cell.left() + 1, cell.center().y()).lightness(), QColor(QRgb(rgb)).lightness());
     ExpectAllColumnsInView();
 
     const QString tip = grid.OnToolTip(colWbgt, 15);
