@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
 // What the heat-stress index service says of one station for the day shown.
 struct TWbgtReadings {
@@ -33,6 +34,8 @@ struct TWbgtReadings {
     // The forecast at the day's hours after its last estimate.
     std::array<std::optional<float>, 24> forecast{};
     QDateTime forecastMadeAt;
+    // The forecast for the next days (tomorrow and the day after), every three hours.
+    std::vector<TWbgtValue> laterDays;
     // The day's highest, estimated or forecast, and the next day's highest forecast.
     std::optional<TWbgtValue> highestToday;
     std::optional<TWbgtValue> highestTomorrow;

@@ -435,6 +435,8 @@ void TWbgtSource::BuildForecast(TWbgtReadings& result) const {
             KeepHighest(result.highestToday, value);
         else if (value.day == day.addDays(1))
             KeepHighest(result.highestTomorrow, value);
+        if (value.day > day)
+            result.laterDays.push_back(value);
         const qint64 hour = WbgtHourCount(value);
         if (value.day == day && hour > after)
             result.forecast[size_t(value.hour - 1)] = value.wbgt;

@@ -31,6 +31,26 @@ QString FeelingText(const TGridRow& row) {
     return row.feeling.isEmpty() ? level : level + QStringLiteral("・") + row.feeling;
 }
 
+// The forecast of the next days, a line a day: 「7/21（明日）　3時 24.1（注意）　6時 …」.
+QString LaterDaysText(const TWbgtReadings& wbgt) {
+    QStringList lines;
+    QDate day;
+    for (const TWbgtValue& value : wbgt.laterDays) {
+        if (value.day != day) {
+            day = value.day;
+            const qint64 ahead = wbgt.day.daysTo(day);
+            lines.append(QStringLiteral("%1/%2（%3）")
+                             .arg(day.month())
+                             .arg(day.day())
+                             .arg(ahead == 1   ? QStringLiteral("明日")
+                                  : ahead == 2 ? QStringLiteral("明後日")
+                                               : QStringLiteral("%1日後").arg(ahead)));
+        }
+        lines.last() += QStringLiteral("　%1時 %2").arg(value.hour).arg(WbgtWithLevel(value.wbgt));
+    }
+    return lines.isEmpty() ? QString() : QStringLiteral("予報（3時間ごと）\n") + lines.join(u'\n');
+}
+
 } // namespace
 
 QString JstClockText(const QDateTime& time, const QDateTime& now) {
@@ -76,6 +96,7 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
         }
         if (wbgt.forecastMadeAt.isValid())
             details.append(QStringLiteral("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt, now)));
+        details.append(LaterDaysText(wbgt));
         const QDateTime alertIssuedAt = std::max(wbgt.alertTodayIssuedAt, wbgt.alertTomorrowIssuedAt);
         if (alertIssuedAt.isValid())
             details.append(QStringLiteral("熱中症警戒アラート：%1（%2 発表）")

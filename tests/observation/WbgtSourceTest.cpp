@@ -124,11 +124,22 @@ TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     for (int hour = 1; hour <= 14; ++hour)
         highestToday = std::max(highestToday, float(SampleWbgt("72086", day, hour)));
     float highestTomorrow = -100;
+    std::vector<TWbgtValue> laterDays;
     for (const TWbgtValue& value : forecast.values) {
         if (value.day == day)
             highestToday = std::max(highestToday, value.wbgt);
         else if (value.day == day.addDays(1))
             highestTomorrow = std::max(highestTomorrow, value.wbgt);
+        if (value.day > day)
+            laterDays.push_back(value);
+    }
+    // The next days' forecast as the file gives it, every three hours.
+    ASSERT_FALSE(laterDays.empty());
+    ASSERT_EQ(wbgt.laterDays.size(), laterDays.size());
+    for (size_t i = 0; i < laterDays.size(); ++i) {
+        EXPECT_EQ(wbgt.laterDays[i].day, laterDays[i].day) << i;
+        EXPECT_EQ(wbgt.laterDays[i].hour, laterDays[i].hour) << i;
+        EXPECT_FLOAT_EQ(wbgt.laterDays[i].wbgt, laterDays[i].wbgt) << i;
     }
     ASSERT_TRUE(wbgt.highestToday && wbgt.highestTomorrow);
     EXPECT_FLOAT_EQ(wbgt.highestToday->wbgt, highestToday);

@@ -372,4 +372,17 @@ TEST(WindowModel, AtMidnightTheHeaderGivesYesterdays24OClock) {
     EXPECT_EQ(model.Header(), QStringLiteral("2026/7/20 高松 不快指数"));
 }
 
+// Tomorrow's and the day after's forecast are one step away: in the line's tooltip.
+TEST(WindowModel, TheLinesToolTipGivesTheNextDaysForecastEveryThreeHours) {
+    const TWbgtReadings wbgt = Read([](TWbgtReadings& w) {
+        w.latest = TWbgtValue{kDay, 14, 27.0f};
+        w.laterDays = {TWbgtValue{kDay.addDays(1), 3, 23.5f}, TWbgtValue{kDay.addDays(1), 6, 25.1f},
+                       TWbgtValue{kDay.addDays(2), 15, 31.2f}};
+    });
+    const QString tip = WbgtStatusLine(wbgt, kNow).toolTip;
+    EXPECT_TRUE(tip.contains(QStringLiteral("予報（3時間ごと）\n7/21（明日）　3時 23.5（注意）　6時 25.1（警戒）\n"
+                                            "7/22（明後日）　15時 31.2（危険）")))
+        << tip.toStdString();
+}
+
 } // namespace
