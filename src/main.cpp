@@ -6,6 +6,7 @@
 #include "widgets/Application.h"
 
 #include <QAction>
+#include <cstdio>
 
 // The executable's version information, read back from the file for the caption.
 #define SULTRIX_VERSION_ENTRIES                                                                                        \
@@ -16,6 +17,10 @@
 __attribute__((section(".sultrix_version"), used)) static const char VersionInfo[] = SULTRIX_VERSION_ENTRIES;
 
 int main(int argc, char* argv[]) {
+    if (!TApplication::DisplayNamed()) {
+        std::fputs(TApplication::NoDisplayMessage(), stderr);
+        return 1;
+    }
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Sultrix"));
     TApplication::setApplicationVersion(QStringLiteral(SULTRIX_VERSION));

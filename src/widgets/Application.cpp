@@ -23,3 +23,16 @@ void ShowCurrentException() {
         ShowErrorMessage(QStringLiteral("Unknown failure"));
     }
 }
+
+bool TApplication::DisplayNamed() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    // A platform that draws without a window system (offscreen, vnc, ...) needs none.
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+const char* TApplication::NoDisplayMessage() {
+    return "Sultrix: 画面（DISPLAY）がありません。デスクトップの中から起動してください。\n"
+           "Sultrix: no display: neither DISPLAY nor WAYLAND_DISPLAY is set; start it from a desktop session.\n";
+}

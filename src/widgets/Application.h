@@ -8,6 +8,13 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Before the application object is made: whether the window system the
+    // environment names can be reached at all. Without one, Qt would abort
+    // the program with advice about reinstalling it.
+    static bool DisplayNamed();
+    // What is said on standard error then, in Japanese and English.
+    static const char* NoDisplayMessage();
 };
 
 // Shows the failure being handled (call inside a catch block).

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -773,6 +774,23 @@ TEST_F(MainWindowTest, TheStartSweepsLogsOlderThanFortyNineDays) {
     ShowWindow();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Log/old.log"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Log/kept.log"))));
+}
+
+// Started without a display, the program says so on standard error and ends
+// with exit code 1, instead of Qt's abort.
+TEST(NoDisplay, TheProgramSaysWhyOnStandardErrorAndEndsWithOne) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(SULTRIX_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("画面（DISPLAY）がありません"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("no display"))) << said.toStdString();
 }
 
 TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {
