@@ -16,15 +16,29 @@
 
 namespace {
 
+// A program folder with the catalogue, whose stored point opens the dialog on
+// the largest lists; the program is pointed at it while the folder lives.
+class FolderWithTheLargestLists {
+public:
+    FolderWithTheLargestLists() {
+        SetExecutablePathForTesting(dir_.filePath(QStringLiteral("Sultrix")));
+        for (const char* table : TDM1::TableFiles)
+            QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir_.filePath(table));
+        IniFile settings(dir_.filePath(QStringLiteral("Sultrix.ini")));
+        settings.WriteInteger("URL", "AreaNo", 2);
+        settings.WriteInteger("URL", "PrefNo", 3);
+        settings.WriteInteger("URL", "PointNo", 28);
+    }
+    ~FolderWithTheLargestLists() { SetExecutablePathForTesting(QString()); }
+    FolderWithTheLargestLists(const FolderWithTheLargestLists&) = delete;
+    FolderWithTheLargestLists& operator=(const FolderWithTheLargestLists&) = delete;
+
+private:
+    QTemporaryDir dir_;
+};
+
 void OpenWithTheLargestLists(benchmark::State& state) {
-    QTemporaryDir dir;
-    SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
-    for (const char* table : TDM1::TableFiles)
-        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
-    IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
-    settings.WriteInteger("URL", "AreaNo", 2);
-    settings.WriteInteger("URL", "PrefNo", 3);
-    settings.WriteInteger("URL", "PointNo", 28);
+    const FolderWithTheLargestLists folder;
     TProgram program;
     TDlgSelectPoint& dialog = *program.DlgSelectPoint();
     for (auto _ : state) {
@@ -32,20 +46,12 @@ void OpenWithTheLargestLists(benchmark::State& state) {
         dialog.repaint();
         dialog.hide();
     }
-    SetExecutablePathForTesting(QString());
 }
 BENCHMARK(OpenWithTheLargestLists)->Unit(benchmark::kMillisecond);
 
 // The first Ctrl+P of a run: the dialog made, its catalogue loaded, filled and painted.
 void FirstOpening(benchmark::State& state) {
-    QTemporaryDir dir;
-    SetExecutablePathForTesting(dir.filePath(QStringLiteral("Sultrix")));
-    for (const char* table : TDM1::TableFiles)
-        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
-    IniFile settings(dir.filePath(QStringLiteral("Sultrix.ini")));
-    settings.WriteInteger("URL", "AreaNo", 2);
-    settings.WriteInteger("URL", "PrefNo", 3);
-    settings.WriteInteger("URL", "PointNo", 28);
+    const FolderWithTheLargestLists folder;
     for (auto _ : state) {
         state.PauseTiming();
         auto program = std::make_unique<TProgram>();
@@ -58,7 +64,6 @@ void FirstOpening(benchmark::State& state) {
         program.reset();
         state.ResumeTiming();
     }
-    SetExecutablePathForTesting(QString());
 }
 BENCHMARK(FirstOpening)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 // A notification stays until the user dismisses it or the service times it out.
 constexpr int kServiceTimeout = -1;
-// The notification specification's urgency levels.
+// The urgency levels of the freedesktop notification protocol.
 constexpr uchar kNormalUrgency = 1;
 constexpr uchar kCriticalUrgency = 2;
 
