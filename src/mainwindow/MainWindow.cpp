@@ -58,6 +58,12 @@ void SetLabelText(QLabel* label, const QString& text) {
         label->setText(text);
 }
 
+// The whole text where it fits in room pixels (or before the label has a
+// size); otherwise cut where mode says.
+QString FittedText(const QFontMetrics& metrics, const QString& text, int room, Qt::TextElideMode mode) {
+    return room == 0 || metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, mode, room);
+}
+
 // An action with its name, by which tests and tools find it.
 QAction* NamedAction(const QString& text, const QString& name, QObject* parent) {
     auto* action = new QAction(text, parent);
@@ -353,9 +359,7 @@ void TFormMain::ShowHeader() {
         return;
     headerShown_ = header;
     headerRoom_ = room;
-    const QFontMetrics metrics(Panel1->font());
-    const QString shown =
-        metrics.horizontalAdvance(header) <= room ? header : metrics.elidedText(header, Qt::ElideMiddle, room);
+    const QString shown = FittedText(QFontMetrics(Panel1->font()), header, room, Qt::ElideMiddle);
     SetLabelText(Panel1, shown);
     Panel1->setToolTip(shown == header ? QString() : PlainToolTip(header));
 }
@@ -416,12 +420,10 @@ void TFormMain::FitBarColumn() {
 void TFormMain::FitWbgtLine() {
     const int room = std::max(0, Panel1->width() - 12);
     const QFontMetrics metrics(StatusWbgt->font());
-    const bool fits = room == 0 || metrics.horizontalAdvance(wbgtLine_.text) <= room;
     TStatusLine shown = wbgtLine_;
-    if (!fits) {
-        shown.text = metrics.elidedText(wbgtLine_.text, Qt::ElideRight, room);
+    shown.text = FittedText(metrics, wbgtLine_.text, room, Qt::ElideRight);
+    if (shown.text != wbgtLine_.text)
         shown.toolTip = wbgtLine_.text + QStringLiteral("\n\n") + wbgtLine_.toolTip;
-    }
     ShowStatusLine(StatusWbgt, shown);
 }
 
@@ -451,11 +453,7 @@ void TFormMain::ShowDanger(const TDangerLine& danger) {
         font.setBold(true);
         font.setPixelSize(font.pixelSize() + (danger.strong ? 4 : 2));
         StatusDanger->setFont(font);
-        const QFontMetrics metrics(font);
-        const QString shown = metrics.horizontalAdvance(danger.text) <= room || room == 0
-                                  ? danger.text
-                                  : metrics.elidedText(danger.text, Qt::ElideRight, room);
-        SetLabelText(StatusDanger, shown);
+        SetLabelText(StatusDanger, FittedText(QFontMetrics(font), danger.text, room, Qt::ElideRight));
         StatusDanger->setToolTip(PlainToolTip(danger.toolTip));
         StatusDanger->show();
     }

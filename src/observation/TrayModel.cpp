@@ -58,16 +58,15 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     QStringList lines;
     if (wbgt.latest) {
         lines.append(QStringLiteral("暑さ指数 %1　%2時").arg(WbgtWithLevel(wbgt.latest->wbgt)).arg(wbgt.latest->hour));
-        constexpr int kWarningLevel = 2;
         const int level = WbgtLevel(wbgt.latest->wbgt);
-        if (level >= kWarningLevel) {
+        if (level >= kWbgtWarningLevel) {
             wbgtLead_ = wbgt.latest->wbgt;
             wbgtColor_ = WbgtLevelColor(level);
         }
     }
-    const TDangerLine danger = DangerLine(wbgt);
-    if (danger.color == kAlertColor || danger.color == kSpecialAlertColor)
-        lines.append(danger.text.section(QStringLiteral("　"), 0, 0));
+    const QString alert = DangerLine(wbgt).alert;
+    if (!alert.isEmpty())
+        lines.append(alert);
     wbgtLines_ = lines.join(u'\n');
 
     QList<TNotification> notifications;
@@ -101,11 +100,12 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     const bool lateStart = !wbgtSeen_ && ToJst(now).time().hour() >= kLateHour;
     QStringList days;
     int strongest = TWbgtAlertArea::None;
-    for (const auto& [flag, day, issuedAt, when] :
-         {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日")},
-          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, QStringLiteral("明日")}}) {
+    for (const auto& [flag, day, issuedAt, when, today] :
+         {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日"), true},
+          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, QStringLiteral("明日"),
+                     false}}) {
         // Marked as announced either way: a late start says nothing of the day ending.
-        if (!WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt) || (lateStart && when == QStringLiteral("本日")))
+        if (!WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt) || (lateStart && today))
             continue;
         days.append(when);
         if (flag == TWbgtAlertArea::SpecialIssued || strongest == TWbgtAlertArea::None)
@@ -113,8 +113,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     }
     if (days.isEmpty())
         return {};
-    const QString name = strongest == TWbgtAlertArea::SpecialIssued ? QStringLiteral("熱中症特別警戒アラート")
-                                                                    : QStringLiteral("熱中症警戒アラート");
+    const QString name = WbgtAlertName(strongest);
     QString body = days.join(u'・') + QStringLiteral(" 発表中。");
     if (!wbgt.alertAdvice.isEmpty())
         body += u'\n' + wbgt.alertAdvice;

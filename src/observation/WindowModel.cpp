@@ -24,8 +24,7 @@ QString HourSummary(const TDisComf* hour) {
 // The 体感 cell: the feeling word, led by the heat-stress level's word where
 // that is 警戒 or above, so that no mild word stands alone on a dangerous hour.
 QString FeelingText(const TGridRow& row) {
-    constexpr int kWarningLevel = 2;
-    if (!row.wbgt || WbgtLevel(*row.wbgt) < kWarningLevel)
+    if (!row.wbgt || WbgtLevel(*row.wbgt) < kWbgtWarningLevel)
         return row.feeling;
     const QString level = WbgtLevelName(WbgtLevel(*row.wbgt));
     return row.feeling.isEmpty() ? level : level + QStringLiteral("・") + row.feeling;
@@ -132,27 +131,37 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
     return {};
 }
 
+QString WbgtAlertName(int flag) {
+    switch (flag) {
+    case TWbgtAlertArea::Issued:
+        return QStringLiteral("熱中症警戒アラート");
+    case TWbgtAlertArea::SpecialIssued:
+        return QStringLiteral("熱中症特別警戒アラート");
+    default:
+        return QString();
+    }
+}
+
 TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     TDangerLine line;
     if (wbgt.state != TWbgtReadings::State::Read)
         return line;
+    const auto either = [&](int flag) { return wbgt.alertToday == flag || wbgt.alertTomorrow == flag; };
+    const int strongest = either(TWbgtAlertArea::SpecialIssued) ? TWbgtAlertArea::SpecialIssued
+                          : either(TWbgtAlertArea::Issued)      ? TWbgtAlertArea::Issued
+                                                                : TWbgtAlertArea::None;
     QStringList parts;
     QStringList details;
-    const int strongest = std::max(
-        wbgt.alertToday == TWbgtAlertArea::SpecialIssued || wbgt.alertTomorrow == TWbgtAlertArea::SpecialIssued ? 2 : 0,
-        wbgt.alertToday == TWbgtAlertArea::Issued || wbgt.alertTomorrow == TWbgtAlertArea::Issued ? 1 : 0);
-    if (strongest > 0) {
-        const int flag = strongest == 2 ? TWbgtAlertArea::SpecialIssued : TWbgtAlertArea::Issued;
+    if (strongest != TWbgtAlertArea::None) {
         QStringList days;
-        if (wbgt.alertToday == flag)
+        if (wbgt.alertToday == strongest)
             days.append(QStringLiteral("本日"));
-        if (wbgt.alertTomorrow == flag)
+        if (wbgt.alertTomorrow == strongest)
             days.append(QStringLiteral("明日"));
-        const QString name =
-            strongest == 2 ? QStringLiteral("熱中症特別警戒アラート") : QStringLiteral("熱中症警戒アラート");
-        parts.append(QStringLiteral("%1（%2）%3").arg(name, days.join(u'・'), wbgt.areaName));
-        line.color = strongest == 2 ? kSpecialAlertColor : kAlertColor;
-        line.strong = strongest == 2;
+        line.alert = QStringLiteral("%1（%2）%3").arg(WbgtAlertName(strongest), days.join(u'・'), wbgt.areaName);
+        parts.append(line.alert);
+        line.strong = strongest == TWbgtAlertArea::SpecialIssued;
+        line.color = line.strong ? kSpecialAlertColor : kAlertColor;
         if (!wbgt.alertAdvice.isEmpty())
             details.append(wbgt.alertAdvice);
     }
@@ -161,7 +170,7 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
         parts.append(QStringLiteral("暑さ指数 %1 %2（%3時）")
                          .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level))
                          .arg(wbgt.latest->hour));
-        if (strongest == 0)
+        if (strongest == TWbgtAlertArea::None)
             line.color = WbgtLevelColor(level);
         details.append(WbgtLevelName(level) + QStringLiteral("：") + WbgtLevelAdvice(level));
     }

@@ -60,12 +60,19 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
 // Empty text: nothing to lead with (out of season, or nothing read).
 struct TDangerLine {
     QString text;
+    // The alert's part of the text alone; empty without an alert.
+    QString alert;
     quint32 color = 0;
     bool strong = false;
     // The whole of it, for the tooltip: the alert's advice too.
     QString toolTip;
 };
 TDangerLine DangerLine(const TWbgtReadings& wbgt);
+// From this heat-stress level up (警戒) the level leads the feeling word and the tray.
+constexpr int kWbgtWarningLevel = 2;
+// The alert an area flag stands for (「熱中症警戒アラート」, 「熱中症特別警戒アラート」);
+// empty for a flag that issues none.
+QString WbgtAlertName(int flag);
 // The colours of the two alerts, as the grid's colours are kept.
 constexpr quint32 kAlertColor = 0x00C0208A;        // #8a20c0, a purple no band or level uses
 constexpr quint32 kSpecialAlertColor = 0x00580038; // #380058, darker still
