@@ -55,7 +55,7 @@ print("%.1f %.1f %d" % (wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, u
 ' "$@" >>"$work/$name.runs"
 }
 sultrix() { # folder: one start of Sultrix with a fresh log and placement
-  rm -rf "$work/$1/Log" "$work/$1/Sultrix.INI"
+  rm -rf "$work/$1/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$1/Sultrix.ini"
   SULTRIX_QUIT_AFTER_FILLED_PAINT=1 measure "sultrix-$1" "$work/$1/Sultrix"
 }
 for _ in $(seq "$runs"); do
@@ -95,7 +95,7 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
     printf '%-16s %6.1f M instructions\n' "$label" "$(awk '/^summary:/ {print $2 / 1e6}' "$out")"
   }
   for name in december summer; do
-    rm -rf "$work/$name/Log" "$work/$name/Sultrix.INI"
+    rm -rf "$work/$name/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$name/Sultrix.ini"
     SULTRIX_QUIT_AFTER_FILLED_PAINT=1 instructions "sultrix-$name" "$work/$name/Sultrix"
   done
   instructions static-december "$bench/benchmarks/bench_static_window"
@@ -111,7 +111,7 @@ openssl s_server -quiet -accept "$tls_port" -cert "$(dirname "$0")/../tests/fixt
 sleep 0.5
 sed -i "s|AmedasBase=.*|AmedasBase=https://127.0.0.1:$tls_port/bosai/amedas/|" "$work/december/Sultrix.ini"
 for _ in $(seq 5); do
-  rm -rf "$work/december/Log" "$work/december/Sultrix.INI"
+  rm -rf "$work/december/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/december/Sultrix.ini"
   "$work/december/Sultrix" 2>/dev/null &
   pid=$!
   for _ in $(seq 200); do

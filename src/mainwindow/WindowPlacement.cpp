@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -102,8 +103,27 @@ void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement) {
 }
 
 QString PlacementFileName() {
+    return TIniFileData::SettingsFileName();
+}
+
+QString OldPlacementFileName() {
     return ConfigFolder() + QStringLiteral("Sultrix.INI");
 }
+
+namespace {
+// The section's keys that the file holds, with their texts.
+QList<std::pair<QString, QString>> StoredKeys(const IniFile& ini, const QString& section) {
+    QList<std::pair<QString, QString>> stored;
+    TWindowPlacement unused;
+    ForEachKey(unused, [&](const char* key, int&) {
+        const QString name = QString::fromLatin1(key);
+        const QString text = ini.ReadString(section, name, QStringLiteral("\n"));
+        if (text != u'\n')
+            stored.append({name, text});
+    });
+    return stored;
+}
+} // namespace
 
 void SaveWindowPlacement(QWidget* form, const QString& section) {
     IniFile ini(PlacementFileName());
@@ -117,15 +137,21 @@ void SaveWindowPlacement(QWidget* form, const QString& section) {
 }
 
 void RestoreWindowPlacement(QWidget* form, const QString& section) {
-    const IniFile ini(PlacementFileName());
-    TWindowPlacement placement = GetWindowPlacement(form);
-    bool stored = false;
-    ForEachKey(placement, [&](const char* key, int& value) {
-        const QString name = QString::fromLatin1(key);
-        stored = stored || ini.ReadString(section, name, QStringLiteral("\n")) != u'\n';
-        value = ini.ReadInteger(section, name, value);
-    });
-    if (stored) {
+    IniFile ini(PlacementFileName());
+    QList<std::pair<QString, QString>> stored = StoredKeys(ini, section);
+    if (stored.isEmpty()) {
+        // Placed by an older version in a file of its own. Where names ignore
+        // case that is this very file, and holds nothing more; elsewhere its
+        // keys move over once, and the old file is left as it is.
+        stored = StoredKeys(IniFile(OldPlacementFileName()), section);
+        if (!stored.isEmpty())
+            ini.WriteStrings(section, stored);
+    }
+    if (!stored.isEmpty()) {
+        TWindowPlacement placement = GetWindowPlacement(form);
+        ForEachKey(placement, [&](const char* key, int& value) {
+            value = ini.ReadInteger(section, QString::fromLatin1(key), value);
+        });
         SetWindowPlacement(form, placement);
         return;
     }

@@ -23,11 +23,16 @@ TWindowPlacement GetWindowPlacement(const QWidget* form);
 // rectangle without width or height leaves the window's own geometry.
 void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement);
 
-// "Sultrix.INI" beside the executable.
+// The settings file: the placement has a section of its own there, so no two
+// files differ only in letter case (one file on a disk that ignores case).
 QString PlacementFileName();
+// Where older versions kept it: "Sultrix.INI" in the same folder.
+QString OldPlacementFileName();
 
 // The section is named after the form's class. Saving raises EInOutError when
-// the file cannot be written. Restoring with nothing stored leaves the place
-// to the window system and fits the window's size to the screen.
+// the file cannot be written. Restoring with nothing stored takes the old
+// placement file's keys into the settings file once; with nothing there
+// either, it leaves the place to the window system and fits the window's
+// size to the screen.
 void SaveWindowPlacement(QWidget* form, const QString& section);
 void RestoreWindowPlacement(QWidget* form, const QString& section);

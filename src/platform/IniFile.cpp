@@ -88,11 +88,16 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 }
 
 void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values) {
+    WriteSections({{section, values}});
+}
+
+void IniFile::WriteSections(const QList<Section>& sections) {
     CSimpleIniA ini;
     Load(fileName_, ini);
-    for (const auto& [key, value] : values)
-        if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
-            throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
+    for (const auto& [section, values] : sections)
+        for (const auto& [key, value] : values)
+            if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
+                throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
     std::string text;
     ini.Save(text, false);
 

@@ -28,6 +28,10 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     // All the values in one replace of the file: all of them or none.
     void WriteStrings(const QString& section, const QList<std::pair<QString, QString>>& values);
+    // A section's name and its keys with their values.
+    using Section = std::pair<QString, QList<std::pair<QString, QString>>>;
+    // The values of several sections in one replace of the file.
+    void WriteSections(const QList<Section>& sections);
     void WriteInteger(const QString& section, const QString& key, int value);
 
     // The integer reading rule on its own.

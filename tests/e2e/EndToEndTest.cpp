@@ -178,10 +178,11 @@ protected:
         const QStringList lines = LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.last().contains(QStringLiteral("\t終了　　\tEIP="))) << lines.last().toStdString();
-        const QString placementText = QString::fromUtf8(ReadBytes(folder.filePath(QStringLiteral("Sultrix.INI"))));
+        const QString settingsText = QString::fromUtf8(ReadBytes(folder.filePath(QStringLiteral("Sultrix.ini"))));
+        const QString placementText = settingsText.sliced(std::max<qsizetype>(0, settingsText.indexOf(u"[TFormMain]")));
         EXPECT_TRUE(placementText.startsWith(QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\n")))
-            << placementText.toStdString();
-        EXPECT_EQ(placementText.count(QStringLiteral("=")), 10);
+            << settingsText.toStdString();
+        EXPECT_EQ(placementText.section(u'[', 1, 1).count(QStringLiteral("=")), 10);
     }
 
     QString LogText() const { return QString::fromUtf8(ReadBytes(DayLogPath(folder.path()))); }

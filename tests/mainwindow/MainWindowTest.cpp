@@ -521,14 +521,15 @@ TEST_F(MainWindowTest, AnsweringNoToTheQuitQuestionLeavesEverythingAsItWas) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(program->Timer1->isActive());
     EXPECT_EQ(AllRows(), rows);
-    EXPECT_FALSE(QFile::exists(PlacementFileName()));
+    const auto placed = [] { return IniFile(PlacementFileName()).ReadString("TFormMain", "PlaceShowCmd", "") != ""; };
+    EXPECT_FALSE(placed());
 
     boxAnswer = QMessageBox::Yes;
     Action("ActEnd")->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(program->Timer1->isActive());
     EXPECT_EQ(program->IniFileData(), nullptr);
-    EXPECT_TRUE(QFile::exists(PlacementFileName()));
+    EXPECT_TRUE(placed());
 }
 
 TEST_F(MainWindowTest, TheCloseButtonAsksNothingButSavesThePlacementAndWritesTheEndLine) {
@@ -536,7 +537,8 @@ TEST_F(MainWindowTest, TheCloseButtonAsksNothingButSavesThePlacementAndWritesThe
     form->setGeometry(40, 60, 640, 300);
     form->close();
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(QString::fromUtf8(ReadBytes(PlacementFileName())),
+    const QString settings = QString::fromUtf8(ReadBytes(PlacementFileName()));
+    EXPECT_EQ(settings.sliced(settings.indexOf(u"[TFormMain]")),
               QStringLiteral("[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceMinPos.X=-1\nPlaceMinPos.Y=-1\n"
                              "PlaceMaxPos.X=-1\nPlaceMaxPos.Y=-1\nPlaceNormalPos.Left=40\n"
                              "PlaceNormalPos.Top=60\nPlaceNormalPos.Right=680\nPlaceNormalPos.Bottom=360\n"));
@@ -545,10 +547,38 @@ TEST_F(MainWindowTest, TheCloseButtonAsksNothingButSavesThePlacementAndWritesThe
 
 TEST_F(MainWindowTest, APlacementFileThatCannotBeWrittenStillLetsTheWindowClose) {
     ShowWindow();
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.INI")));
+    WriteBytes(PlacementFileName(), "[URL]\nPointName=x\n" + QByteArray(2 * 1024 * 1024, ';'));
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(LogMessages().last().startsWith(QStringLiteral("終了　　\tEIP=")));
+}
+
+// Older versions kept the placement in "Sultrix.INI", a file that is the
+// settings file itself on a disk that ignores case. Its keys move into the
+// settings file once; neither file loses a key.
+TEST_F(MainWindowTest, TheOldPlacementFileIsCarriedIntoTheSettingsFileOnce) {
+    const QByteArray settings = "; my station\n[URL]\nPointName=高松\n[Alert]\nBand=5\n";
+    const QByteArray old = "[TFormMain]\nPlaceShowCmd=1\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
+                           "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n[Other]\nKey=kept\n";
+    WriteBytes(TIniFileData::SettingsFileName(), settings);
+    WriteBytes(OldPlacementFileName(), old);
+    StartProgram();
+    EXPECT_EQ(form->geometry(), QRect(10, 20, 600, 400));
+    const QByteArray carried = ReadBytes(TIniFileData::SettingsFileName());
+    for (const char* kept : {"; my station", "[URL]\nPointName=高松\n", "[Alert]\nBand=5\n",
+                             "[TFormMain]\nPlaceShowCmd=1\nPlaceNormalPos.Left=10\n"})
+        EXPECT_TRUE(carried.contains(kept)) << carried.constData();
+    EXPECT_EQ(ReadBytes(OldPlacementFileName()), old);
+    form->setGeometry(30, 40, 500, 300);
+    form->close();
+    program.reset();
+    form = nullptr;
+
+    // From now on the settings file's placement holds, whatever the old file says.
+    StartProgram();
+    EXPECT_EQ(form->geometry(), QRect(30, 40, 500, 300));
+    EXPECT_EQ(ReadBytes(OldPlacementFileName()), old);
+    EXPECT_EQ(program->IniFileData()->AlertBand, 5);
 }
 
 TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {

@@ -90,6 +90,13 @@ TEST_F(IniFileTest, WritesKeepOtherSectionsKeysOrderAndComments) {
     ini.WriteInteger("URL", "PointNo", 4);
     EXPECT_EQ(ReadBytes(path), text);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // Several sections in one replace: a new one is added at the end, an old one changed in place.
+    ini.WriteSections({{"Window", {{"CloseToTray", "0"}}}, {"TFormMain", {{"PlaceShowCmd", "3"}}}});
+    const QByteArray both = ReadBytes(path);
+    EXPECT_TRUE(both.contains("[TFormMain]\nPlaceShowCmd=3\n")) << both.constData();
+    EXPECT_TRUE(both.endsWith("[Window]\nCloseToTray=0\n")) << both.constData();
+    EXPECT_EQ(QByteArray(both).replace("PlaceShowCmd=3", "PlaceShowCmd=1").first(text.size()), text);
 }
 
 TEST_F(IniFileTest, AFailedWriteRaisesNamingTheFileAndLeavesItWhole) {

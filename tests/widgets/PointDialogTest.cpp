@@ -529,7 +529,9 @@ TEST_F(SelectPointTest, ClosingTheWindowDuringTheDialogEndsItAsCancel) {
     RunPointCommand([&] { Click(dialog->RadioGroupPoint, QStringLiteral("多度津")); }, [&] { form->close(); });
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(program->IniFileData(), nullptr);
-    EXPECT_EQ(SettingsBytes(), file);
+    // Only the placement was added.
+    const QByteArray closed = SettingsBytes();
+    EXPECT_EQ(closed.left(closed.indexOf("[TFormMain]")).trimmed(), file.trimmed());
     EXPECT_TRUE(DayLogLines(dir.path()).last().contains(QStringLiteral("終了　　")));
 }
 
