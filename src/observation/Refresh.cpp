@@ -40,7 +40,7 @@ bool TRefresh::Start(const TIniFileData& settings) {
                                  ? static_cast<TDaySource*>(amedas_)
                                  : static_cast<TDaySource*>(pages_);
         running_ = source;
-        wbgtBase_ = settings.WbgtBase;
+        wbgtBase_ = settings.WbgtService();
         station_.clear();
         try {
             station_ = settings.StationCode();

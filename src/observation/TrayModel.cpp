@@ -111,7 +111,9 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
         if (flag == TWbgtAlertArea::SpecialIssued || strongest == TWbgtAlertArea::None)
             strongest = flag;
     }
-    if (days.isEmpty())
+    // Switched off, the alerts are still marked as seen: switching on again
+    // announces only what is new from then on.
+    if (days.isEmpty() || !AreaAlertsNotified)
         return {};
     const QString name = WbgtAlertName(strongest);
     QString body = days.join(u'・') + QStringLiteral(" 発表中。");
@@ -135,7 +137,7 @@ QString TTrayModel::ToolTip() const {
     if (wbgtLines_.isEmpty())
         return toolTip_;
     // The heat-stress index first while it leads the icon.
-    return wbgtLead_ ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
+    return Leads() ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
 }
 
 QString TTrayModel::IndexText(float index) {

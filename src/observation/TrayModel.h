@@ -27,6 +27,11 @@ public:
     TAlertRule Alert;
     // Its value is the settings' [WBGT] Alert.
     TWbgtAlertRule WbgtAlert;
+    // The settings' [WBGT] AreaAlerts: whether the area's alerts are announced.
+    bool AreaAlertsNotified = true;
+    // The settings' [Tray] Shows: whether a heat-stress index of 警戒 or above
+    // takes the icon's place of the discomfort index.
+    bool HeatStressLeads = true;
 
     // After a refresh that showed the days: the latest valid hour of today and
     // yesterday's index at that hour; observedAt for the live source ("14:50").
@@ -45,8 +50,8 @@ public:
     // The number the icon shows on its colour (0x00BBGGRR); none: the neutral
     // icon. In season, the heat-stress index on its level's colour while that
     // is 警戒 or above; the discomfort index otherwise.
-    std::optional<float> Index() const { return wbgtLead_ ? wbgtLead_ : index_; }
-    quint32 Color() const { return wbgtLead_ ? wbgtColor_ : color_; }
+    std::optional<float> Index() const { return Leads() ? wbgtLead_ : index_; }
+    quint32 Color() const { return Leads() ? wbgtColor_ : color_; }
     QString ToolTip() const;
 
     // The whole part of the index: 79.6 is "79", so the number never shows the
@@ -54,6 +59,7 @@ public:
     static QString IndexText(float index);
 
 private:
+    bool Leads() const { return HeatStressLeads && wbgtLead_.has_value(); }
     void Show(std::optional<float> index, quint32 color, const QString& toolTip);
 
     QList<TNotification> AreaAlerts(const TWbgtReadings& wbgt, const QDateTime& now);

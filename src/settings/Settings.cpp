@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,29 @@ static float ReadWbgtAlert(const IniFile& ini, QStringList& warnings) {
     return TIniFileData::DefaultWbgtAlert;
 }
 
+// "1" or "0"; anything else gives the default, said.
+static bool ReadSwitch(const IniFile& ini, const QString& section, const QString& key, bool defaultValue,
+                       QStringList& warnings) {
+    const QString text = ini.ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    if (text == u"1" || text == u"0")
+        return text == u"1";
+    warnings.append(QStringLiteral("[%1] %2=%3 is neither 1 nor 0: %4 is used")
+                        .arg(section, key, text.left(40), defaultValue ? QStringLiteral("1") : QStringLiteral("0")));
+    return defaultValue;
+}
+
+static TTrayShows ReadTrayShows(const IniFile& ini, QStringList& warnings) {
+    const QString text = ini.ReadString(QStringLiteral("Tray"), QStringLiteral("Shows"), QString()).trimmed();
+    if (text.compare(QStringLiteral("discomfort"), Qt::CaseInsensitive) == 0)
+        return TTrayShows::Discomfort;
+    if (!text.isEmpty() && text.compare(QStringLiteral("danger"), Qt::CaseInsensitive) != 0)
+        warnings.append(
+            QStringLiteral("[Tray] Shows=%1 is neither danger nor discomfort: danger is used").arg(text.left(40)));
+    return TTrayShows::Danger;
+}
+
 TIniFileData::TIniFileData() {
     Reset();
     Read();
@@ -80,6 +104,10 @@ void TIniFileData::Reset() {
     AlertBand = DefaultAlertBand;
     WbgtBase = DefaultWbgtBase.toString();
     WbgtAlert = DefaultWbgtAlert;
+    WbgtEnabled = true;
+    NotifyAreaAlerts = true;
+    TrayShows = TTrayShows::Danger;
+    CloseToTray = true;
 }
 
 QString TIniFileData::SettingsFileName() {
@@ -119,6 +147,10 @@ void TIniFileData::Read() {
         AlertBand = ReadAlertBand(ini, ReadWarnings);
         WbgtBase = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Base"), DefaultWbgtBase.toString());
         WbgtAlert = ReadWbgtAlert(ini, ReadWarnings);
+        WbgtEnabled = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("Enabled"), true, ReadWarnings);
+        NotifyAreaAlerts = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("AreaAlerts"), true, ReadWarnings);
+        TrayShows = ReadTrayShows(ini, ReadWarnings);
+        CloseToTray = ReadSwitch(ini, QStringLiteral("Window"), QStringLiteral("CloseToTray"), true, ReadWarnings);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);
@@ -152,6 +184,73 @@ void TIniFileData::Write() {
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + WriteFailure);
     }
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcEnd);
+}
+
+static QString SwitchText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TIniFileData::WriteChoices() {
+    WriteLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices"), llProcStart);
+    IniFile ini(SettingsFileName());
+    WriteFailure.clear();
+    try {
+        if (!ReadFailure.isEmpty())
+            throw EInOutError(QStringLiteral("The settings file %1 could not be read, so it is not written: %2")
+                                  .arg(ini.FileName(), ReadFailure));
+        ini.WriteSections(
+            {{kSection,
+              {{QStringLiteral("Source"), Source},
+               {QStringLiteral("AmedasBase"), AmedasBase},
+               {QStringLiteral("Today"), TodayPrefix},
+               {QStringLiteral("Yesterday"), YesterdayPrefix}}},
+             {QStringLiteral("Alert"), {{QStringLiteral("Band"), QString::number(AlertBand)}}},
+             {QStringLiteral("WBGT"),
+              {{QStringLiteral("Enabled"), SwitchText(WbgtEnabled)},
+               {QStringLiteral("Alert"), QString::number(double(WbgtAlert))},
+               {QStringLiteral("AreaAlerts"), SwitchText(NotifyAreaAlerts)},
+               {QStringLiteral("Base"), WbgtBase}}},
+             {QStringLiteral("Tray"),
+              {{QStringLiteral("Shows"),
+                TrayShows == TTrayShows::Danger ? QStringLiteral("danger") : QStringLiteral("discomfort")}}},
+             {QStringLiteral("Window"), {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}}}});
+    } catch (const std::exception& e) {
+        WriteFailure = ExceptionMessage(e);
+        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices:") + WriteFailure);
+    }
+    WriteLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices"), llProcEnd);
+}
+
+// Why an address cannot be used; empty when it can.
+static QString AddressProblem(const QString& address, bool isBase) {
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return QStringLiteral("http:// か https:// で始まるアドレスにしてください");
+    if (isBase && !address.endsWith(u'/'))
+        return QStringLiteral("末尾を / にしてください");
+    return {};
+}
+
+QStringList TIniFileData::AddressProblems() const {
+    QList<std::pair<QString, QString>> used; // what, address
+    const bool pages = Source.compare(QStringLiteral("pages"), Qt::CaseInsensitive) == 0 ||
+                       (Source.isEmpty() && ObservationSource() == TObservationSource::Pages);
+    if (pages) {
+        used.append({QStringLiteral("本日のページ"), TodayPrefix});
+        used.append({QStringLiteral("前日のページ"), YesterdayPrefix});
+    } else {
+        used.append({QStringLiteral("観測サービス"), AmedasBase});
+    }
+    QStringList problems;
+    for (const auto& [what, address] : used)
+        if (const QString problem = AddressProblem(address, what == u"観測サービス"); !problem.isEmpty())
+            problems.append(QStringLiteral("%1のアドレス「%2」: %3").arg(what, address.left(80), problem));
+    // An empty heat-stress address is the old way of turning the index off.
+    if (WbgtEnabled && !WbgtBase.isEmpty())
+        if (const QString problem = AddressProblem(WbgtBase, true); !problem.isEmpty())
+            problems.append(QStringLiteral("暑さ指数のアドレス「%1」: %2").arg(WbgtBase.left(80), problem));
+    return problems;
 }
 
 TObservationSource TIniFileData::ObservationSource() const {

@@ -5,10 +5,15 @@
 #include <QStringView>
 
 // The settings file (the executable's path with ".ini"): where the
-// observations are and which point the user chose (section "URL"), and when to
-// alert (sections "Alert" and "WBGT"). Read when created; only the seven point keys of
-// "URL" are written back, when the user confirms a point.
+// observations are and which point the user chose (section "URL"), when to
+// alert (sections "Alert" and "WBGT"), what the tray shows ("Tray") and what
+// closing the window does ("Window"). Read when created. The seven point keys
+// of "URL" are written when the user confirms a point, everything else when
+// the user confirms the settings window.
 enum class TObservationSource { Amedas, Pages };
+// What the tray icon shows: the heat-stress index while it is 警戒 or above
+// (and the discomfort index otherwise), or always the discomfort index.
+enum class TTrayShows { Danger, Discomfort };
 
 class TIniFileData {
 public:
@@ -48,6 +53,15 @@ public:
     // either is said in ReadWarnings).
     QString WbgtBase;
     float WbgtAlert = DefaultWbgtAlert;
+    // Section "WBGT", "Enabled": 0 turns the heat-stress index off, keeping its address.
+    bool WbgtEnabled = true;
+    // Section "WBGT", "AreaAlerts": 0 announces no 熱中症警戒アラート.
+    bool NotifyAreaAlerts = true;
+    // Section "Tray", "Shows": "danger" or "discomfort".
+    TTrayShows TrayShows = TTrayShows::Danger;
+    // Section "Window", "CloseToTray": where a tray exists, closing the window
+    // hides it there (1) or ends the program (0).
+    bool CloseToTray = true;
     // Why the last Read fell back to defaults; empty when it did not. The first
     // Read runs before the log opens, so the window reports it once it is.
     QString ReadFailure;
@@ -61,6 +75,17 @@ public:
     // Failures are reported to the trace sink and swallowed.
     void Read();
     void Write();
+
+    // Everything but the point, in one replace of the file: the source and
+    // its addresses, both alerts, the heat-stress switches, the tray and the
+    // window. Other keys and comments stay. Fails like Write.
+    void WriteChoices();
+    // The addresses the chosen source and the heat-stress index would use
+    // that are no http or https address (a base must end with "/"), each
+    // named with why; empty when all can be used.
+    QStringList AddressProblems() const;
+    // The heat-stress index service to ask; empty when the index is off.
+    QString WbgtService() const { return WbgtEnabled ? WbgtBase : QString(); }
 
     QString GetTodayURL() const { return TodayPrefix + PointURL; }
     QString GetYesterdayURL() const { return YesterdayPrefix + PointURL; }

@@ -121,6 +121,20 @@ TEST(TrayModel, InSeasonTheIconLeadsWithTheHeatStressLevelFromWarningUp) {
     tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 50));
     EXPECT_FALSE(tray.ToolTip().contains(QStringLiteral("暑さ指数")));
     EXPECT_FALSE(tray.Index());
+
+    // Set to show the discomfort index always: 危険 is in the tooltip, not on the icon.
+    TTrayModel discomfort;
+    discomfort.HeatStressLeads = false;
+    TDayHours today;
+    today.AddReading(14, 31.5f, 70.0f);
+    discomfort.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
+    wbgt = SummerAfternoon();
+    wbgt.latest->wbgt = 31.2f;
+    discomfort.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 50));
+    ASSERT_TRUE(discomfort.Index());
+    EXPECT_FLOAT_EQ(*discomfort.Index(), today.Items(0)->GetDiscomfortIndex());
+    EXPECT_TRUE(discomfort.ToolTip().startsWith(QStringLiteral("高松 14時")));
+    EXPECT_TRUE(discomfort.ToolTip().contains(QStringLiteral("暑さ指数 31.2")));
 }
 
 // One notification per piece of news: what and where in the title, when and
@@ -184,6 +198,19 @@ TEST(TrayModel, NotificationsSayWhatAndWhereThenWhenAndWhatToDo) {
         EXPECT_TRUE(tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, c.startHour, 31)).isEmpty())
             << c.name;
     }
+
+    // Area alerts switched off: the rise alone; switched on again later, the
+    // alert already out is no news.
+    TTrayModel tray;
+    tray.AreaAlertsNotified = false;
+    TWbgtReadings wbgt = SummerAfternoon();
+    wbgt.alertToday = TWbgtAlertArea::Issued;
+    wbgt.alertTodayIssuedAt = JstAt(wbgt.day, 5, 0);
+    const QList<TNotification> said = tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 30));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, rise.title);
+    tray.AreaAlertsNotified = true;
+    EXPECT_TRUE(tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(wbgt.day, 14, 31)).isEmpty());
 }
 
 // From midnight to one o'clock the newest observation is yesterday's 24時:

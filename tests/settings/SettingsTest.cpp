@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 
@@ -356,3 +357,133 @@ TEST_F(IniFileDataTest, TheStationCodeIsTheFiveDigitsThePointPageStartsWith) {
 }
 
 } // namespace
+
+// The settings window's choices: each written under its key in one replace,
+// read back the same, with every other key and comment kept.
+TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
+    struct Case {
+        const char* name;
+        std::function<void(TIniFileData&)> choose;
+        std::vector<std::pair<const char*, const char*>> keys; // "Section/Key", value
+    };
+    const Case cases[] = {
+        {"the defaults",
+         [](TIniFileData&) {},
+         {{"Alert/Band", "6"},
+          {"WBGT/Alert", "28"},
+          {"WBGT/Enabled", "1"},
+          {"WBGT/AreaAlerts", "1"},
+          {"Tray/Shows", "danger"},
+          {"Window/CloseToTray", "1"},
+          {"URL/AmedasBase", "https://www.jma.go.jp/bosai/amedas/"}}},
+        {"alerts off",
+         [](TIniFileData& d) {
+             d.AlertBand = 0;
+             d.WbgtAlert = 0;
+             d.NotifyAreaAlerts = false;
+         },
+         {{"Alert/Band", "0"}, {"WBGT/Alert", "0"}, {"WBGT/AreaAlerts", "0"}}},
+        {"a level between the ministry's", [](TIniFileData& d) { d.WbgtAlert = 25.5f; }, {{"WBGT/Alert", "25.5"}}},
+        {"the index off, its address kept",
+         [](TIniFileData& d) { d.WbgtEnabled = false; },
+         {{"WBGT/Enabled", "0"}, {"WBGT/Base", "https://www.wbgt.env.go.jp/"}}},
+        {"the tray and the window",
+         [](TIniFileData& d) {
+             d.TrayShows = TTrayShows::Discomfort;
+             d.CloseToTray = false;
+         },
+         {{"Tray/Shows", "discomfort"}, {"Window/CloseToTray", "0"}}},
+        {"the old pages",
+         [](TIniFileData& d) {
+             d.Source = QStringLiteral("pages");
+             d.TodayPrefix = QStringLiteral("http://127.0.0.1:9/today-");
+         },
+         {{"URL/Source", "pages"}, {"URL/Today", "http://127.0.0.1:9/today-"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray hand = "; mine\n[URL]\nURL=62078.html\nPointName=大阪\n[Mine]\nKey=kept\n";
+        WriteBytes(SettingsPath(), hand);
+        TIniFileData data;
+        c.choose(data);
+        data.WriteChoices();
+        EXPECT_TRUE(data.WriteFailure.isEmpty());
+        const IniFile ini(SettingsPath());
+        for (const auto& [key, value] : c.keys) {
+            const QString name = QString::fromLatin1(key);
+            EXPECT_EQ(ini.ReadString(name.section(u'/', 0, 0), name.section(u'/', 1), "missing"), value) << key;
+        }
+        const QByteArray written = ReadBytes(SettingsPath());
+        for (const char* kept : {"; mine", "URL=62078.html", "PointName=大阪", "[Mine]\nKey=kept"})
+            EXPECT_TRUE(written.contains(kept)) << written.constData();
+        TIniFileData again;
+        EXPECT_TRUE(again.ReadWarnings.isEmpty()) << again.ReadWarnings.join(u'\n').toStdString();
+        EXPECT_EQ(again.AlertBand, data.AlertBand);
+        EXPECT_EQ(again.WbgtAlert, data.WbgtAlert);
+        EXPECT_EQ(again.WbgtEnabled, data.WbgtEnabled);
+        EXPECT_EQ(again.NotifyAreaAlerts, data.NotifyAreaAlerts);
+        EXPECT_EQ(again.TrayShows, data.TrayShows);
+        EXPECT_EQ(again.CloseToTray, data.CloseToTray);
+        EXPECT_EQ(again.ObservationSource(), data.ObservationSource());
+        EXPECT_EQ(again.GetTodayURL(), data.GetTodayURL());
+    }
+
+    // A switch that is neither 1 nor 0 keeps its default and is said.
+    WriteBytes(SettingsPath(), "[Window]\nCloseToTray=yes\n[Tray]\nShows=both\n");
+    TIniFileData unclear;
+    EXPECT_TRUE(unclear.CloseToTray);
+    EXPECT_EQ(unclear.TrayShows, TTrayShows::Danger);
+    EXPECT_EQ(unclear.ReadWarnings.size(), 2);
+
+    // A file that could not be read is not rewritten by the choices either.
+    WriteBytes(SettingsPath(), "[URL]\nPointName=\xff\xfe\n");
+    TIniFileData unreadable;
+    ASSERT_FALSE(unreadable.ReadFailure.isEmpty());
+    unreadable.WriteChoices();
+    EXPECT_FALSE(unreadable.WriteFailure.isEmpty());
+    EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[URL]\nPointName=\xff\xfe\n"));
+}
+
+TEST_F(IniFileDataTest, OnlyUsableAddressesPassTheCheck) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* amedas;
+        const char* today;
+        const char* wbgt;
+        bool wbgtOn;
+        const char* problem; // empty: none
+    };
+    const Case cases[] = {
+        {"the defaults", "", "https://www.jma.go.jp/bosai/amedas/", "http://www.jma.go.jp/jp/amedas_h/today-",
+         "https://www.wbgt.env.go.jp/", true, ""},
+        {"a base without its slash", "amedas", "http://127.0.0.1:8080/amedas", "", "", true, "観測サービス"},
+        {"no scheme", "amedas", "www.jma.go.jp/bosai/amedas/", "", "", true, "観測サービス"},
+        {"another scheme", "amedas", "file:///etc/", "", "", true, "観測サービス"},
+        {"no host", "amedas", "http:///amedas/", "", "", true, "観測サービス"},
+        {"pages check the pages, not the service", "pages", "nonsense", "http://127.0.0.1:9/today-", "", true, ""},
+        {"a page prefix that is no address", "pages", "", "today-", "", true, "本日のページ"},
+        {"a heat-stress base without its slash", "amedas", "http://a.example/", "", "http://w.example", true,
+         "暑さ指数"},
+        {"the index off: its address is not asked", "amedas", "http://a.example/", "", "http://w.example", false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TIniFileData data;
+        data.Source = QString::fromUtf8(c.source);
+        data.AmedasBase = QString::fromUtf8(c.amedas);
+        data.TodayPrefix = QString::fromUtf8(c.today);
+        if (data.Source == u"pages")
+            data.YesterdayPrefix = QStringLiteral("http://127.0.0.1:9/yesterday-");
+        data.WbgtBase = QString::fromUtf8(c.wbgt);
+        data.WbgtEnabled = c.wbgtOn;
+        const QStringList problems = data.AddressProblems();
+        if (*c.problem == 0) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+            EXPECT_TRUE(problems[0].startsWith(QString::fromUtf8(c.problem))) << problems[0].toStdString();
+        }
+    }
+}
