@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
 
@@ -465,8 +465,7 @@ TEST_F(IniFileDataTest, OnlyUsableAddressesPassTheCheck) {
         {"a page prefix that is no address", "pages", "", "today-", "", true, "本日のページ"},
         {"a heat-stress base without its slash", "amedas", "http://a.example/", "", "http://w.example", true,
          "暑さ指数"},
-        {"the index off: its address is not asked", "amedas", "http://a.example/", "", "http://w.example", false,
-         ""},
+        {"the index off: its address is not asked", "amedas", "http://a.example/", "", "http://w.example", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
