@@ -1,0 +1,94 @@
+#include "platform/Autostart.h"
+
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AutostartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", saved); }
+
+    QTemporaryDir config;
+    QByteArray saved;
+};
+
+// The Exec key read back as the desktop does: the string rule's escapes
+// first, then the quoting rule's; the one quoted argument it holds.
+QString ExecProgram(const QString& entry) {
+    QString exec = entry.section(QStringLiteral("\nExec="), 1).section(u'\n', 0, 0);
+    QString unescaped;
+    for (qsizetype i = 0; i < exec.size(); ++i)
+        unescaped += (exec[i] == u'\\' && i + 1 < exec.size()) ? exec[++i] : exec[i];
+    unescaped.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (!unescaped.startsWith(u'"') || !unescaped.endsWith(u'"'))
+        return {};
+    QString argument;
+    for (qsizetype i = 1; i + 1 < unescaped.size(); ++i)
+        argument += (unescaped[i] == u'\\') ? unescaped[++i] : unescaped[i];
+    return argument;
+}
+
+TEST_F(AutostartTest, TheEntryRunsThisCopyAndIsRemovedAgain) {
+    const QString paths[] = {
+        QStringLiteral("/home/u/.local/lib/sultrix/Sultrix"),
+        QStringLiteral("/media/u/USB STICK/Sultrix/Sultrix"),
+        QStringLiteral("/tmp/a \"quoted\" $HOME `x` back\\slash 100%/Sultrix"),
+    };
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(StartsAtLogin(path));
+        SetStartsAtLogin(path, true);
+        const QString file = AutostartFileName(path);
+        EXPECT_TRUE(file.startsWith(config.path() + QStringLiteral("/autostart/sultrix-")));
+        EXPECT_TRUE(StartsAtLogin(path));
+        QFile entry(file);
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        EXPECT_EQ(ExecProgram(text), path) << text.toStdString();
+        if (!validator.isEmpty()) {
+            QProcess validate;
+            validate.start(validator, {file});
+            ASSERT_TRUE(validate.waitForFinished(10000));
+            EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+        }
+    }
+    // Each copy has an entry of its own; turning one off leaves the others.
+    SetStartsAtLogin(paths[1], false);
+    EXPECT_FALSE(StartsAtLogin(paths[1]));
+    EXPECT_FALSE(QFile::exists(AutostartFileName(paths[1])));
+    EXPECT_TRUE(StartsAtLogin(paths[0]));
+    EXPECT_TRUE(StartsAtLogin(paths[2]));
+    SetStartsAtLogin(paths[1], false); // already off: nothing to do
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed: the entries were not validated";
+}
+
+TEST_F(AutostartTest, AnEntryThatCannotBeWrittenRaisesNamingIt) {
+    // The autostart folder's place is taken by a file.
+    QFile blocker(config.filePath(QStringLiteral("autostart")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        SetStartsAtLogin(QStringLiteral("/opt/Sultrix"), true);
+        FAIL() << "no failure raised";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("/autostart/sultrix-"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(StartsAtLogin(QStringLiteral("/opt/Sultrix")));
+    EXPECT_THROW(SetStartsAtLogin(QStringLiteral("/opt/a\nb/Sultrix"), true), EInOutError);
+}
+
+} // namespace
