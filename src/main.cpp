@@ -3,6 +3,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/SingleInstance.h"
 #include "platform/AppPaths.h"
+#include "platform/EndSignals.h"
 #include "widgets/Application.h"
 
 #include <QAction>
@@ -32,6 +33,9 @@ int main(int argc, char* argv[]) {
     }
     TProgram program;
     QObject::connect(&instance, &TSingleInstance::ShowRequested, program.FormMain()->Act_Show, &QAction::trigger);
+    // A logout or shutdown ends the program as 終了 does, also while it is in the tray.
+    TEndSignals endSignals;
+    QObject::connect(&endSignals, &TEndSignals::EndRequested, program.FormMain(), &TFormMain::Quit);
     program.FormMain()->show();
     const int result = TApplication::exec();
     return result;

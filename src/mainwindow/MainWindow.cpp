@@ -3,6 +3,7 @@
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "mainwindow/FileVersion.h"
+#include "mainwindow/HelpText.h"
 #include "mainwindow/WindowPlacement.h"
 #include "observation/HourIndex.h"
 #include "platform/AppPaths.h"
@@ -189,12 +190,22 @@ void TFormMain::CreateActions() {
     Act_Refresh = NamedAction(QStringLiteral("今すぐ更新(&R)"), QStringLiteral("Act_Refresh"), this);
     Act_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
     Act_Legend = NamedAction(QStringLiteral("色の説明(&L)"), QStringLiteral("Act_Legend"), this);
+    Act_Settings = NamedAction(QStringLiteral("設定(&T)…"), QStringLiteral("Act_Settings"), this);
+    Act_Settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    Act_Help = NamedAction(QStringLiteral("使い方(&H)"), QStringLiteral("Act_Help"), this);
+    Act_Help->setShortcut(QKeySequence(Qt::Key_F1));
+    Act_About = NamedAction(QStringLiteral("バージョン情報(&A)"), QStringLiteral("Act_About"), this);
     // Window-wide shortcuts, whichever child has the focus.
-    addActions({Act_Refresh, Act_Conf, ActEnd});
+    addActions({Act_Refresh, Act_Conf, Act_Settings, Act_Help, ActEnd});
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
     connect(Act_Refresh, &QAction::triggered, Act_GetURLData, &QAction::trigger);
-    connect(Act_Legend, &QAction::triggered, this, [this] {
-        ShowMessageBox(this, QMessageBox::Information, QStringLiteral("色の説明"), LegendText(), QMessageBox::Ok);
+    connect(Act_Legend, &QAction::triggered, this,
+            [this] { ShowTextWindow(this, QStringLiteral("色の説明"), LegendText()); });
+    connect(Act_Help, &QAction::triggered, this,
+            [this] { ShowTextWindow(this, QStringLiteral("使い方"), HelpText()); });
+    connect(Act_About, &QAction::triggered, this, [this] {
+        ShowTextWindow(this, QStringLiteral("バージョン情報"),
+                       AboutText(GetFileVersionValue(ExecutablePath(), QStringLiteral("FileVersion"))));
     });
     Act_Show = NamedAction(QStringLiteral("表示(&S)"), QStringLiteral("Act_Show"), this);
     connect(Act_Show, &QAction::triggered, this, [this] {
@@ -205,7 +216,9 @@ void TFormMain::CreateActions() {
     });
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addActions({Act_Refresh, Act_Conf, Act_Legend});
+    PopupMenu1->addActions({Act_Refresh, Act_Conf, Act_Settings});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({Act_Legend, Act_Help, Act_About});
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(ActEnd);
     for (QWidget* target : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(StringGrid1)}) {
@@ -279,12 +292,25 @@ void TFormMain::FormActivate() {
 }
 
 void TFormMain::ActEndExecute() {
-    if (ShowMessageBox(this, QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("終了しますか？"),
-                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-        close();
+    if (ShowMessageBox(this, QMessageBox::Question, QStringLiteral("不快指数表示システム"),
+                       QStringLiteral("終了しますか？"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    Quit();
+}
+
+void TFormMain::Quit() {
+    quitting_ = true;
+    close();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
+    // The title bar's × keeps the program in the tray, where there is one.
+    if (!quitting_ && !closed_ && KeepsRunningOnClose && KeepsRunningOnClose()) {
+        event->ignore();
+        hide();
+        emit HiddenToTray();
+        return;
+    }
     FormClose();
     event->accept();
 }

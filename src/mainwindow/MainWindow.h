@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -32,6 +33,14 @@ public:
     QAction* Act_Refresh = nullptr;
     // 「色の説明」: what the bands' colours and the bars mean.
     QAction* Act_Legend = nullptr;
+    // 「設定…」 (Ctrl+,): the settings window.
+    QAction* Act_Settings = nullptr;
+    // 「使い方」 (F1) and 「バージョン情報」.
+    QAction* Act_Help = nullptr;
+    QAction* Act_About = nullptr;
+    // Asked at each close by the window system: true hides the window to
+    // the tray instead of ending the program. 終了 always ends it.
+    std::function<bool()> KeepsRunningOnClose;
     QMenu* PopupMenu1 = nullptr;
     // The status strip: where the data comes from and how fresh it is, and
     // whether the last refresh failed (its message in the tooltip).
@@ -53,6 +62,8 @@ public:
     void FormActivate();
     void FormClose();
     void ActEndExecute();
+    // Ends the program without a question, also from the tray.
+    void Quit();
     void StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect, bool fixed);
 
     // Paints the model's content; scrollToLatest after a refresh that changed
@@ -78,6 +89,8 @@ signals:
     void Closing();
     // The window has closed and stored its placement.
     void Closed();
+    // Closed by the window system, the window went to the tray.
+    void HiddenToTray();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -116,6 +129,7 @@ private:
     bool wbgtWarn_ = false;
     bool activated_ = false;
     bool closed_ = false;
+    bool quitting_ = false;
     QFont textWidthFont_;
     QHash<QString, int> textWidths_;
 };

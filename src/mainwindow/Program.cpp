@@ -7,6 +7,7 @@
 #include "observation/DayReadings.h"
 #include "observation/Refresh.h"
 #include "platform/AppPaths.h"
+#include "platform/Autostart.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
 #include "points/PointCatalogue.h"
@@ -14,9 +15,11 @@
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PointDialog.h"
+#include "widgets/SettingsDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
 
@@ -50,19 +53,26 @@ TProgram::TProgram() {
             [this](const TWbgtReadings& wbgt) { Guarded([&] { OnWbgtAnswered(wbgt); }); });
     connect(refresh_, &TRefresh::Finished, this, &TProgram::RefreshFinished);
 
-    tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Conf, form->ActEnd}, this);
-    trayModel_.Alert.AlertBand = iniFileData_->AlertBand;
-    trayModel_.WbgtAlert.AlertValue = iniFileData_->WbgtAlert;
+    tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Conf, form->Act_Settings, form->Act_Help,
+                           form->Act_About, form->ActEnd},
+                          this);
+    ApplySettings();
     connect(tray_, &TTrayIcon::ShowRequested, form->Act_Show, &QAction::trigger);
+    // Hidden to the tray, the window is no reason to end; its real close is.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    form->KeepsRunningOnClose = [this] { return iniFileData_ && iniFileData_->CloseToTray && tray_->Available(); };
+    connect(form, &TFormMain::HiddenToTray, this, [this] { Guarded([this] { OnHiddenToTray(); }); });
 
     connect(form->Act_GetURLData, &QAction::triggered, this, [this] { Guarded([this] { Act_GetURLDataExecute(); }); });
     connect(form->Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
+    connect(form->Act_Settings, &QAction::triggered, this, [this] { Guarded([this] { Act_SettingsExecute(); }); });
     connect(form, &TFormMain::Activated, this, [this] { Guarded([this] { StartTimer(); }); });
     connect(form, &TFormMain::Closing, this, &TProgram::OnClosing);
     connect(form, &TFormMain::Closed, this, &TProgram::OnClosed);
 }
 
 TProgram::~TProgram() {
+    dlgSettings_.reset();
     dm1_.reset();
     dlgSelectPoint_.reset();
     formMain_.reset();
@@ -202,10 +212,75 @@ void TProgram::Act_ConfExecute() {
     }
 }
 
+// What the tray and the window do follows the settings at once.
+void TProgram::ApplySettings() {
+    trayModel_.Alert.AlertBand = iniFileData_->AlertBand;
+    trayModel_.WbgtAlert.AlertValue = iniFileData_->WbgtAlert;
+    trayModel_.AreaAlertsNotified = iniFileData_->NotifyAreaAlerts;
+    trayModel_.HeatStressLeads = iniFileData_->TrayShows == TTrayShows::Danger;
+    tray_->Show(trayModel_);
+}
+
+TDlgSettings* TProgram::DlgSettings() {
+    if (!dlgSettings_)
+        dlgSettings_ = std::make_unique<TDlgSettings>(formMain_.get());
+    return dlgSettings_.get();
+}
+
+void TProgram::Act_SettingsExecute() {
+    if (!iniFileData_)
+        return;
+    const bool startsAtLogin = StartsAtLogin(ExecutablePath());
+    DlgSettings()->Load(*iniFileData_, startsAtLogin);
+    // The window closed meanwhile: the dialog ended as Cancel.
+    if (DlgSettings()->exec() != QDialog::Accepted || !iniFileData_)
+        return;
+    const auto source = [](const TIniFileData& s) {
+        return QStringList{s.Source, s.AmedasBase, s.TodayPrefix, s.YesterdayPrefix, s.WbgtService()};
+    };
+    const QStringList sourceBefore = source(*iniFileData_);
+    DlgSettings()->Store(*iniFileData_);
+    iniFileData_->WriteChoices();
+    QStringList failures;
+    if (!iniFileData_->WriteFailure.isEmpty())
+        failures.append(QStringLiteral("設定を保存できませんでした。次回の起動では元の設定に戻ります。\n") +
+                        iniFileData_->WriteFailure);
+    if (DlgSettings()->StartsAtLogin() != startsAtLogin) {
+        try {
+            SetStartsAtLogin(ExecutablePath(), DlgSettings()->StartsAtLogin());
+        } catch (const std::exception& e) {
+            WriteErrorLog(GetEIP(), QStringLiteral("TProgram.SetStartsAtLogin:") + ExceptionMessage(e));
+            failures.append(QStringLiteral("ログイン時の起動を変えられませんでした。\n") + ExceptionMessage(e));
+        }
+    }
+    ApplySettings();
+    if (!failures.isEmpty())
+        ShowMessageBox(formMain_.get(), QMessageBox::Warning, QStringLiteral("設定"), failures.join(u"\n\n"),
+                       QMessageBox::Ok);
+    // Another source: its answers are read at once, and the old one's never painted.
+    if (source(*iniFileData_) != sourceBefore) {
+        refresh_->Abandon();
+        Act_GetURLDataExecute();
+    }
+}
+
+// Said once a run, the first time: the program is still there, and how to end it.
+void TProgram::OnHiddenToTray() {
+    if (toldHiddenToTray_)
+        return;
+    toldHiddenToTray_ = true;
+    tray_->Notify({QStringLiteral("不快指数表示システムはトレイで動いています"),
+                   QStringLiteral("通知はこれまでどおり届きます。表示はトレイのアイコンをクリック、"
+                                  "終了はトレイのメニューの「終了」か、ウィンドウで Ctrl+Q です。"),
+                   false});
+}
+
 void TProgram::OnClosing() {
-    // An open point dialog ends as Cancel; its caller then sees the window closed.
+    // An open dialog ends as Cancel; its caller then sees the window closed.
     if (dlgSelectPoint_ && dlgSelectPoint_->isVisible())
         dlgSelectPoint_->reject();
+    if (dlgSettings_ && dlgSettings_->isVisible())
+        dlgSettings_->reject();
     // No refresh may touch the settings once they are released.
     Timer1->stop();
     refresh_->Abandon();
@@ -214,4 +289,5 @@ void TProgram::OnClosing() {
 void TProgram::OnClosed() {
     iniFileData_.reset();
     WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
+    QCoreApplication::quit();
 }

@@ -10,6 +10,7 @@
 class QTimer;
 class TDM1;
 class TDlgSelectPoint;
+class TDlgSettings;
 class TFormMain;
 class TIniFileData;
 class TRefresh;
@@ -35,6 +36,8 @@ public:
     // Made on first use.
     TDlgSelectPoint* DlgSelectPoint();
     TDM1* DM1() const { return dm1_.get(); }
+    // Made on first use.
+    TDlgSettings* DlgSettings();
     // Null once the window has closed.
     TIniFileData* IniFileData() const { return iniFileData_.get(); }
     TTrayIcon* TrayIcon() const { return tray_; }
@@ -53,6 +56,9 @@ public:
     void Act_GetURLDataExecute();
     // The point dialog; on OK the new point is stored and read at once.
     void Act_ConfExecute();
+    // The settings window; on OK the choices are stored and take effect at
+    // once, and another source or address is read at once.
+    void Act_SettingsExecute();
 
 signals:
     // A refresh has written its end line.
@@ -65,6 +71,8 @@ private:
     void OnAnswered(const TDayReadings& readings);
     void OnWbgtAnswered(const TWbgtReadings& wbgt);
     void Announce(const QList<TNotification>& notifications);
+    void ApplySettings();
+    void OnHiddenToTray();
     void OnClosing();
     void OnClosed();
     void LoadCatalogueOnce();
@@ -73,9 +81,11 @@ private:
     std::unique_ptr<TFormMain> formMain_;
     std::unique_ptr<TDlgSelectPoint> dlgSelectPoint_;
     std::unique_ptr<TDM1> dm1_;
+    std::unique_ptr<TDlgSettings> dlgSettings_;
     TRefresh* refresh_ = nullptr;
     TTrayIcon* tray_ = nullptr;
     TWindowModel windowModel_;
     TTrayModel trayModel_;
     bool catalogueLoaded_ = false;
+    bool toldHiddenToTray_ = false;
 };

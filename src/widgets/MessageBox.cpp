@@ -1,7 +1,13 @@
 #include "widgets/MessageBox.h"
 
+#include "widgets/ScreenFit.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace {
 MessageBoxHook messageBoxHook;
@@ -26,6 +32,32 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
         if (QAbstractButton* b = box.button(button))
             b->setText(QString::fromUtf16(label));
     return QMessageBox::StandardButton(box.exec());
+}
+
+void ShowTextWindow(QWidget* parent, const QString& title, const QString& richText) {
+    if (messageBoxHook) {
+        messageBoxHook(QMessageBox::NoIcon, title, richText);
+        return;
+    }
+    QDialog window(parent);
+    window.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&window);
+    auto* text = new QTextBrowser(&window);
+    text->setObjectName(QStringLiteral("TextWindowText"));
+    text->setOpenLinks(false);
+    text->setHtml(richText);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+    layout->addWidget(buttons);
+    // As wide as 40 characters of the text's font, as tall as the text needs;
+    // the screen bounds both, and the text scrolls.
+    const int width = text->fontMetrics().horizontalAdvance(QString(40, u'あ'));
+    text->document()->setTextWidth(width);
+    window.resize(width + text->frameWidth() * 2 + 40,
+                  int(text->document()->size().height()) + buttons->sizeHint().height() + 60);
+    FitToScreen(&window);
+    window.exec();
 }
 
 void ShowErrorMessage(const QString& message) {

@@ -9,6 +9,11 @@
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons);
 
+// A longer rich text (the legend, help, about) in a window of its own that
+// scrolls and fits the screen, with an OK button. Seen by the test hook as a
+// box without an icon.
+void ShowTextWindow(QWidget* parent, const QString& title, const QString& richText);
+
 // The framework's standard report of a failure: its message with an OK button.
 void ShowErrorMessage(const QString& message);
 

@@ -1,11 +1,14 @@
 #include "widgets/PointDialog.h"
 
+#include "widgets/ScreenFit.h"
+
 #include "platform/Exception.h"
 #include "points/PointCatalogue.h"
 #include "settings/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/RadioGroup.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -45,10 +49,10 @@ void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFi
 TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     // The words of the menu item that opens it.
     setWindowTitle(QStringLiteral("ポイント設定"));
-    setFixedSize(661, 223);
+    // The designed size; it may be resized, and opens fitted to the screen.
+    resize(661, 223);
 
     SearchEdit = new QLineEdit(this);
-    SearchEdit->setGeometry(32, 8, 521, 26);
     SearchEdit->setPlaceholderText(
         QStringLiteral("地点名・よみ・ローマ字・都道府県・市区町村で探す（例：なは、tokyo）"));
     SearchEdit->setClearButtonEnabled(true);
@@ -57,22 +61,16 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
             [this](const QString& text) { Guarded([&] { SearchChanged(text); }); });
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setGeometry(569, 41, 81, 27);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
-    CancelBtn->setGeometry(569, 73, 81, 27);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     RadioGroupArea = new TRadioGroup(QStringLiteral("地域"), this);
-    RadioGroupArea->setGeometry(32, 40, 121, 169);
     RadioGroupPref = new TRadioGroup(QStringLiteral("行政区"), this);
-    RadioGroupPref->setGeometry(168, 40, 185, 169);
     RadioGroupPoint = new TRadioGroup(QStringLiteral("ポイント"), this);
-    RadioGroupPoint->setGeometry(368, 40, 185, 169);
     // Over the three lists while there is something to search for.
     MatchList = new QListWidget(this);
-    MatchList->setGeometry(32, 40, 521, 169);
     MatchList->hide();
     connect(MatchList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Guarded([&] { ChooseMatch(MatchList->row(item)); }); });
@@ -80,7 +78,30 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     RadioGroupPref->OnClick = [this] { Guarded([this] { RadioGroupPrefClick(); }); };
     RadioGroupPoint->OnClick = [this] { Guarded([this] { RadioGroupPointClick(); }); };
 
+    LayOut();
     UpdateTabOrder();
+}
+
+// The search over the three lists, the buttons on the right; the lists share
+// the room the window gives them, the list of matches lies over them.
+void TDlgSelectPoint::LayOut() {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(32, 8, 11, 14);
+    grid->setHorizontalSpacing(15);
+    grid->addWidget(SearchEdit, 0, 0, 1, 3);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addStretch();
+    grid->addLayout(buttons, 1, 3);
+    grid->addWidget(RadioGroupArea, 1, 0);
+    grid->addWidget(RadioGroupPref, 1, 1);
+    grid->addWidget(RadioGroupPoint, 1, 2);
+    grid->addWidget(MatchList, 1, 0, 1, 3);
+    grid->setColumnStretch(0, 121);
+    grid->setColumnStretch(1, 185);
+    grid->setColumnStretch(2, 185);
+    grid->setRowStretch(1, 1);
 }
 
 void TDlgSelectPoint::Attach(std::function<TIniFileData*()> settings, std::function<TDM1*()> catalogue) {
@@ -103,8 +124,7 @@ ClientDataSet& TDlgSelectPoint::Table(ClientDataSet TDM1::*table) const {
 }
 
 void TDlgSelectPoint::showEvent(QShowEvent* event) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FitToScreen(this);
     QDialog::showEvent(event);
     SearchEdit->clear();
     SearchEdit->setFocus();

@@ -55,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LayOut();
     void SearchChanged(const QString& text);
     void EnsureSearch();
     void ChooseMatch(int row);

@@ -88,6 +88,22 @@ protected:
         EXPECT_EQ(program.exitCode(), 0);
     }
 
+    // With a tray, the window system's close hides the window and the
+    // program goes on, saying so once; the system's request to end (as at
+    // logout) then ends it as 終了 does.
+    void HideToTrayThenEnd(const QByteArray& display) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return CloseWindowsOf(display.constData(), program.processId()) >= 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("トレイで動いています")); }, 10000))
+            << LogText().right(500).toStdString();
+        EXPECT_EQ(program.state(), QProcess::Running) << "closing the window ended the program";
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        ExpectACleanEnd();
+    }
+
     // The heat-stress index service is nowhere: this machine has no internet.
     static QString NoWbgt() { return QStringLiteral("[WBGT]\nBase=http://127.0.0.1:%1/\n").arg(UnusedLoopbackPort()); }
 
@@ -363,7 +379,7 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
     EXPECT_GT(CountShownWindowsOf(display.constData(), program.processId()), windowsBefore) << "no balloon";
     EXPECT_TRUE(trayColours(QStringLiteral(SULTRIX_E2E_SHOT "-tray-hot.png")).count(band5)) << "no band-5 icon";
 
-    CloseTheProgram(display);
+    HideToTrayThenEnd(display);
 }
 
 // A summer day: the heat-stress index already over the alert value at start

@@ -11,21 +11,30 @@
 #include "observation/WbgtFiles.h"
 #include "observation/WindowModel.h"
 #include "platform/AppPaths.h"
+#include "platform/Autostart.h"
 #include "platform/IniFile.h"
 #include "platform/JstClock.h"
+#include "platform/ScopeGuard.h"
 #include "settings/Settings.h"
 #include "support/AmedasService.h"
 #include "support/PageService.h"
 #include "support/TestSupport.h"
 #include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
+#include "widgets/SettingsDialog.h"
 #include "widgets/StringGrid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -316,7 +325,7 @@ TEST_F(MainWindowTest, F5RefreshesAtOnceAndCtrlQAsksToQuit) {
     EXPECT_EQ(pages.Requests().size(), before + 2);
 
     QTest::keyClick(&Grid(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("警告|終了しますか？")});
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("不快指数表示システム|終了しますか？")});
     EXPECT_TRUE(form->isVisible()); // answered No
 }
 
@@ -517,7 +526,7 @@ TEST_F(MainWindowTest, AnsweringNoToTheQuitQuestionLeavesEverythingAsItWas) {
     const QList<QStringList> rows = AllRows();
     boxAnswer = QMessageBox::No;
     Action("ActEnd")->trigger();
-    EXPECT_EQ(boxes, QStringList({"警告|終了しますか？"}));
+    EXPECT_EQ(boxes, QStringList({"不快指数表示システム|終了しますか？"}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(program->Timer1->isActive());
     EXPECT_EQ(AllRows(), rows);
@@ -1252,3 +1261,125 @@ TEST_F(AmedasWindowTest, ARefreshThatChangesNothingRepaintsNoCell) {
 }
 
 } // namespace
+
+// The settings window: each choice is stored under its key and takes effect
+// at once, without a restart; an address that cannot be used is refused on
+// the window and nothing is stored.
+TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    ScopeGuard restore([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
+    ShowWindow();
+    const auto choose = [&](const std::function<void(TDlgSettings&)>& change, bool ok = true) {
+        QTimer::singleShot(0, [&] {
+            TDlgSettings& dialog = *program->DlgSettings();
+            change(dialog);
+            (ok ? dialog.OKBtn : dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel))->click();
+            if (dialog.isVisible()) // refused: what the window says, then away
+                dialog.reject();
+        });
+        program->Act_SettingsExecute();
+    };
+    const auto select = [](QComboBox* box, const QVariant& value) { box->setCurrentIndex(box->findData(value)); };
+    struct Case {
+        const char* name;
+        std::function<void(TDlgSettings&)> change;
+        const char* key; // "Section/Key"
+        const char* value;
+        std::function<bool()> applied;
+    };
+    const Case cases[] = {
+        {"the discomfort band", [&](TDlgSettings& d) { select(d.AlertBandBox, 7); }, "Alert/Band", "7",
+         [&] { return program->TrayModel().Alert.AlertBand == 7; }},
+        {"the heat-stress level", [&](TDlgSettings& d) { select(d.WbgtAlertBox, 31.0f); }, "WBGT/Alert", "31",
+         [&] { return program->TrayModel().WbgtAlert.AlertValue == 31; }},
+        {"no discomfort alert", [&](TDlgSettings& d) { select(d.AlertBandBox, 0); }, "Alert/Band", "0",
+         [&] { return program->TrayModel().Alert.AlertBand == 0; }},
+        {"area alerts off", [&](TDlgSettings& d) { d.AreaAlertsCheck->setChecked(false); }, "WBGT/AreaAlerts", "0",
+         [&] { return !program->TrayModel().AreaAlertsNotified; }},
+        {"the tray always discomfort", [&](TDlgSettings& d) { select(d.TrayBox, int(TTrayShows::Discomfort)); },
+         "Tray/Shows", "discomfort", [&] { return !program->TrayModel().HeatStressLeads; }},
+        {"closing ends the program", [&](TDlgSettings& d) { d.CloseToTrayCheck->setChecked(false); },
+         "Window/CloseToTray", "0", [&] { return !program->IniFileData()->CloseToTray; }},
+        {"the heat-stress index off", [&](TDlgSettings& d) { d.WbgtCheck->setChecked(false); }, "WBGT/Enabled", "0",
+         [&] { return program->IniFileData()->WbgtService().isEmpty(); }},
+        // Not a key: the user's autostart entry.
+        {"started at login", [&](TDlgSettings& d) { d.LoginCheck->setChecked(true); }, nullptr, nullptr,
+         [&] { return StartsAtLogin(ExecutablePath()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(c.change);
+        const QString key = QString::fromLatin1(c.key);
+        if (c.key)
+            EXPECT_EQ(IniFile(PlacementFileName()).ReadString(key.section(u'/', 0, 0), key.section(u'/', 1), ""),
+                      QString::fromUtf8(c.value));
+        EXPECT_TRUE(c.applied());
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    choose([](TDlgSettings& d) { d.LoginCheck->setChecked(false); });
+    EXPECT_FALSE(StartsAtLogin(ExecutablePath()));
+
+    // An unusable address: the window says why and stays; nothing is stored.
+    const QByteArray before = ReadBytes(PlacementFileName());
+    QString refusal;
+    choose([&](TDlgSettings& d) {
+        d.TodayEdit->setText(QStringLiteral("ftp://127.0.0.1/today-"));
+        d.OKBtn->click();
+        refusal = d.isVisible() && !d.ProblemLabel->isHidden() ? d.ProblemLabel->text() : QString();
+    });
+    EXPECT_TRUE(refusal.contains(QStringLiteral("本日のページ"))) << refusal.toStdString();
+    EXPECT_EQ(ReadBytes(PlacementFileName()), before);
+
+    // Cancel stores nothing.
+    choose([&](TDlgSettings& d) { select(d.AlertBandBox, 3); }, false);
+    EXPECT_EQ(ReadBytes(PlacementFileName()), before);
+    EXPECT_EQ(program->TrayModel().Alert.AlertBand, 0);
+
+    // Another address of the source is read at once (as switching the heat-stress index off was).
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
+    choose([&](TDlgSettings& d) { d.TodayEdit->setText(d.TodayEdit->text() + QStringLiteral("?again=")); });
+    EXPECT_TRUE(program->RefreshRunning());
+}
+
+// With a tray, the title bar's × hides the window there (said once) and the
+// program goes on; 終了 asks plainly and ends it.
+TEST_F(MainWindowTest, WithATrayClosingKeepsTheProgramInItAndQuitEndsIt) {
+    ShowWindow();
+    program->TrayIcon()->TrayAvailable(true);
+    ASSERT_TRUE(program->TrayIcon()->Available());
+    const auto told = [&] { return LogLines().filter(QStringLiteral("トレイで動いています")).size(); };
+    for (int i = 0; i < 2; ++i) {
+        form->close();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_NE(program->IniFileData(), nullptr);
+        EXPECT_TRUE(program->Timer1->isActive());
+        EXPECT_EQ(told(), 1);
+        Action("Act_Show")->trigger();
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_FALSE(LogLines().last().contains(QStringLiteral("終了　　")));
+    boxAnswer = QMessageBox::Yes;
+    Action("ActEnd")->trigger();
+    EXPECT_EQ(boxes, QStringList({"不快指数表示システム|終了しますか？"}));
+    EXPECT_EQ(program->IniFileData(), nullptr);
+    EXPECT_TRUE(LogLines().last().contains(QStringLiteral("終了　　")));
+}
+
+// Help and the about box are one step from the popup menu (and the tray's).
+TEST_F(MainWindowTest, HelpAndAboutSayTheShortcutsIndexesSourcesAndVersion) {
+    ShowWindow();
+    const QList<QAction*> menu = form->PopupMenu1->actions();
+    for (const char* name : {"Act_Settings", "Act_Legend", "Act_Help", "Act_About"})
+        EXPECT_TRUE(menu.contains(Action(name))) << name;
+    EXPECT_EQ(Action("Act_Settings")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(Action("Act_Help")->shortcut(), QKeySequence(Qt::Key_F1));
+    Action("Act_Help")->trigger();
+    Action("Act_About")->trigger();
+    ASSERT_EQ(boxes.size(), 2);
+    for (const char* said : {"F5", "Ctrl+P", "Ctrl+,", "Ctrl+Q", "不快指数", "暑さ指数", "厳重警戒"})
+        EXPECT_TRUE(boxes[0].contains(QString::fromUtf8(said))) << said;
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("使い方|")));
+    for (const char* said : {"出典：気象庁ホームページ", "出典：環境省熱中症予防情報サイト", "LGPL", "バージョン"})
+        EXPECT_TRUE(boxes[1].contains(QString::fromUtf8(said))) << said;
+}

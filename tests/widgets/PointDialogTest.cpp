@@ -137,13 +137,25 @@ protected:
 TEST_F(SelectPointTest, TheThreeStepsReadLeftToRightBeforeTheButtons) {
     Start();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ポイント設定")); // as the menu item says
-    const QRect area = dialog->RadioGroupArea->geometry();
-    const QRect pref = dialog->RadioGroupPref->geometry();
-    const QRect point = dialog->RadioGroupPoint->geometry();
-    EXPECT_LT(area.right(), pref.left());
-    EXPECT_LT(pref.right(), point.left());
-    EXPECT_LT(point.right(), dialog->OKBtn->geometry().left());
-    EXPECT_TRUE(dialog->rect().contains(point));
+    dialog->resize(2000, 1500);                                       // as a larger font or scale would make it
+    dialog->show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog->geometry())) << screen.width() << "×" << screen.height();
+    // At the designed size and made larger: the lists share the room, the buttons stay on the right.
+    for (const QSize size : {QSize(661, 223), QSize(900, 500)}) {
+        dialog->resize(size);
+        QCoreApplication::sendPostedEvents(dialog, QEvent::LayoutRequest);
+        const QRect area = dialog->RadioGroupArea->geometry();
+        const QRect pref = dialog->RadioGroupPref->geometry();
+        const QRect point = dialog->RadioGroupPoint->geometry();
+        EXPECT_LT(area.right(), pref.left());
+        EXPECT_LT(pref.right(), point.left());
+        EXPECT_LT(point.right(), dialog->OKBtn->geometry().left());
+        EXPECT_TRUE(dialog->rect().contains(point));
+        EXPECT_TRUE(dialog->rect().contains(dialog->CancelBtn->geometry()));
+        EXPECT_GT(point.height(), size.height() / 2);
+    }
+    dialog->hide();
     EXPECT_EQ(dialog->CancelBtn->text(), QStringLiteral("キャンセル"));
     EXPECT_TRUE(dialog->OKBtn->isDefault());
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "settings/Settings.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The settings window: when to alert, what the tray shows, closing to the
+// tray, starting at login, and under 詳細設定 where the data comes from. OK
+// is refused, with the reasons on the window, while an address cannot be used.
+class TDlgSettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDlgSettings(QWidget* parent = nullptr);
+    ~TDlgSettings() override;
+
+    // Shows the settings' choices and whether the program starts at login.
+    void Load(const TIniFileData& settings, bool startsAtLogin);
+    // The choices shown, into the settings; the point is left as it is.
+    void Store(TIniFileData& settings) const;
+    bool StartsAtLogin() const;
+
+    QComboBox* AlertBandBox = nullptr;
+    QComboBox* WbgtAlertBox = nullptr;
+    QCheckBox* AreaAlertsCheck = nullptr;
+    QCheckBox* WbgtCheck = nullptr;
+    QComboBox* TrayBox = nullptr;
+    QCheckBox* CloseToTrayCheck = nullptr;
+    QCheckBox* LoginCheck = nullptr;
+    QPushButton* AdvancedBtn = nullptr;
+    QWidget* Advanced = nullptr;
+    QComboBox* SourceBox = nullptr;
+    QLineEdit* AmedasEdit = nullptr;
+    QLineEdit* TodayEdit = nullptr;
+    QLineEdit* YesterdayEdit = nullptr;
+    QLineEdit* WbgtEdit = nullptr;
+    QLabel* ProblemLabel = nullptr;
+    QPushButton* OKBtn = nullptr;
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateAlerts(class QFormLayout* form);
+    void CreateAdvanced();
+    void UpdateEnabled();
+
+    // The settings as loaded: what the choices are stored over to check them.
+    std::unique_ptr<TIniFileData> loaded_;
+};
