@@ -18,10 +18,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +52,7 @@ const QStringList kHeadings = {QStringLiteral("時刻"),
                                QStringLiteral("不快指数（銀：前日）"),
                                QStringLiteral("体感")};
 // The bar column gives way to the others down to this, and grows up to the longest bar.
+constexpr int kDesignedFontPixels = 11;
 constexpr int kNarrowestBar = 100;
 constexpr int kWidestBar = 500;
 // QLabel lays out and repaints on every setText, also of the text it shows:
@@ -89,22 +92,49 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
 TFormMain::~TFormMain() = default;
 
 void TFormMain::CreateComponents() {
-    // Tahoma where it exists; otherwise a font whose digits are as narrow, so
-    // that an index fits the columns sized by the heading "気温".
-    QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
-    font.setPixelSize(11);
-    setFont(font);
+    // The window keeps the desktop's font and size; its layout was designed
+    // for 11 pixels and grows with a larger font.
     setBackgroundRole(QPalette::Button);
 
     CreateGrid();
     CreateStatusStrip();
     CreateActions();
+    FitToFont();
 
-    // The initial client area is 733 × 292. Where it goes is the window
-    // system's to choose (at 0, 0 the title bar would be off the screen), and
-    // the placement fits it to a smaller screen.
-    resize(733, 292);
+    // The initial client area is 733 × 292 at the designed font, larger with
+    // the font, and always wide enough for every column. Where it goes is the
+    // window system's to choose (at 0, 0 the title bar would be off the
+    // screen), and the placement fits it to a smaller screen.
+    const double scale = FontScale();
+    int columns = StringGrid1->frameWidth() * 2 + StringGrid1->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < colCount; ++col)
+        columns += (col == colBar ? kNarrowestBar : StringGrid1->ColWidths(col)) + StringGrid::GridLineWidth;
+    resize(std::max(int(733 * scale), columns), int(292 * scale));
+}
+
+double TFormMain::FontScale() const {
+    return std::max(1.0, QFontInfo(font()).pixelSize() / double(kDesignedFontPixels));
+}
+
+// The header's and the rows' heights and the columns' widths for the font.
+void TFormMain::FitToFont() {
+    const double scale = FontScale();
+    const QFontMetrics metrics(font());
+    Panel1->setFixedHeight(std::max(int(33 * scale), metrics.height() + 12));
+    StringGrid1->SetDefaultRowHeight(std::max(int(24 * scale), metrics.height() + 6));
+    const int number = metrics.horizontalAdvance(QStringLiteral("-88.8"));
+    for (int col = 0; col < colCount; ++col) {
+        // The columns of numbers take the width of 気温's heading or of the
+        // widest number, not their own heading's; 暑さ指数 its own, which
+        // also holds a marked forecast.
+        const QString measured = col == colHour || col == colWbgt ? kHeadings[col] : kHeadings[colTemperature];
+        const int width = metrics.horizontalAdvance(measured) + 2;
+        StringGrid1->SetColWidths(col, col == colHour || col == colWbgt || col == colBar || col == colFeeling
+                                           ? width
+                                           : std::max(width, number + 4));
+    }
+    if (model_)
+        Show(*model_, false);
 }
 
 // The header, the grid and the heat-stress line under it.
@@ -271,6 +301,9 @@ void TFormMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && StatusFailure)
         UpdateStatusInk();
+    // The desktop's font changed while the program runs.
+    if (event->type() == QEvent::FontChange && StringGrid1)
+        FitToFont();
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -339,14 +372,9 @@ void TFormMain::InitGrid() {
     for (int col = 0; col < colCount; ++col)
         for (int row = 0; row < StringGrid1->RowCount(); ++row)
             StringGrid1->SetCells(col, row, QString());
-    const QFontMetrics metrics(StringGrid1->font());
-    for (int col = 0; col < colCount; ++col) {
+    for (int col = 0; col < colCount; ++col)
         StringGrid1->SetCells(col, 0, kHeadings[col]);
-        // The columns of numbers take the width of 気温's heading, not their
-        // own; 暑さ指数 its own, which also holds a marked forecast.
-        const QString measured = col == colHour || col == colWbgt ? kHeadings[col] : kHeadings[colTemperature];
-        StringGrid1->SetColWidths(col, metrics.horizontalAdvance(measured) + 2);
-    }
+    FitToFont();
     // Every row says its hour, observed or not.
     for (int row = 1; row < StringGrid1->RowCount(); ++row)
         StringGrid1->SetCells(0, row, QString::number(row));
@@ -477,7 +505,7 @@ void TFormMain::ShowDanger(const TDangerLine& danger) {
         StatusDanger->setPalette(colours);
         QFont font = this->font();
         font.setBold(true);
-        font.setPixelSize(font.pixelSize() + (danger.strong ? 4 : 2));
+        font.setPointSizeF(QFontInfo(font).pointSizeF() * (danger.strong ? 1.35 : 1.18));
         StatusDanger->setFont(font);
         SetLabelText(StatusDanger, FittedText(QFontMetrics(font), danger.text, room, Qt::ElideRight));
         StatusDanger->setToolTip(PlainToolTip(danger.toolTip));

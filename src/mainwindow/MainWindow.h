@@ -103,6 +103,9 @@ private:
     void CreateGrid();
     void CreateStatusStrip();
     void CreateActions();
+    // The layout's growth over the designed 11-pixel font (1 at or below it).
+    double FontScale() const;
+    void FitToFont();
     void ShowHeader();
     void ShowGridTexts();
     void ShowWbgtLine(const TStatusLine& line);

@@ -24,11 +24,13 @@
 #include "widgets/SettingsDialog.h"
 #include "widgets/StringGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -1382,4 +1384,50 @@ TEST_F(MainWindowTest, HelpAndAboutSayTheShortcutsIndexesSourcesAndVersion) {
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("使い方|")));
     for (const char* said : {"出典：気象庁ホームページ", "出典：環境省熱中症予防情報サイト", "LGPL", "バージョン"})
         EXPECT_TRUE(boxes[1].contains(QString::fromUtf8(said))) << said;
+}
+
+// The window follows the desktop's font and its size: the header, the rows
+// and the columns grow with it, and every text still fits its cell.
+TEST_F(MainWindowTest, TheGridHeaderAndRowsFollowTheDesktopsFont) {
+    const QFont designed = QApplication::font();
+    ScopeGuard restore([&] { QApplication::setFont(designed); });
+    QFont large = designed;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    ShowWindow();
+    const auto expectFitted = [&](int pixels) {
+        const QFontMetrics metrics(Grid().font());
+        EXPECT_EQ(QFontInfo(Grid().font()).pixelSize(), pixels);
+        EXPECT_EQ(QFontInfo(Label("Panel1")->font()).pixelSize(), pixels);
+        EXPECT_GE(Grid().DefaultRowHeight(), metrics.height() + 6);
+        EXPECT_GE(Label("Panel1")->height(), metrics.height());
+        for (int col = 0; col < Grid().ColCount(); ++col) {
+            if (col == colBar || Grid().ColWidths(col) == 0) // the bars; 暑さ指数 out of season
+                continue;
+            for (int row = 0; row < Grid().RowCount(); ++row)
+                EXPECT_LE(metrics.horizontalAdvance(Grid().Cells(col, row)), Grid().ColWidths(col))
+                    << "column " << col << " row " << row << ": " << Grid().Cells(col, row).toStdString();
+            EXPECT_GE(Grid().ColWidths(col), metrics.horizontalAdvance(QStringLiteral("-88.8")) / 2);
+        }
+    };
+    expectFitted(22);
+    EXPECT_GE(Grid().DefaultRowHeight(), 48);
+    // A change of the desktop's font while the program runs.
+    large.setPixelSize(16);
+    QApplication::setFont(large);
+    QCoreApplication::sendPostedEvents();
+    expectFitted(16);
+    EXPECT_LT(Grid().DefaultRowHeight(), 48);
+}
+
+// The first size grows with the font, and is fitted to the screen.
+TEST_F(MainWindowTest, TheFirstSizeGrowsWithTheFont) {
+    const QFont designed = QApplication::font();
+    ScopeGuard restore([&] { QApplication::setFont(designed); });
+    QFont large = designed;
+    large.setPixelSize(14);
+    QApplication::setFont(large);
+    StartProgram();
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(form->size(), QSize(733 * 14 / 11, 292 * 14 / 11).boundedTo(available));
 }

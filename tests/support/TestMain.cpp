@@ -1,6 +1,8 @@
 #include "platform/HttpClient.h"
 #ifdef SULTRIX_TEST_WIDGETS
 #include "widgets/Application.h"
+
+#include <QFont>
 #else
 #include <QCoreApplication>
 #endif
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
+    // The desktop font the window was designed for; a test of another sets its own.
+    QFont designed;
+    designed.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
+    designed.setPixelSize(11);
+    TApplication::setFont(designed);
 #else
     QCoreApplication app(argc, argv);
 #endif
