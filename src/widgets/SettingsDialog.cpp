@@ -104,7 +104,9 @@ void TDlgSettings::CreateAlerts(QFormLayout* form) {
     const std::vector<TLegendRow> bands = DiscomfortLegend();
     for (size_t band = 1; band < bands.size(); ++band)
         AlertBandBox->addItem(Swatch(bands[band].color),
-                              QStringLiteral("%1（%2）から").arg(bands[band].words, bands[band].range), int(band));
+                              QStringLiteral("%1（%2以上）から")
+                                  .arg(bands[band].words, bands[band].range.section(QStringLiteral("以上"), 0, 0)),
+                              int(band));
     form->addRow(QStringLiteral("不快指数(&F)"), AlertBandBox);
 
     WbgtAlertBox = new QComboBox(parent);
