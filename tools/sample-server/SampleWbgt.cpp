@@ -191,6 +191,14 @@ std::optional<QByteArray> SampleWbgtFile(const QString& path, const QDateTime& l
     return std::nullopt;
 }
 
+namespace {
+QString specialAlertArea;
+}
+
+void SetSampleSpecialAlertArea(const QString& code) {
+    specialAlertArea = code;
+}
+
 std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
                                            const QMap<QString, QString>& stations) {
     if ((hour != 5 && hour != 10 && hour != 14 && hour != 17) || !date.isValid() || Jst(date, hour) > latest)
@@ -246,6 +254,8 @@ std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QD
         // The special-alert issues flag nothing in the sample.
         if (hour == 10 || hour == 14)
             flags[0] = flags[1] = 0;
+        if (!specialAlertArea.isEmpty() && QString::fromLatin1(area.code) == specialAlertArea)
+            flags[0] = flags[1] = 3;
         const QString lists = list.join(u'/');
         const QStringList cells = {QString::fromUtf8(area.name),
                                    QStringLiteral("%1").arg(area.number, 2, 10, QChar(u'0')),

@@ -32,6 +32,10 @@ QByteArray SampleWbgtForecast(const QString& station, const QDateTime& latest);
 // reaches 28 (厳重警戒): the sample's summer is milder than a real one, and a
 // demo should show an alert on its hot days. The special-alert issues (10, 14)
 // flag nothing.
+// The forecast area ("370000") flagged 3 (熱中症特別警戒アラート) for both
+// days in every issue, for a demo of the strongest alert; none by default.
+void SetSampleSpecialAlertArea(const QString& code);
+
 std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
                                            const QMap<QString, QString>& stations);
 

@@ -37,7 +37,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
                          "                     [--latest-time YYYY-MM-DDTHH:MM] [--blemishes]\n"
-                         "                     [--wbgt-delay SECONDS]\n"
+                         "                     [--wbgt-delay SECONDS] [--special-alert AREA]\n"
                          "  --bind            address to listen on (default 127.0.0.1)\n"
                          "  --port            port to listen on; 0 picks a free one (default 8080)\n"
                          "  --observed-hours  hours of today already observed in the pages, 0 to 24\n"
@@ -46,7 +46,9 @@ void Usage() {
                          "                    (default: the clock, in JST, down to 10 minutes)\n"
                          "  --blemishes       a missing temperature at 03:00, a quasi-normal humidity\n"
                          "                    at 05:00 and no 12 o'clock block, every day\n"
-                         "  --wbgt-delay      answer each heat-stress index file this many seconds late\n");
+                         "  --wbgt-delay      answer each heat-stress index file this many seconds late\n"
+                         "  --special-alert   the forecast area (its six-digit code, 370000 for 香川県)\n"
+                         "                    under a 熱中症特別警戒アラート in every issue, today and tomorrow\n");
 }
 
 void Send(httplib::Response& response, const QByteArray& body, const char* type) {
@@ -145,6 +147,8 @@ int main(int argc, char** argv) {
             blemishes = true;
         } else if (std::strcmp(argv[i], "--wbgt-delay") == 0 && i + 1 < argc) {
             wbgtDelaySeconds = std::clamp(std::atoi(argv[++i]), 0, 60);
+        } else if (std::strcmp(argv[i], "--special-alert") == 0 && i + 1 < argc) {
+            SetSampleSpecialAlertArea(QString::fromLatin1(argv[++i]));
         } else {
             Usage();
             return 2;
