@@ -50,12 +50,14 @@ void ShowTextWindow(QWidget* parent, const QString& title, const QString& richTe
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
     layout->addWidget(buttons);
-    // As wide as 40 characters of the text's font, as tall as the text needs;
-    // the screen bounds both, and the text scrolls.
+    // As wide as 40 characters of the text's font, as tall as the text needs
+    // at that width; the screen bounds both, and the text scrolls.
     const int width = text->fontMetrics().horizontalAdvance(QString(40, u'あ'));
-    text->document()->setTextWidth(width);
-    window.resize(width + text->frameWidth() * 2 + 40,
-                  int(text->document()->size().height()) + buttons->sizeHint().height() + 60);
+    window.resize(width + text->frameWidth() * 2 + 40, 400);
+    window.layout()->activate();
+    text->document()->setTextWidth(text->viewport()->width());
+    const int textHeight = int(text->document()->size().height()) + text->frameWidth() * 2;
+    window.resize(window.width(), window.height() - text->height() + textHeight);
     FitToScreen(&window);
     window.exec();
 }
