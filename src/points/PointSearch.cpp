@@ -158,6 +158,17 @@ QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
 // The point table shows one prefecture's points at a time, the prefecture
 // table one area's: walking the areas walks them all. It moves the tables'
 // current rows; the dialog places them again before it reads them.
+TPointEntry TPointSearch::ByStation(const QString& station) const {
+    for (const Indexed& indexed : entries_)
+        if (indexed.entry.Station == station)
+            return indexed.entry;
+    return {};
+}
+
+QString TPointSearch::ShownName(const TPointEntry& entry) const {
+    return IsSharedName(entry.Name) ? QStringLiteral("%1（%2）").arg(entry.Name, entry.PrefName) : entry.Name;
+}
+
 TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
     TPointSearch search;
     ClientDataSet& areas = catalogue.CDSArea;
@@ -177,6 +188,8 @@ TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
                 entry.Romaji = points.FieldAsString(QStringLiteral("PointRomaji"));
                 entry.Staffed = points.FieldAsString(QStringLiteral("PointKind")) == QStringLiteral("官");
                 entry.NearTowns = points.FieldAsString(QStringLiteral("NearTowns"));
+                entry.PointURL = points.FieldAsString(QStringLiteral("PointURL"));
+                entry.Station = entry.PointURL.left(5);
                 search.Add(entry);
             }
     return search;

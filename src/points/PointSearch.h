@@ -16,6 +16,8 @@ struct TPointEntry {
     QString Kana;     // トウキョウ
     QString Roman;    // Tokyo
     QString PrefName; // 東京
+    QString PointURL; // 44132.html?groupCode=30&amp;areaCode=000
+    QString Station;  // 44132: the five digits PointURL starts with
     // The reading in every common romaji: "monbetsu mombetsu monbetu".
     QString Romaji;
     // An observatory or special station of the agency (kind 官): what a place's name most often means.
@@ -42,6 +44,10 @@ public:
 
     void Add(const TPointEntry& entry);
     QList<TPointEntry> Find(const QString& text, int limit = 50) const;
+    // The catalogue's station of a five-digit number; a null entry (AreaNo 0) when none.
+    TPointEntry ByStation(const QString& station) const;
+    // The name the header and the tray give a station: 山形（山形） where two share it.
+    QString ShownName(const TPointEntry& entry) const;
     // Whether another station of the catalogue has the same name.
     bool IsSharedName(const QString& name) const { return sharedNames_.contains(name); }
 

@@ -86,6 +86,28 @@ static TTrayShows ReadTrayShows(const IniFile& ini, QStringList& warnings) {
     return TTrayShows::Danger;
 }
 
+static QStringList ReadWatchedStations(const IniFile& ini, QStringList& warnings) {
+    const QString text = ini.ReadString(QStringLiteral("Watch"), QStringLiteral("Points"), QString());
+    QStringList stations;
+    for (QString station : text.split(u',', Qt::SkipEmptyParts)) {
+        station = station.trimmed();
+        const bool fiveDigits = station.size() == 5 && std::all_of(station.begin(), station.end(),
+                                                                   [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!fiveDigits)
+            warnings.append(QStringLiteral("[Watch] Points: \"%1\" is no five-digit station number: left out")
+                                .arg(station.left(40)));
+        else if (stations.contains(station))
+            warnings.append(QStringLiteral("[Watch] Points: %1 is repeated: left out").arg(station));
+        else if (stations.size() == TIniFileData::MaxWatched)
+            warnings.append(QStringLiteral("[Watch] Points: %1 is more than %2 places: left out")
+                                .arg(station)
+                                .arg(TIniFileData::MaxWatched));
+        else
+            stations.append(station);
+    }
+    return stations;
+}
+
 TIniFileData::TIniFileData() {
     Reset();
     Read();
@@ -108,6 +130,7 @@ void TIniFileData::Reset() {
     NotifyAreaAlerts = true;
     TrayShows = TTrayShows::Danger;
     CloseToTray = true;
+    WatchedStations.clear();
 }
 
 QString TIniFileData::SettingsFileName() {
@@ -151,6 +174,7 @@ void TIniFileData::Read() {
         NotifyAreaAlerts = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("AreaAlerts"), true, ReadWarnings);
         TrayShows = ReadTrayShows(ini, ReadWarnings);
         CloseToTray = ReadSwitch(ini, QStringLiteral("Window"), QStringLiteral("CloseToTray"), true, ReadWarnings);
+        WatchedStations = ReadWatchedStations(ini, ReadWarnings);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);
@@ -213,7 +237,8 @@ void TIniFileData::WriteChoices() {
              {QStringLiteral("Tray"),
               {{QStringLiteral("Shows"),
                 TrayShows == TTrayShows::Danger ? QStringLiteral("danger") : QStringLiteral("discomfort")}}},
-             {QStringLiteral("Window"), {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}}}});
+             {QStringLiteral("Window"), {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}}},
+             {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}}});
     } catch (const std::exception& e) {
         WriteFailure = ExceptionMessage(e);
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices:") + WriteFailure);

@@ -62,6 +62,12 @@ public:
     // Section "Window", "CloseToTray": where a tray exists, closing the window
     // hides it there (1) or ends the program (0).
     bool CloseToTray = true;
+    // Section "Watch", key "Points": up to five places watched beside the
+    // shown one, by five-digit station number, in the user's order
+    // ("44132,62078"). A text that is no station number, a repeated one and
+    // any after the fifth are left out, and said in ReadWarnings.
+    static constexpr int MaxWatched = 5;
+    QStringList WatchedStations;
     // Why the last Read fell back to defaults; empty when it did not. The first
     // Read runs before the log opens, so the window reports it once it is.
     QString ReadFailure;
@@ -77,8 +83,8 @@ public:
     void Write();
 
     // Everything but the point, in one replace of the file: the source and
-    // its addresses, both alerts, the heat-stress switches, the tray and the
-    // window. Other keys and comments stay. Fails like Write.
+    // its addresses, both alerts, the heat-stress switches, the tray, the
+    // window and the watched places. Other keys and comments stay. Fails like Write.
     void WriteChoices();
     // The addresses the chosen source and the heat-stress index would use
     // that are no http or https address (a base must end with "/"), each

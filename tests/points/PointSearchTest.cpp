@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +28,33 @@ TPointSearch* PointSearchTest::search = nullptr;
 
 TEST_F(PointSearchTest, EveryStationOfTheCatalogueIsSearched) {
     EXPECT_EQ(search->Count(), 784);
+}
+
+// Watched places are stored by station number: each leads back to its station.
+TEST_F(PointSearchTest, AStationNumberLeadsToItsStationAndTheNameItIsShownBy) {
+    struct Case {
+        const char* station;
+        int area, pref, point;
+        const char* shown; // nullptr: not in the catalogue
+    };
+    const Case cases[] = {
+        {"62078", 7, 3, 1, "大阪"},
+        {"33136", 0, 0, 0, "山形（岩手）"},
+        {"35426", 0, 0, 0, "山形（山形）"},
+        {"99999", 0, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const TPointEntry entry = search->ByStation(QString::fromLatin1(c.station));
+        if (!c.shown) {
+            EXPECT_EQ(entry.AreaNo, 0) << c.station;
+            continue;
+        }
+        EXPECT_EQ(entry.Station, QString::fromLatin1(c.station));
+        EXPECT_TRUE(entry.PointURL.startsWith(QString::fromLatin1(c.station) + QStringLiteral(".html?")));
+        EXPECT_EQ(search->ShownName(entry), QString::fromUtf8(c.shown)) << c.station;
+        if (c.area != 0)
+            EXPECT_EQ(std::tuple(entry.AreaNo, entry.PrefNo, entry.PointNo), std::tuple(c.area, c.pref, c.point));
+    }
 }
 
 TEST_F(PointSearchTest, TypedTextFindsTheStationMeantFirst) {

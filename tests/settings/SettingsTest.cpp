@@ -393,6 +393,11 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
              d.CloseToTray = false;
          },
          {{"Tray/Shows", "discomfort"}, {"Window/CloseToTray", "0"}}},
+        {"watched places",
+         [](TIniFileData& d) {
+             d.WatchedStations = {QStringLiteral("44132"), QStringLiteral("62078")};
+         },
+         {{"Watch/Points", "44132,62078"}}},
         {"the old pages",
          [](TIniFileData& d) {
              d.Source = QStringLiteral("pages");
@@ -424,9 +429,17 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
         EXPECT_EQ(again.NotifyAreaAlerts, data.NotifyAreaAlerts);
         EXPECT_EQ(again.TrayShows, data.TrayShows);
         EXPECT_EQ(again.CloseToTray, data.CloseToTray);
+        EXPECT_EQ(again.WatchedStations, data.WatchedStations);
         EXPECT_EQ(again.ObservationSource(), data.ObservationSource());
         EXPECT_EQ(again.GetTodayURL(), data.GetTodayURL());
     }
+
+    // Watched places: five-digit numbers in the user's order, at most five;
+    // anything else is left out and said.
+    WriteBytes(SettingsPath(), "[Watch]\nPoints=44132, 62078,abc,44132,1,11111,22222,33333,44444\n");
+    TIniFileData watching;
+    EXPECT_EQ(watching.WatchedStations, QStringList({"44132", "62078", "11111", "22222", "33333"}));
+    EXPECT_EQ(watching.ReadWarnings.size(), 4) << watching.ReadWarnings.join(u'\n').toStdString();
 
     // A switch that is neither 1 nor 0 keeps its default and is said.
     WriteBytes(SettingsPath(), "[Window]\nCloseToTray=yes\n[Tray]\nShows=both\n");
