@@ -8,6 +8,8 @@
 #include "platform/JstClock.h"
 #include "settings/Settings.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr int kBlockHours = 3;
@@ -51,8 +53,26 @@ void TAmedasSource::Start(const QString& base, const QString& station) {
     unchanged_ = false;
     implausibleTime_ = false;
     error_.clear();
+    ++runs_;
     latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"), kMaxLatestTimeBytes);
     connect(latestReply_.get(), &HttpReply::Finished, this, &TAmedasSource::OnLatestTime);
+}
+
+void TAmedasSource::StartAt(const QString& base, const QString& station, const QDateTime& latest) {
+    Abandon();
+    base_ = base.endsWith(u'/') ? base : base + u'/';
+    station_ = station;
+    running_ = true;
+    unchanged_ = false;
+    implausibleTime_ = false;
+    error_.clear();
+    pendingLatest_ = latest;
+    // Finished comes from the event loop, as after an answer.
+    const quint64 run = ++runs_;
+    QTimer::singleShot(0, this, [this, run] {
+        if (running_ && run == runs_)
+            UseLatest();
+    });
 }
 
 void TAmedasSource::StartFor(const TIniFileData& settings) {
@@ -111,6 +131,10 @@ void TAmedasSource::OnLatestTime() {
         Finish(ExceptionMessage(e));
         return;
     }
+    UseLatest();
+}
+
+void TAmedasSource::UseLatest() {
     // A time that cannot be true would have blocks of another year asked for
     // and shown: it is not believed, and the next read tries again.
     const QString implausible = ImplausibleBecause(pendingLatest_);

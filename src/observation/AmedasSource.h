@@ -30,6 +30,9 @@ public:
 
     // base: the service's address, "https://www.jma.go.jp/bosai/amedas/".
     void Start(const QString& base, const QString& station);
+    // The same with the latest time another read has just asked for (the
+    // shown station's): no latest-time request of its own.
+    void StartAt(const QString& base, const QString& station, const QDateTime& latest);
     // The settings' AmedasBase and station.
     void StartFor(const TIniFileData& settings) override;
     // Drops the read under way; nothing is emitted for it.
@@ -69,6 +72,8 @@ private:
     };
 
     void OnLatestTime();
+    // Reads for pendingLatest_: the blocks it needs, or nothing when it has not moved.
+    void UseLatest();
     // Why a latest time cannot be true; empty when it can.
     QString ImplausibleBecause(const QDateTime& latest) const;
     void RequestBlocks();
@@ -86,6 +91,8 @@ private:
     QString base_;
     QString station_;
     bool running_ = false;
+    // Counts the reads started, so that a step queued by one is never taken by the next.
+    quint64 runs_ = 0;
     bool unchanged_ = false;
     bool implausibleTime_ = false;
     QString error_;
