@@ -133,11 +133,24 @@ void TTrayModel::Show(std::optional<float> index, quint32 color, const QString& 
     toolTip_ = toolTip;
 }
 
+void TTrayModel::Watched(const QString& lines, const std::optional<TWatchDanger>& danger) {
+    watchLines_ = lines;
+    watchDanger_ = danger;
+}
+
 QString TTrayModel::ToolTip() const {
-    if (wbgtLines_.isEmpty())
-        return toolTip_;
     // The heat-stress index first while it leads the icon.
-    return Leads() ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
+    QString shown = toolTip_;
+    if (!wbgtLines_.isEmpty())
+        shown = Leads() ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
+    if (watchLines_.isEmpty())
+        return shown;
+    const QString watched = QStringLiteral("見守り地点\n") + watchLines_;
+    if (!WatchLeads())
+        return shown + u'\n' + watched;
+    // The icon shows a watched place: the tooltip says which first.
+    return QStringLiteral("最も危険：%1 暑さ指数 %2\n").arg(watchDanger_->name, WbgtWithLevel(watchDanger_->wbgt)) +
+           shown + u'\n' + watched;
 }
 
 QString TTrayModel::IndexText(float index) {

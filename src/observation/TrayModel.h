@@ -18,6 +18,13 @@ struct TNotification {
     bool critical = false;
 };
 
+// The most dangerous watched place while its heat-stress index is 警戒 or above.
+struct TWatchDanger {
+    QString name;
+    float wbgt = 0;
+    quint32 color = 0;
+};
+
 // What the tray says after each refresh, and which notifications a refresh
 // brings, decided without widgets: the icon's number and colour (none: the
 // program's own icon), its tooltip, and the alert rules' state.
@@ -50,9 +57,25 @@ public:
     // The number the icon shows on its colour (0x00BBGGRR); none: the neutral
     // icon. In season, the heat-stress index on its level's colour while that
     // is 警戒 or above; the discomfort index otherwise.
-    std::optional<float> Index() const { return Leads() ? wbgtLead_ : index_; }
-    quint32 Color() const { return Leads() ? wbgtColor_ : color_; }
+    // A watched place more dangerous than the shown one takes the icon.
+    std::optional<float> Index() const {
+        if (WatchLeads())
+            return watchDanger_->wbgt;
+        return Leads() ? wbgtLead_ : index_;
+    }
+    quint32 Color() const {
+        if (WatchLeads())
+            return watchDanger_->color;
+        return Leads() ? wbgtColor_ : color_;
+    }
+    // The watched places' lines, after the shown place's in the tooltip, and
+    // the most dangerous of them; empty and none when nothing is watched.
+    void Watched(const QString& lines, const std::optional<TWatchDanger>& danger);
     QString ToolTip() const;
+    // The heat-stress index while it is 警戒 or above, with its level's colour;
+    // none otherwise. Whatever the icon shows.
+    std::optional<float> HeatStressLead() const { return wbgtLead_; }
+    quint32 HeatStressColor() const { return wbgtColor_; }
 
     // The whole part of the index: 79.6 is "79", so the number never shows the
     // next band's edge on this band's colour.
@@ -60,6 +83,9 @@ public:
 
 private:
     bool Leads() const { return HeatStressLeads && wbgtLead_.has_value(); }
+    bool WatchLeads() const {
+        return HeatStressLeads && watchDanger_ && (!wbgtLead_ || watchDanger_->wbgt > *wbgtLead_);
+    }
     void Show(std::optional<float> index, quint32 color, const QString& toolTip);
 
     QList<TNotification> AreaAlerts(const TWbgtReadings& wbgt, const QDateTime& now);
@@ -72,5 +98,7 @@ private:
     // The heat-stress index's lines of the tooltip, first when it leads the icon.
     QString wbgtLines_;
     bool wbgtSeen_ = false;
+    QString watchLines_;
+    std::optional<TWatchDanger> watchDanger_;
     bool showsFailure_ = false;
 };

@@ -1,10 +1,12 @@
 #include "observation/TrayModel.h"
 
 #include "observation/DayHours.h"
+#include "observation/WatchModel.h"
 #include "observation/WbgtReadings.h"
 #include "observation/WindowModel.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -231,3 +233,109 @@ TEST(TrayModel, AtMidnightTheTrayShowsYesterdays24OClock) {
 }
 
 } // namespace
+
+namespace {
+
+// A watched place read at 14:50 of the sample's summer day.
+TWatchedPlace Place(const char* station, const char* name, float temperature, float wbgtLatest) {
+    TWatchedPlace place;
+    place.station = QString::fromLatin1(station);
+    place.name = QString::fromUtf8(name);
+    auto today = std::make_shared<TDayHours>();
+    today->AddReading(13, temperature - 1, 70.0f);
+    today->AddReading(14, temperature, 70.0f);
+    place.today = today;
+    place.wbgt = SummerAfternoon();
+    place.wbgt.latest->wbgt = wbgtLatest;
+    place.wbgt.comingHours.reset();
+    place.daysMoved = true;
+    return place;
+}
+
+} // namespace
+
+// Each watched place by the same rules as the shown one; the news of one
+// refresh in one notification naming every place.
+TEST(WatchModel, PlacesRisingTogetherBringOneNotificationNamingEach) {
+    TWatchModel watch;
+    watch.AlertBand = 6;
+    watch.WbgtAlert = 28;
+    const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 50);
+    // First refresh: mild everywhere (a danger present at start would be news).
+    QList<TWatchedPlace> places = {Place("44132", "東京", 26, 24), Place("62078", "大阪", 26, 24)};
+    EXPECT_TRUE(watch.Refreshed(places, now).isEmpty());
+    ASSERT_EQ(watch.Entries().size(), 2);
+    EXPECT_TRUE(watch.Entries()[0].text.startsWith(QStringLiteral("東京 14時 不快指数 ")));
+    EXPECT_FALSE(watch.Danger());
+
+    // Both rise: one notification, both places in its title and a line each.
+    places = {Place("44132", "東京", 33, 24), Place("62078", "大阪", 26, 29)};
+    places[0].today = [] {
+        auto today = std::make_shared<TDayHours>();
+        today->AddReading(15, 33, 70);
+        return today;
+    }();
+    places[1].wbgt.latest->hour = 15;
+    const QList<TNotification> said = watch.Refreshed(places, now.addSecs(3600));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, QStringLiteral("暑さの知らせ 東京・大阪"));
+    const QStringList lines = said[0].body.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << said[0].body.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("不快指数（東京）："))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("暑さ指数 厳重警戒 大阪："))) << lines[1].toStdString();
+    EXPECT_TRUE(said[0].critical);
+    // The same again is no news.
+    EXPECT_TRUE(watch.Refreshed(places, now.addSecs(3660)).isEmpty());
+
+    // One place alone keeps its own notification, the place in its title
+    // where the area's name does not hold it already.
+    places[0].name = QStringLiteral("八王子");
+    places[0].wbgt.alertToday = TWbgtAlertArea::Issued;
+    places[0].wbgt.areaName = QStringLiteral("東京都");
+    places[0].wbgt.alertTodayIssuedAt = JstAt(QDate(2026, 7, 20), 5, 0);
+    const QList<TNotification> alone = watch.Refreshed(places, now.addSecs(3720));
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_EQ(alone[0].title, QStringLiteral("熱中症警戒アラート 東京都（八王子）"));
+}
+
+// The tray lists every place; the most dangerous one from 警戒 up takes the
+// icon when it is more dangerous than the shown place, and the tooltip says which.
+TEST(WatchModel, TheMostDangerousPlaceTakesTheIconAndIsNamed) {
+    TWatchModel watch;
+    const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 50);
+    TWatchedPlace failed = Place("72086", "高松", 26, 24);
+    failed.today.reset();
+    failed.error = QStringLiteral("HTTP 500");
+    watch.Refreshed({Place("44132", "東京", 26, 26), Place("62078", "大阪", 26, 31.2f), failed}, now);
+    ASSERT_TRUE(watch.Danger());
+    EXPECT_EQ(watch.Danger()->name, QStringLiteral("大阪"));
+    EXPECT_EQ(watch.Entries()[2].text, QStringLiteral("高松（更新できませんでした）"));
+    EXPECT_FALSE(watch.Entries()[2].index);
+    EXPECT_FLOAT_EQ(*watch.Entries()[1].index, 31.2f);
+
+    TTrayModel tray;
+    TDayHours today;
+    today.AddReading(14, 30, 60);
+    tray.Refreshed(QStringLiteral("札幌"), today, nullptr, QString());
+    TWbgtReadings shown = SummerAfternoon();
+    shown.latest->wbgt = 25.5f;
+    shown.comingHours.reset();
+    tray.WbgtRefreshed(QStringLiteral("札幌"), shown, now);
+    tray.Watched(watch.ToolTipLines(), watch.Danger());
+    ASSERT_TRUE(tray.Index());
+    EXPECT_FLOAT_EQ(*tray.Index(), 31.2f);
+    EXPECT_EQ(tray.Color(), WbgtLevelColor(4));
+    const QStringList tip = tray.ToolTip().split(u'\n');
+    EXPECT_EQ(tip[0], QStringLiteral("最も危険：大阪 暑さ指数 31.2（危険）"));
+    EXPECT_TRUE(tip.contains(QStringLiteral("見守り地点")));
+    EXPECT_TRUE(tip.last().startsWith(QStringLiteral("高松"))) << tray.ToolTip().toStdString();
+
+    // The shown place more dangerous: it keeps the icon.
+    shown.latest->wbgt = 32;
+    tray.WbgtRefreshed(QStringLiteral("札幌"), shown, now);
+    EXPECT_FLOAT_EQ(*tray.Index(), 32.0f);
+    EXPECT_FALSE(tray.ToolTip().startsWith(QStringLiteral("最も危険")));
+    // Nothing watched any more.
+    tray.Watched(QString(), std::nullopt);
+    EXPECT_FALSE(tray.ToolTip().contains(QStringLiteral("見守り地点")));
+}

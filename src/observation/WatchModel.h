@@ -1,0 +1,52 @@
+#pragma once
+
+#include "observation/TrayModel.h"
+#include "observation/Watch.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <map>
+#include <optional>
+
+// One watched place as the tray's tooltip and menu show it.
+struct TWatchEntry {
+    QString station;
+    // 「大阪 14時 不快指数 81.2 暑くて汗が出る　暑さ指数 28.4（厳重警戒）　14時　熱中症警戒アラート（本日）大阪府」.
+    QString text;
+    // The number and colour its own icon would show; none before a read.
+    std::optional<float> index;
+    quint32 color = 0;
+};
+
+// What the tray says of the watched places and which notifications they
+// bring, decided without widgets: each place by the same rules as the shown
+// one, with its own state, and all of a refresh's news in one notification.
+class TWatchModel {
+public:
+    // The settings' thresholds, as for the shown place.
+    int AlertBand = TIniFileData::DefaultAlertBand;
+    float WbgtAlert = TIniFileData::DefaultWbgtAlert;
+    bool AreaAlertsNotified = true;
+
+    // After the watch has answered. now: the clock (JST).
+    QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now);
+    const QList<TWatchEntry>& Entries() const { return entries_; }
+    std::optional<TWatchDanger> Danger() const { return danger_; }
+    // The entries' texts, a line each.
+    QString ToolTipLines() const;
+
+    // A notification and the place it is about.
+    struct TPlaceNews {
+        QString place;
+        TNotification notification;
+    };
+    // The news of several places in one: what and where in the title, a line
+    // for each in the body; critical when any is.
+    static TNotification Merged(const QList<TPlaceNews>& news);
+
+private:
+    std::map<QString, TTrayModel> models_;
+    QList<TWatchEntry> entries_;
+    std::optional<TWatchDanger> danger_;
+};
