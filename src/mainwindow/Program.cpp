@@ -6,11 +6,13 @@
 #include "mainwindow/TrayIcon.h"
 #include "observation/DayReadings.h"
 #include "observation/Refresh.h"
+#include "observation/Watch.h"
 #include "platform/AppPaths.h"
 #include "platform/Autostart.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
 #include "points/PointCatalogue.h"
+#include "points/PointSearch.h"
 #include "settings/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
@@ -52,12 +54,16 @@ TProgram::TProgram() {
     connect(refresh_, &TRefresh::WbgtAnswered, this,
             [this](const TWbgtReadings& wbgt) { Guarded([&] { OnWbgtAnswered(wbgt); }); });
     connect(refresh_, &TRefresh::Finished, this, &TProgram::RefreshFinished);
+    watch_ = new TWatch(refresh_->Http(), this);
+    connect(watch_, &TWatch::Answered, this, [this] { Guarded([this] { OnWatchAnswered(); }); });
 
     tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Conf, form->Act_Settings, form->Act_Help,
                            form->Act_About, form->ActEnd},
                           this);
     ApplySettings();
     connect(tray_, &TTrayIcon::ShowRequested, form->Act_Show, &QAction::trigger);
+    connect(tray_, &TTrayIcon::PlaceChosen, this,
+            [this](const QString& station) { Guarded([&] { ShowPlace(station); }); });
     // Hidden to the tray, the window is no reason to end; its real close is.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     form->KeepsRunningOnClose = [this] { return iniFileData_ && iniFileData_->CloseToTray && tray_->Available(); };
@@ -141,6 +147,9 @@ void TProgram::OnAnswered(const TDayReadings& readings) {
             readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
         if (showDays)
             notifications += trayModel_.Refreshed(pointName, *readings.today, readings.yesterday.get(), observedAt);
+        // The watched places at the latest time just asked for.
+        if (readings.observedAt.isValid())
+            StartWatch(readings.observedAt);
     }
     formMain_->Show(windowModel_, daysChanged);
     Announce(notifications);
@@ -203,13 +212,93 @@ void TProgram::Act_ConfExecute() {
                 QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
                     iniFileData_->WriteFailure,
                 QMessageBox::Ok);
-        // The answers for the previous point must never be painted over the new one.
-        refresh_->Abandon();
-        Act_GetURLDataExecute();
+        PointChanged();
     } else {
         iniFileData_->Reset();
         iniFileData_->Read();
     }
+}
+
+// The watched places by their station numbers: each named as the catalogue
+// names it; one the catalogue does not know is left out and said, the shown
+// station is read anyway.
+void TProgram::SetUpWatch() {
+    watchSetUp_ = true;
+    QList<std::pair<QString, QString>> places;
+    if (!iniFileData_->WatchedStations.isEmpty()) {
+        const TPointSearch& search = PointSearch();
+        QString shown;
+        try {
+            shown = iniFileData_->StationCode();
+        } catch (const std::exception&) {
+            // A page without a station number: every place is watched.
+        }
+        for (const QString& station : iniFileData_->WatchedStations) {
+            const TPointEntry entry = search.ByStation(station);
+            if (entry.AreaNo == 0)
+                WriteLog(GetEIP(), QStringLiteral("TWatch: station %1 is not in the catalogue: left out").arg(station),
+                         llWarning);
+            else if (station != shown)
+                places.append({station, search.ShownName(entry)});
+        }
+    }
+    watch_->SetPlaces(places);
+    // Until the places answer; their alert state stays with the model.
+    trayModel_.Watched(QString(), std::nullopt);
+    tray_->ShowPlaces({});
+    tray_->Show(trayModel_);
+}
+
+void TProgram::StartWatch(const QDateTime& latest) {
+    if (!watchSetUp_)
+        SetUpWatch();
+    if (watch_->Count() == 0 || iniFileData_->ObservationSource() != TObservationSource::Amedas)
+        return;
+    watch_->Refresh(iniFileData_->AmedasBase, latest, iniFileData_->WbgtService());
+}
+
+void TProgram::OnWatchAnswered() {
+    watchModel_.AlertBand = iniFileData_ ? iniFileData_->AlertBand : 0;
+    watchModel_.WbgtAlert = iniFileData_ ? iniFileData_->WbgtAlert : 0;
+    watchModel_.AreaAlertsNotified = iniFileData_ && iniFileData_->NotifyAreaAlerts;
+    const QList<TNotification> notifications = watchModel_.Refreshed(watch_->Places(), JstNow());
+    trayModel_.Watched(watchModel_.ToolTipLines(), watchModel_.Danger());
+    tray_->ShowPlaces(watchModel_.Entries());
+    Announce(notifications);
+}
+
+const TPointSearch& TProgram::PointSearch() {
+    if (!pointSearch_) {
+        LoadCatalogueOnce();
+        pointSearch_ = std::make_unique<TPointSearch>(TPointSearch::FromCatalogue(*dm1_));
+    }
+    return *pointSearch_;
+}
+
+// A watched place chosen in the tray's menu becomes the shown point.
+void TProgram::ShowPlace(const QString& station) {
+    if (!iniFileData_)
+        return;
+    const TPointEntry entry = PointSearch().ByStation(station);
+    if (entry.AreaNo == 0)
+        return;
+    iniFileData_->AreaNo = entry.AreaNo;
+    iniFileData_->PrefNo = entry.PrefNo;
+    iniFileData_->PointNo = entry.PointNo;
+    iniFileData_->PointURL = entry.PointURL;
+    iniFileData_->PointName = PointSearch().ShownName(entry);
+    iniFileData_->Write();
+    formMain_->Act_Show->trigger();
+    PointChanged();
+}
+
+// A new shown point: its answers are read at once, the old one's never
+// painted, and the watch leaves the new one out.
+void TProgram::PointChanged() {
+    refresh_->Abandon();
+    watch_->Abandon();
+    watchSetUp_ = false;
+    Act_GetURLDataExecute();
 }
 
 // What the tray and the window do follows the settings at once.
@@ -239,6 +328,7 @@ void TProgram::Act_SettingsExecute() {
         return QStringList{s.Source, s.AmedasBase, s.TodayPrefix, s.YesterdayPrefix, s.WbgtService()};
     };
     const QStringList sourceBefore = source(*iniFileData_);
+    const QStringList watchedBefore = iniFileData_->WatchedStations;
     DlgSettings()->Store(*iniFileData_);
     iniFileData_->WriteChoices();
     QStringList failures;
@@ -257,10 +347,13 @@ void TProgram::Act_SettingsExecute() {
     if (!failures.isEmpty())
         ShowMessageBox(formMain_.get(), QMessageBox::Warning, QStringLiteral("設定"), failures.join(u"\n\n"),
                        QMessageBox::Ok);
-    // Another source: its answers are read at once, and the old one's never painted.
+    // Another source: its answers are read at once, and the old one's never
+    // painted; other watched places are read with the next refresh.
     if (source(*iniFileData_) != sourceBefore) {
-        refresh_->Abandon();
-        Act_GetURLDataExecute();
+        PointChanged();
+    } else if (iniFileData_->WatchedStations != watchedBefore) {
+        watch_->Abandon();
+        SetUpWatch();
     }
 }
 
@@ -284,6 +377,7 @@ void TProgram::OnClosing() {
     // No refresh may touch the settings once they are released.
     Timer1->stop();
     refresh_->Abandon();
+    watch_->Abandon();
 }
 
 void TProgram::OnClosed() {

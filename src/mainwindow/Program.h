@@ -2,6 +2,7 @@
 
 #include "diagnostics/DayLog.h"
 #include "observation/TrayModel.h"
+#include "observation/WatchModel.h"
 #include "observation/WindowModel.h"
 
 #include <QObject>
@@ -14,7 +15,9 @@ class TDlgSettings;
 class TFormMain;
 class TIniFileData;
 class TRefresh;
+class TPointSearch;
 class TTrayIcon;
+class TWatch;
 struct TDayReadings;
 
 // Runs the program: reads the settings, opens the day's log as the trace
@@ -44,6 +47,12 @@ public:
     TRefresh* Refresh() const { return refresh_; }
     const TWindowModel& WindowModel() const { return windowModel_; }
     const TTrayModel& TrayModel() const { return trayModel_; }
+    TWatch* Watch() const { return watch_; }
+    const TWatchModel& WatchModel() const { return watchModel_; }
+    // The catalogue's stations, made on first use.
+    const TPointSearch& PointSearch();
+    // A watched place becomes the shown point, stored and read at once.
+    void ShowPlace(const QString& station);
 
     // The 60-second refresh.
     QTimer* Timer1 = nullptr;
@@ -72,6 +81,10 @@ private:
     void OnWbgtAnswered(const TWbgtReadings& wbgt);
     void Announce(const QList<TNotification>& notifications);
     void ApplySettings();
+    void SetUpWatch();
+    void StartWatch(const QDateTime& latest);
+    void OnWatchAnswered();
+    void PointChanged();
     void OnHiddenToTray();
     void OnClosing();
     void OnClosed();
@@ -84,6 +97,11 @@ private:
     std::unique_ptr<TDlgSettings> dlgSettings_;
     TRefresh* refresh_ = nullptr;
     TTrayIcon* tray_ = nullptr;
+    TWatch* watch_ = nullptr;
+    TWatchModel watchModel_;
+    std::unique_ptr<TPointSearch> pointSearch_;
+    // The watch has its places for the shown point and the settings.
+    bool watchSetUp_ = false;
     TWindowModel windowModel_;
     TTrayModel trayModel_;
     bool catalogueLoaded_ = false;

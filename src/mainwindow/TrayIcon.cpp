@@ -106,6 +106,29 @@ void TTrayIcon::Show(const TTrayModel& model) {
     }
 }
 
+void TTrayIcon::ShowPlaces(const QList<TWatchEntry>& places) {
+    for (QAction* action : placeActions_) {
+        menu_->removeAction(action);
+        delete action;
+    }
+    placeActions_.clear();
+    QAction* first = menu_->actions().value(0);
+    for (const TWatchEntry& place : places) {
+        auto* action = new QAction(place.text, menu_);
+        action->setObjectName(QStringLiteral("Place_") + place.station);
+        if (place.index)
+            action->setIcon(IndexIcon(*place.index, place.color));
+        const QString station = place.station;
+        connect(action, &QAction::triggered, this, [this, station] { emit PlaceChosen(station); });
+        menu_->insertAction(first, action);
+        placeActions_.append(action);
+    }
+    if (!places.isEmpty()) {
+        QAction* separator = menu_->insertSeparator(first);
+        placeActions_.append(separator);
+    }
+}
+
 void TTrayIcon::Notify(const TNotification& notification) {
     const QString& title = notification.title;
     const QString& body = notification.body;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/TrayModel.h"
+#include "observation/WatchModel.h"
 
 #include <QIcon>
 #include <QList>
@@ -26,6 +27,10 @@ public:
 
     // Shows the model's number on its colour, or the program's own icon, and its tooltip.
     void Show(const TTrayModel& model);
+    // The watched places at the top of the menu, each with its icon; choosing
+    // one asks for it in the window.
+    void ShowPlaces(const QList<TWatchEntry>& places);
+    QMenu* Menu() const { return menu_; }
     // A desktop notification, through the notification service or else the
     // tray's balloon, with its line in the day's log.
     void Notify(const TNotification& notification);
@@ -53,6 +58,8 @@ signals:
     void Alerted(const QString& text);
     // The user asked for the window (a left click, or a click on a notification).
     void ShowRequested();
+    // The user chose a watched place in the menu.
+    void PlaceChosen(const QString& station);
 
 private:
     void ShowBalloon(const QString& title, const QString& body);
@@ -63,6 +70,7 @@ private:
     QMenu* menu_ = nullptr;
     QTimer* balloonTimer_ = nullptr;
     QList<TNotification> balloons_;
+    QList<QAction*> placeActions_;
     QIcon icon_;
     QString toolTip_;
     // What the icon shows now: a number on a colour, or the program's own icon.

@@ -30,6 +30,8 @@ public:
     // Ends the running refresh without an answer (a new point, the window closing).
     void Abandon();
     bool Running() const { return running_ != nullptr; }
+    // The one HTTP client, which the watched places share.
+    HttpClient& Http() const { return *http_; }
     // The heat-stress index reader, whose state lasts from refresh to refresh.
     TWbgtSource& Wbgt() const { return *wbgt_; }
 

@@ -2,6 +2,8 @@
 
 #include "observation/WindowModel.h"
 
+#include <algorithm>
+
 QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now) {
     // Places no longer watched take their state with them.
     std::map<QString, TTrayModel> kept;
@@ -28,7 +30,11 @@ QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, 
         }
         TWatchEntry entry{place.station, {}, std::nullopt, 0};
         if (place.today) {
-            entry.text = model.ToolTip().split(u'\n').join(QStringLiteral("　"));
+            // The place's own line first, whichever index its icon leads with.
+            QStringList lines = model.ToolTip().split(u'\n');
+            std::stable_partition(lines.begin(), lines.end(),
+                                  [&](const QString& line) { return line.startsWith(place.name); });
+            entry.text = lines.join(QStringLiteral("　"));
             entry.index = model.Index();
             entry.color = model.Color();
         } else {

@@ -1431,3 +1431,42 @@ TEST_F(MainWindowTest, TheFirstSizeGrowsWithTheFont) {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     EXPECT_EQ(form->size(), QSize(733 * 14 / 11, 292 * 14 / 11).boundedTo(available));
 }
+
+// Watched places beside the shown one: read at its latest time, listed in
+// the tray's tooltip and menu, and one of them shown when chosen there.
+TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen) {
+    for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml"})
+        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
+    IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "62078,44132,99999,72086");
+    ShowWindow();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !program->Watch()->Running() && program->Watch()->Count() > 0; }, 10000));
+    // The unknown number is said and left out; the shown station is read anyway.
+    ASSERT_EQ(program->Watch()->Count(), 2);
+    EXPECT_EQ(program->Watch()->Place(0).name, QStringLiteral("大阪"));
+    EXPECT_EQ(program->Watch()->Place(1).name, QStringLiteral("東京"));
+    EXPECT_EQ(LogLines().filter(QStringLiteral("TWatch: station 99999 is not in the catalogue")).size(), 1);
+    // Latest time asked once, by the shown station's read.
+    const std::vector<std::string> requests = Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "latest_time.txt"), 1);
+    EXPECT_GT(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& file) { return file.starts_with("point/62078/"); }),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program->TrayModel().ToolTip().contains(u"見守り地点"); }, 5000));
+    const QString tip = program->TrayModel().ToolTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("\n大阪 14時 不快指数 "))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("\n東京 14時 不快指数 "))) << tip.toStdString();
+
+    QAction* osaka = program->TrayIcon()->Menu()->findChild<QAction*>(QStringLiteral("Place_62078"));
+    ASSERT_NE(osaka, nullptr);
+    EXPECT_EQ(program->TrayIcon()->Menu()->actions().first(), osaka);
+    osaka->trigger();
+    EXPECT_EQ(program->IniFileData()->PointName, QStringLiteral("大阪"));
+    EXPECT_EQ(IniFile(PlacementFileName()).ReadString("URL", "URL", ""), program->IniFileData()->PointURL);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
+    EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 大阪 不快指数"));
+    // Now 大阪 is shown: the watch reads 東京 and 高松.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->Watch()->Running(); }, 10000));
+    ASSERT_EQ(program->Watch()->Count(), 2);
+    EXPECT_EQ(program->Watch()->Place(1).station, QStringLiteral("72086"));
+}
