@@ -311,8 +311,10 @@ void TProgram::ApplySettings() {
 }
 
 TDlgSettings* TProgram::DlgSettings() {
-    if (!dlgSettings_)
+    if (!dlgSettings_) {
         dlgSettings_ = std::make_unique<TDlgSettings>(formMain_.get());
+        dlgSettings_->Search = [this] { return &PointSearch(); };
+    }
     return dlgSettings_.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "observation/WbgtFiles.h"
 #include "observation/WindowModel.h"
+#include "points/PointSearch.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ScreenFit.h"
 
@@ -9,9 +10,12 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +54,8 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     auto* alertForm = new QFormLayout(alerts);
     CreateAlerts(alertForm);
     layout->addWidget(alerts);
+
+    CreateWatch(layout);
 
     auto* program = new QGroupBox(QStringLiteral("表示と起動"), this);
     auto* programForm = new QFormLayout(program);
@@ -121,6 +127,101 @@ void TDlgSettings::CreateAlerts(QFormLayout* form) {
     form->addRow(AreaAlertsCheck);
 }
 
+// Up to five places watched beside the shown one, found with the station search.
+void TDlgSettings::CreateWatch(QVBoxLayout* layout) {
+    auto* group = new QGroupBox(QStringLiteral("見守る地点（%1か所まで）").arg(TIniFileData::MaxWatched), this);
+    auto* grid = new QGridLayout(group);
+    WatchList = new QListWidget(group);
+    WatchList->setObjectName(QStringLiteral("WatchList"));
+    WatchList->setMaximumHeight(WatchList->fontMetrics().height() * (TIniFileData::MaxWatched + 1));
+    grid->addWidget(WatchList, 0, 0, 3, 1);
+    WatchUpBtn = new QPushButton(QStringLiteral("上へ(&U)"), group);
+    WatchDownBtn = new QPushButton(QStringLiteral("下へ(&N)"), group);
+    WatchRemoveBtn = new QPushButton(QStringLiteral("外す(&R)"), group);
+    grid->addWidget(WatchUpBtn, 0, 1);
+    grid->addWidget(WatchDownBtn, 1, 1);
+    grid->addWidget(WatchRemoveBtn, 2, 1);
+    WatchSearch = new QLineEdit(group);
+    WatchSearch->setObjectName(QStringLiteral("WatchSearch"));
+    WatchSearch->setPlaceholderText(QStringLiteral("追加する地点を地点名・よみで探す（例：おおさか）"));
+    WatchSearch->setClearButtonEnabled(true);
+    grid->addWidget(WatchSearch, 3, 0, 1, 2);
+    WatchMatches = new QListWidget(group);
+    WatchMatches->setObjectName(QStringLiteral("WatchMatches"));
+    WatchMatches->setMaximumHeight(WatchMatches->fontMetrics().height() * 6);
+    WatchMatches->hide();
+    grid->addWidget(WatchMatches, 4, 0, 1, 2);
+    layout->addWidget(group);
+
+    connect(WatchSearch, &QLineEdit::textChanged, this, &TDlgSettings::SearchWatch);
+    WatchSearch->installEventFilter(this);
+    connect(WatchMatches, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { AddWatched(item->data(Qt::UserRole).toString()); });
+    connect(WatchUpBtn, &QPushButton::clicked, this, [this] { MoveWatched(-1); });
+    connect(WatchDownBtn, &QPushButton::clicked, this, [this] { MoveWatched(1); });
+    connect(WatchRemoveBtn, &QPushButton::clicked, this, [this] { delete WatchList->currentItem(); });
+}
+
+QString TDlgSettings::WatchedText(const QString& station) const {
+    const TPointSearch* search = Search ? Search() : nullptr;
+    const TPointEntry entry = search ? search->ByStation(station) : TPointEntry{};
+    if (entry.AreaNo == 0)
+        return station;
+    return QStringLiteral("%1（%2・%3）").arg(search->ShownName(entry), entry.PrefName, station);
+}
+
+void TDlgSettings::SearchWatch(const QString& text) {
+    WatchMatches->clear();
+    const TPointSearch* search = Search && !text.trimmed().isEmpty() ? Search() : nullptr;
+    if (search)
+        for (const TPointEntry& entry : search->Find(text, 8)) {
+            auto* item = new QListWidgetItem(QStringLiteral("%1（%2）").arg(search->ShownName(entry), entry.PrefName),
+                                             WatchMatches);
+            item->setData(Qt::UserRole, entry.Station);
+        }
+    WatchMatches->setVisible(WatchMatches->count() > 0);
+}
+
+// Enter in the search adds the first match, and leaves the window open;
+// Down goes to the matches.
+bool TDlgSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == WatchSearch && event->type() == QEvent::KeyPress && WatchMatches->count() > 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AddWatched(WatchMatches->item(0)->data(Qt::UserRole).toString());
+            return true;
+        }
+        if (key == Qt::Key_Down) {
+            WatchMatches->setFocus();
+            WatchMatches->setCurrentRow(0);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDlgSettings::AddWatched(const QString& station) {
+    if (station.isEmpty() || WatchList->count() >= TIniFileData::MaxWatched)
+        return;
+    for (int row = 0; row < WatchList->count(); ++row)
+        if (WatchList->item(row)->data(Qt::UserRole).toString() == station)
+            return;
+    auto* item = new QListWidgetItem(WatchedText(station), WatchList);
+    item->setData(Qt::UserRole, station);
+    WatchSearch->clear();
+    WatchSearch->setFocus();
+}
+
+void TDlgSettings::MoveWatched(int step) {
+    const int row = WatchList->currentRow();
+    const int target = row + step;
+    if (row < 0 || target < 0 || target >= WatchList->count())
+        return;
+    QListWidgetItem* item = WatchList->takeItem(row);
+    WatchList->insertItem(target, item);
+    WatchList->setCurrentRow(target);
+}
+
 void TDlgSettings::CreateAdvanced() {
     Advanced = new QGroupBox(QStringLiteral("データの取得先"), this);
     auto* form = new QFormLayout(Advanced);
@@ -162,6 +263,12 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
     SelectData(TrayBox, int(settings.TrayShows));
     CloseToTrayCheck->setChecked(settings.CloseToTray);
     LoginCheck->setChecked(startsAtLogin);
+    WatchList->clear();
+    for (const QString& station : settings.WatchedStations) {
+        auto* item = new QListWidgetItem(WatchedText(station), WatchList);
+        item->setData(Qt::UserRole, station);
+    }
+    WatchSearch->clear();
     TObservationSource source = TObservationSource::Amedas;
     try {
         source = settings.ObservationSource();
@@ -184,6 +291,9 @@ void TDlgSettings::Store(TIniFileData& settings) const {
     settings.WbgtEnabled = WbgtCheck->isChecked();
     settings.TrayShows = TTrayShows(TrayBox->currentData().toInt());
     settings.CloseToTray = CloseToTrayCheck->isChecked();
+    settings.WatchedStations.clear();
+    for (int row = 0; row < WatchList->count(); ++row)
+        settings.WatchedStations.append(WatchList->item(row)->data(Qt::UserRole).toString());
     settings.Source = SourceBox->currentData().toString();
     settings.AmedasBase = AmedasEdit->text().trimmed();
     settings.TodayPrefix = TodayEdit->text().trimmed();

@@ -3,12 +3,15 @@
 #include "settings/Settings.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class TPointSearch;
 class QPushButton;
 class QWidget;
 
@@ -34,6 +37,16 @@ public:
     QComboBox* TrayBox = nullptr;
     QCheckBox* CloseToTrayCheck = nullptr;
     QCheckBox* LoginCheck = nullptr;
+    // The watched places in their order, each item's data its station number.
+    QListWidget* WatchList = nullptr;
+    // Typing a name or reading lists the matching stations; choosing one adds it.
+    QLineEdit* WatchSearch = nullptr;
+    QListWidget* WatchMatches = nullptr;
+    QPushButton* WatchUpBtn = nullptr;
+    QPushButton* WatchDownBtn = nullptr;
+    QPushButton* WatchRemoveBtn = nullptr;
+    // The catalogue's stations, asked for when needed; null when it cannot be had.
+    std::function<const TPointSearch*()> Search;
     QPushButton* AdvancedBtn = nullptr;
     QWidget* Advanced = nullptr;
     QComboBox* SourceBox = nullptr;
@@ -48,10 +61,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateAlerts(class QFormLayout* form);
     void CreateAdvanced();
+    void CreateWatch(class QVBoxLayout* layout);
+    void SearchWatch(const QString& text);
+    void AddWatched(const QString& station);
+    void MoveWatched(int step);
+    QString WatchedText(const QString& station) const;
     void UpdateEnabled();
 
     // The settings as loaded: what the choices are stored over to check them.

@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -1469,4 +1470,46 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->Watch()->Running(); }, 10000));
     ASSERT_EQ(program->Watch()->Count(), 2);
     EXPECT_EQ(program->Watch()->Place(1).station, QStringLiteral("72086"));
+}
+
+// The settings window's watched places: found by the station search, ordered,
+// removed, stored by station number and watched at once.
+TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettingsWindow) {
+    for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml"})
+        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
+    ShowWindow();
+    const auto settings = [&](const std::function<void(TDlgSettings&)>& change) {
+        QTimer::singleShot(0, [&] {
+            TDlgSettings& dialog = *program->DlgSettings();
+            change(dialog);
+            if (dialog.isVisible())
+                dialog.OKBtn->click();
+        });
+        program->Act_SettingsExecute();
+    };
+    settings([](TDlgSettings& d) {
+        for (const char* reading : {"おおさか", "とうきょう", "おおさか"}) { // the second 大阪 is not added twice
+            d.WatchSearch->setText(QString::fromUtf8(reading));              // as an input method commits it
+            QTest::keyClick(d.WatchSearch, Qt::Key_Return);
+        }
+        EXPECT_TRUE(d.isVisible()); // Enter added, and did not close the window
+        ASSERT_EQ(d.WatchList->count(), 2);
+        EXPECT_EQ(d.WatchList->item(0)->text(), QStringLiteral("大阪（大阪・62078）"));
+        d.WatchList->setCurrentRow(1);
+        d.WatchUpBtn->click();
+    });
+    EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("44132,62078"));
+    ASSERT_EQ(program->Watch()->Count(), 2);
+    EXPECT_EQ(program->Watch()->Place(0).name, QStringLiteral("東京"));
+
+    // Shown again, the list says the places by name; one removed is no longer watched.
+    settings([](TDlgSettings& d) {
+        ASSERT_EQ(d.WatchList->count(), 2);
+        EXPECT_EQ(d.WatchList->item(0)->text(), QStringLiteral("東京（東京・44132）"));
+        d.WatchList->setCurrentRow(0);
+        d.WatchRemoveBtn->click();
+    });
+    EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("62078"));
+    ASSERT_EQ(program->Watch()->Count(), 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
