@@ -2,11 +2,13 @@
 // summer day, against the in-process loopback server of the sample model,
 // whose newest observation time moves every ten minutes. Measured per
 // simulated day: the requests, the answered body bytes and the process's CPU
-// time (client and in-process server), for the observation service alone and
-// for the observation service plus the heat-stress index, beside the floor of
-// one latest-time request per refresh.
+// time (client and in-process server), for the observation service alone, for
+// the observation service plus the heat-stress index, and for that with 0 to
+// 5 watched places beside the shown one, beside the floor of one latest-time
+// request per refresh.
 #include "SampleWbgt.h"
 #include "observation/Refresh.h"
+#include "observation/Watch.h"
 #include "observation/WbgtFiles.h"
 #include "observation/WbgtSource.h"
 #include "platform/AppPaths.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -103,6 +106,61 @@ void ObservationServiceAndHeatStressIndexDay(benchmark::State& state) {
     SimulateDays(state, true);
 }
 BENCHMARK(ObservationServiceAndHeatStressIndexDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shown station (高松) and N watched places, the heat-stress index on:
+// each place is read after the shown one at its latest time. Requests, bytes
+// and CPU should grow by about the same step with each place, and the process's
+// peak memory is reported beside them (runs go from fewer places to more).
+void WatchedPlacesDay(benchmark::State& state) {
+    const int count = int(state.range(0));
+    static const char* const kPlaces[][2] = {
+        {"44132", "東京"}, {"72131", "多度津"}, {"62078", "大阪"}, {"82182", "福岡"}, {"14163", "札幌"}};
+    QTemporaryDir folder;
+    SetExecutablePathForTesting(folder.filePath(QStringLiteral("Sultrix")));
+    double processCpu = 0;
+    double threadCpu = 0;
+    int days = 0;
+    AmedasService service;
+    for (auto _ : state) {
+        TIniFileData settings;
+        settings.Source = QStringLiteral("amedas");
+        settings.AmedasBase = service.Base();
+        settings.WbgtBase = service.WbgtBase();
+        TRefresh refresh;
+        QDateTime now;
+        refresh.Wbgt().Now = [&] { return now; };
+        refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
+        TWatch watch(refresh.Http());
+        watch.Now = [&] { return now; };
+        watch.AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
+        QList<std::pair<QString, QString>> places;
+        for (int i = 0; i < count; ++i)
+            places.append({QString::fromLatin1(kPlaces[i][0]), QString::fromUtf8(kPlaces[i][1])});
+        watch.SetPlaces(places);
+        QObject::connect(&refresh, &TRefresh::Answered, [&](const TDayReadings& read) {
+            if (read.observedAt.isValid())
+                watch.Refresh(service.Base(), read.observedAt, service.WbgtBase());
+        });
+        const CpuClock start;
+        for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
+            now = kMidnight.addSecs(minute * 60);
+            service.SetLatest(LatestAt(now));
+            refresh.Start(settings);
+            WaitFor(&refresh, &TRefresh::Finished);
+            if (watch.Running())
+                WaitFor(&watch, &TWatch::Answered);
+        }
+        start.AddTo(processCpu, threadCpu);
+        ++days;
+    }
+    Report(state, service, processCpu, threadCpu, days);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_kb"] = double(usage.ru_maxrss);
+    state.counters["places"] = count;
+    SetExecutablePathForTesting(QString());
+}
+BENCHMARK(WatchedPlacesDay)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The reading the heat-stress index adds to a day, without the network: a
 // month's estimates and the forecast each hour, an alert issue twice a day.

@@ -32,6 +32,8 @@ void TWatch::SetPlaces(const QList<std::pair<QString, QString>>& places) {
             reader->wbgt = std::make_unique<TWbgtSource>(http_);
             if (AlertAreaOf)
                 reader->wbgt->AlertAreaOf = AlertAreaOf;
+            if (Now)
+                reader->wbgt->Now = Now;
             Reader* raw = reader.get();
             connect(raw->days.get(), &TAmedasSource::Finished, this, [this, raw] { OnDaysRead(*raw); });
             connect(raw->wbgt.get(), &TWbgtSource::Finished, this, [this, raw] {
