@@ -19,7 +19,8 @@ TWatch::~TWatch() = default;
 void TWatch::SetPlaces(const QList<std::pair<QString, QString>>& places) {
     Abandon();
     std::vector<std::unique_ptr<Reader>> kept;
-    for (const auto& [station, name] : places) {
+    for (const auto& entry : places) {
+        const QString& station = entry.first;
         auto held = std::find_if(readers_.begin(), readers_.end(),
                                  [&](const std::unique_ptr<Reader>& r) { return r && r->place.station == station; });
         std::unique_ptr<Reader> reader;
@@ -41,7 +42,7 @@ void TWatch::SetPlaces(const QList<std::pair<QString, QString>>& places) {
                 Done(*raw);
             });
         }
-        reader->place.name = name;
+        reader->place.name = entry.second;
         kept.push_back(std::move(reader));
     }
     readers_ = std::move(kept);
