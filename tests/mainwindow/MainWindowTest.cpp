@@ -1314,9 +1314,10 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
         SCOPED_TRACE(c.name);
         choose(c.change);
         const QString key = QString::fromLatin1(c.key);
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(IniFile(PlacementFileName()).ReadString(key.section(u'/', 0, 0), key.section(u'/', 1), ""),
                       QString::fromUtf8(c.value));
+        }
         EXPECT_TRUE(c.applied());
     }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();

@@ -52,8 +52,9 @@ TEST_F(PointSearchTest, AStationNumberLeadsToItsStationAndTheNameItIsShownBy) {
         EXPECT_EQ(entry.Station, QString::fromLatin1(c.station));
         EXPECT_TRUE(entry.PointURL.startsWith(QString::fromLatin1(c.station) + QStringLiteral(".html?")));
         EXPECT_EQ(search->ShownName(entry), QString::fromUtf8(c.shown)) << c.station;
-        if (c.area != 0)
+        if (c.area != 0) {
             EXPECT_EQ(std::tuple(entry.AreaNo, entry.PrefNo, entry.PointNo), std::tuple(c.area, c.pref, c.point));
+        }
     }
 }
 
