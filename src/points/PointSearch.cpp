@@ -165,8 +165,8 @@ TPointEntry TPointSearch::ByStation(const QString& station) const {
     return {};
 }
 
-QString TPointSearch::ShownName(const TPointEntry& entry) const {
-    return IsSharedName(entry.Name) ? QStringLiteral("%1（%2）").arg(entry.Name, entry.PrefName) : entry.Name;
+QString TPointSearch::ShownName(const QString& name, const QString& prefName) const {
+    return IsSharedName(name) ? QStringLiteral("%1（%2）").arg(name, prefName) : name;
 }
 
 TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {

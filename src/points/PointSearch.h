@@ -47,7 +47,8 @@ public:
     // The catalogue's station of a five-digit number; a null entry (AreaNo 0) when none.
     TPointEntry ByStation(const QString& station) const;
     // The name the header and the tray give a station: 山形（山形） where two share it.
-    QString ShownName(const TPointEntry& entry) const;
+    QString ShownName(const QString& name, const QString& prefName) const;
+    QString ShownName(const TPointEntry& entry) const { return ShownName(entry.Name, entry.PrefName); }
     // Whether another station of the catalogue has the same name.
     bool IsSharedName(const QString& name) const { return sharedNames_.contains(name); }
 

@@ -294,11 +294,9 @@ void TDlgSelectPoint::ApplyPoint() {
     point.First();
     if (point.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo"), QStringLiteral("PointNo")},
                      {settings.AreaNo, settings.PrefNo, settings.PointNo})) {
-        QString name = point.FieldAsString(QStringLiteral("PointName"));
         // Where two stations share the name, the header and the tray say which: 山形（山形）.
-        if (search_->IsSharedName(name))
-            name += QStringLiteral("（%1）").arg(Table(&TDM1::CDSPref).FieldAsString(QStringLiteral("PrefName")));
-        settings.PointName = name;
+        settings.PointName = search_->ShownName(point.FieldAsString(QStringLiteral("PointName")),
+                                                Table(&TDM1::CDSPref).FieldAsString(QStringLiteral("PrefName")));
         settings.PointURL = point.FieldAsString(QStringLiteral("PointURL"));
     }
 }
