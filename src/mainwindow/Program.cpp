@@ -204,14 +204,7 @@ void TProgram::Act_ConfExecute() {
         return;
     // A negative PointNo means no point was chosen: that counts as Cancel.
     if (result == QDialog::Accepted && iniFileData_->PointNo >= 0) {
-        iniFileData_->Write();
-        // The new point still shows for this run; the user must know it will not come back.
-        if (!iniFileData_->WriteFailure.isEmpty())
-            ShowMessageBox(
-                formMain_.get(), QMessageBox::Warning, QStringLiteral("警告"),
-                QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
-                    iniFileData_->WriteFailure,
-                QMessageBox::Ok);
+        StorePoint();
         PointChanged();
     } else {
         iniFileData_->Reset();
@@ -258,9 +251,6 @@ void TProgram::StartWatch(const QDateTime& latest) {
 }
 
 void TProgram::OnWatchAnswered() {
-    watchModel_.AlertBand = iniFileData_ ? iniFileData_->AlertBand : 0;
-    watchModel_.WbgtAlert = iniFileData_ ? iniFileData_->WbgtAlert : 0;
-    watchModel_.AreaAlertsNotified = iniFileData_ && iniFileData_->NotifyAreaAlerts;
     const QList<TNotification> notifications = watchModel_.Refreshed(watch_->Places(), JstNow());
     trayModel_.Watched(watchModel_.ToolTipLines(), watchModel_.Danger());
     tray_->ShowPlaces(watchModel_.Entries());
@@ -287,9 +277,20 @@ void TProgram::ShowPlace(const QString& station) {
     iniFileData_->PointNo = entry.PointNo;
     iniFileData_->PointURL = entry.PointURL;
     iniFileData_->PointName = PointSearch().ShownName(entry);
-    iniFileData_->Write();
     formMain_->Act_Show->trigger();
+    StorePoint();
     PointChanged();
+}
+
+// The new point is stored; where it cannot be, it still shows for this run,
+// and the user must know it will not come back.
+void TProgram::StorePoint() {
+    iniFileData_->Write();
+    if (!iniFileData_->WriteFailure.isEmpty())
+        ShowMessageBox(formMain_.get(), QMessageBox::Warning, QStringLiteral("警告"),
+                       QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
+                           iniFileData_->WriteFailure,
+                       QMessageBox::Ok);
 }
 
 // A new shown point: its answers are read at once, the old one's never
@@ -307,6 +308,9 @@ void TProgram::ApplySettings() {
     trayModel_.WbgtAlert.AlertValue = iniFileData_->WbgtAlert;
     trayModel_.AreaAlertsNotified = iniFileData_->NotifyAreaAlerts;
     trayModel_.HeatStressLeads = iniFileData_->TrayShows == TTrayShows::Danger;
+    watchModel_.AlertBand = iniFileData_->AlertBand;
+    watchModel_.WbgtAlert = iniFileData_->WbgtAlert;
+    watchModel_.AreaAlertsNotified = iniFileData_->NotifyAreaAlerts;
     tray_->Show(trayModel_);
 }
 

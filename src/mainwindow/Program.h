@@ -84,6 +84,7 @@ private:
     void SetUpWatch();
     void StartWatch(const QDateTime& latest);
     void OnWatchAnswered();
+    void StorePoint();
     void PointChanged();
     void OnHiddenToTray();
     void OnClosing();
