@@ -98,6 +98,19 @@ protected:
             QTest::qWaitFor([this] { return program->Timer1->isActive() && !program->RefreshRunning(); }, 10000));
     }
 
+    // The settings window with the user's changes, then OK (or Cancel); a
+    // window that refuses OK is closed after the change has looked at it.
+    void RunSettingsWindow(const std::function<void(TDlgSettings&)>& change, bool ok = true) {
+        QTimer::singleShot(0, [&] {
+            TDlgSettings& dialog = *program->DlgSettings();
+            change(dialog);
+            (ok ? dialog.OKBtn : dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel))->click();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        program->Act_SettingsExecute();
+    }
+
     // A timer tick, waited for until its answers are painted.
     void Tick() {
         program->Timer1Timer();
@@ -1273,16 +1286,6 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     ScopeGuard restore([&] { qputenv("XDG_CONFIG_HOME", savedConfig); });
     ShowWindow();
-    const auto choose = [&](const std::function<void(TDlgSettings&)>& change, bool ok = true) {
-        QTimer::singleShot(0, [&] {
-            TDlgSettings& dialog = *program->DlgSettings();
-            change(dialog);
-            (ok ? dialog.OKBtn : dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel))->click();
-            if (dialog.isVisible()) // refused: what the window says, then away
-                dialog.reject();
-        });
-        program->Act_SettingsExecute();
-    };
     const auto select = [](QComboBox* box, const QVariant& value) { box->setCurrentIndex(box->findData(value)); };
     struct Case {
         const char* name;
@@ -1312,7 +1315,7 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        choose(c.change);
+        RunSettingsWindow(c.change);
         const QString key = QString::fromLatin1(c.key);
         if (c.key) {
             EXPECT_EQ(IniFile(PlacementFileName()).ReadString(key.section(u'/', 0, 0), key.section(u'/', 1), ""),
@@ -1321,13 +1324,13 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
         EXPECT_TRUE(c.applied());
     }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
-    choose([](TDlgSettings& d) { d.LoginCheck->setChecked(false); });
+    RunSettingsWindow([](TDlgSettings& d) { d.LoginCheck->setChecked(false); });
     EXPECT_FALSE(StartsAtLogin(ExecutablePath()));
 
     // An unusable address: the window says why and stays; nothing is stored.
     const QByteArray before = ReadBytes(PlacementFileName());
     QString refusal;
-    choose([&](TDlgSettings& d) {
+    RunSettingsWindow([&](TDlgSettings& d) {
         d.TodayEdit->setText(QStringLiteral("ftp://127.0.0.1/today-"));
         d.OKBtn->click();
         refusal = d.isVisible() && !d.ProblemLabel->isHidden() ? d.ProblemLabel->text() : QString();
@@ -1336,13 +1339,13 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
     EXPECT_EQ(ReadBytes(PlacementFileName()), before);
 
     // Cancel stores nothing.
-    choose([&](TDlgSettings& d) { select(d.AlertBandBox, 3); }, false);
+    RunSettingsWindow([&](TDlgSettings& d) { select(d.AlertBandBox, 3); }, false);
     EXPECT_EQ(ReadBytes(PlacementFileName()), before);
     EXPECT_EQ(program->TrayModel().Alert.AlertBand, 0);
 
     // Another address of the source is read at once (as switching the heat-stress index off was).
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
-    choose([&](TDlgSettings& d) { d.TodayEdit->setText(d.TodayEdit->text() + QStringLiteral("?again=")); });
+    RunSettingsWindow([&](TDlgSettings& d) { d.TodayEdit->setText(d.TodayEdit->text() + QStringLiteral("?again=")); });
     EXPECT_TRUE(program->RefreshRunning());
 }
 
@@ -1479,16 +1482,7 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
     for (const char* table : {"tblAreaMst.xml", "tblPrefMst.xml"})
         QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
     ShowWindow();
-    const auto settings = [&](const std::function<void(TDlgSettings&)>& change) {
-        QTimer::singleShot(0, [&] {
-            TDlgSettings& dialog = *program->DlgSettings();
-            change(dialog);
-            if (dialog.isVisible())
-                dialog.OKBtn->click();
-        });
-        program->Act_SettingsExecute();
-    };
-    settings([](TDlgSettings& d) {
+    RunSettingsWindow([](TDlgSettings& d) {
         for (const char* reading : {"おおさか", "とうきょう", "おおさか"}) { // the second 大阪 is not added twice
             d.WatchSearch->setText(QString::fromUtf8(reading));              // as an input method commits it
             QTest::keyClick(d.WatchSearch, Qt::Key_Return);
@@ -1504,7 +1498,7 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
     EXPECT_EQ(program->Watch()->Place(0).name, QStringLiteral("東京"));
 
     // Shown again, the list says the places by name; one removed is no longer watched.
-    settings([](TDlgSettings& d) {
+    RunSettingsWindow([](TDlgSettings& d) {
         ASSERT_EQ(d.WatchList->count(), 2);
         EXPECT_EQ(d.WatchList->item(0)->text(), QStringLiteral("東京（東京・44132）"));
         d.WatchList->setCurrentRow(0);
