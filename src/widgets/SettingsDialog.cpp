@@ -18,6 +18,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +51,15 @@ void SelectData(QComboBox* box, const QVariant& value) {
 TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DlgSettings"));
     setWindowTitle(QStringLiteral("設定"));
-    auto* layout = new QVBoxLayout(this);
+    // The choices scroll where the screen is too low for them; the reasons
+    // OK is refused and the buttons stay in view.
+    auto* outer = new QVBoxLayout(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    content_ = new QWidget(scroll_);
+    auto* layout = new QVBoxLayout(content_);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto* alerts = new QGroupBox(QStringLiteral("通知"), this);
     auto* alertForm = new QFormLayout(alerts);
@@ -82,18 +93,22 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     ProblemLabel->setTextFormat(Qt::PlainText);
     ProblemLabel->setWordWrap(true);
     ProblemLabel->hide();
-    layout->addWidget(ProblemLabel);
+    scroll_->setWidget(content_);
+    outer->addWidget(scroll_, 1);
+    outer->addWidget(ProblemLabel);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OKBtn = buttons->button(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TDlgSettings::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TDlgSettings::reject);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    OKBtn = buttons_->button(QDialogButtonBox::Ok);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    outer->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &TDlgSettings::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &TDlgSettings::reject);
     connect(AdvancedBtn, &QPushButton::toggled, this, [this](bool shown) {
         Advanced->setVisible(shown);
-        adjustSize();
-        FitToScreen(this);
+        FitContent();
+        // Laid out on the next turn: then the opened part is scrolled into view.
+        if (shown)
+            QTimer::singleShot(0, this, [this] { scroll_->ensureWidgetVisible(Advanced); });
     });
     for (QComboBox* box : {AlertBandBox, WbgtAlertBox, SourceBox})
         connect(box, &QComboBox::currentIndexChanged, this, &TDlgSettings::UpdateEnabled);
@@ -314,6 +329,7 @@ void TDlgSettings::accept() {
             ProblemLabel->setText(QStringLiteral("このアドレスは使えません。\n") + problems.join(u'\n'));
             ProblemLabel->show();
             AdvancedBtn->setChecked(true);
+            FitContent();
             return;
         }
     }
@@ -322,5 +338,19 @@ void TDlgSettings::accept() {
 
 void TDlgSettings::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    FitContent();
+}
+
+// As large as the choices want, within the screen; the rest scrolls.
+void TDlgSettings::FitContent() {
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const QSize inner = content_->sizeHint();
+    int height = margins.top() + inner.height() + spacing + buttons_->sizeHint().height() + margins.bottom();
+    if (!ProblemLabel->isHidden())
+        height += ProblemLabel->heightForWidth(inner.width()) + spacing;
+    const int width =
+        margins.left() + inner.width() + scroll_->verticalScrollBar()->sizeHint().width() + margins.right();
+    resize(width, height);
     FitToScreen(this);
 }

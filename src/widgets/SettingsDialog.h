@@ -12,7 +12,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class TPointSearch;
+class QDialogButtonBox;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // The settings window: when to alert, what the tray shows, closing to the
@@ -72,7 +74,11 @@ private:
     void MoveWatched(int step);
     QString WatchedText(const QString& station) const;
     void UpdateEnabled();
+    void FitContent();
 
     // The settings as loaded: what the choices are stored over to check them.
     std::unique_ptr<TIniFileData> loaded_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
 };

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1507,4 +1508,29 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
     EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("62078"));
     ASSERT_EQ(program->Watch()->Count(), 1);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+// On a screen too low for every choice, the settings window fits it: the
+// choices scroll, the opened 詳細設定 comes into view, the buttons stay.
+TEST_F(MainWindowTest, TheSettingsWindowFitsTheScreenAndItsChoicesScroll) {
+    // A large desktop font makes any screen too low.
+    const QFont designed = QApplication::font();
+    ScopeGuard restore([&] { QApplication::setFont(designed); });
+    QFont large = designed;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    ShowWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    RunSettingsWindow(
+        [&](TDlgSettings& d) {
+            d.AdvancedBtn->click();
+            QTest::qWait(50);
+            EXPECT_TRUE(screen.contains(d.geometry())) << d.height() << " in " << screen.height();
+            EXPECT_GT(d.findChild<QScrollArea*>()->widget()->height(),
+                      d.findChild<QScrollArea*>()->viewport()->height())
+                << "nothing scrolls: the test proves nothing";
+            EXPECT_FALSE(d.OKBtn->visibleRegion().isEmpty());
+            EXPECT_FALSE(d.WbgtEdit->visibleRegion().isEmpty()); // the last of 詳細設定
+        },
+        false);
 }
