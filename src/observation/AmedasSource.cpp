@@ -45,7 +45,8 @@ TAmedasSource::TAmedasSource(HttpClient& http, QObject* parent) : TDaySource(par
 
 TAmedasSource::~TAmedasSource() = default;
 
-void TAmedasSource::Start(const QString& base, const QString& station) {
+// A new read of the station, the one before dropped.
+quint64 TAmedasSource::Begin(const QString& base, const QString& station) {
     Abandon();
     base_ = base.endsWith(u'/') ? base : base + u'/';
     station_ = station;
@@ -53,22 +54,19 @@ void TAmedasSource::Start(const QString& base, const QString& station) {
     unchanged_ = false;
     implausibleTime_ = false;
     error_.clear();
-    ++runs_;
+    return ++runs_;
+}
+
+void TAmedasSource::Start(const QString& base, const QString& station) {
+    Begin(base, station);
     latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"), kMaxLatestTimeBytes);
     connect(latestReply_.get(), &HttpReply::Finished, this, &TAmedasSource::OnLatestTime);
 }
 
 void TAmedasSource::StartAt(const QString& base, const QString& station, const QDateTime& latest) {
-    Abandon();
-    base_ = base.endsWith(u'/') ? base : base + u'/';
-    station_ = station;
-    running_ = true;
-    unchanged_ = false;
-    implausibleTime_ = false;
-    error_.clear();
+    const quint64 run = Begin(base, station);
     pendingLatest_ = latest;
     // Finished comes from the event loop, as after an answer.
-    const quint64 run = ++runs_;
     QTimer::singleShot(0, this, [this, run] {
         if (running_ && run == runs_)
             UseLatest();

@@ -71,6 +71,8 @@ private:
         bool read = false;
     };
 
+    // Returns the new read's count.
+    quint64 Begin(const QString& base, const QString& station);
     void OnLatestTime();
     // Reads for pendingLatest_: the blocks it needs, or nothing when it has not moved.
     void UseLatest();

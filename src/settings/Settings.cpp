@@ -185,29 +185,35 @@ void TIniFileData::Read() {
     WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcEnd);
 }
 
-void TIniFileData::Write() {
-    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcStart);
+// One replace of the file with the sections, between the trace lines of
+// what: a kill part way can never store one point's page under another's
+// name. A file that could not be read is never rewritten: that would lose
+// what the user wrote in it.
+void TIniFileData::Store(const QString& what, const QList<IniFile::Section>& sections) {
+    WriteLog(GetEIP(), what, llProcStart);
     IniFile ini(SettingsFileName());
     WriteFailure.clear();
     try {
-        // Rewriting a file that could not be read would lose what the user wrote in it.
         if (!ReadFailure.isEmpty())
             throw EInOutError(QStringLiteral("The settings file %1 could not be read, so it is not written: %2")
                                   .arg(ini.FileName(), ReadFailure));
-        // One replace of the file: a kill part way can never store one point's
-        // page under another's name.
-        ini.WriteStrings(kSection, {{QStringLiteral("URL"), PointURL},
-                                    {QStringLiteral("AreaNo"), QString::number(AreaNo)},
-                                    {QStringLiteral("PrefNo"), QString::number(PrefNo)},
-                                    {QStringLiteral("PointNo"), QString::number(PointNo)},
-                                    {QStringLiteral("PointName"), PointName},
-                                    {QStringLiteral("Today"), TodayPrefix},
-                                    {QStringLiteral("Yesterday"), YesterdayPrefix}});
+        ini.WriteSections(sections);
     } catch (const std::exception& e) {
         WriteFailure = ExceptionMessage(e);
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Write:") + WriteFailure);
+        WriteErrorLog(GetEIP(), what + u':' + WriteFailure);
     }
-    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Write"), llProcEnd);
+    WriteLog(GetEIP(), what, llProcEnd);
+}
+
+void TIniFileData::Write() {
+    Store(QStringLiteral("TIniFileData.Write"), {{kSection,
+                                                  {{QStringLiteral("URL"), PointURL},
+                                                   {QStringLiteral("AreaNo"), QString::number(AreaNo)},
+                                                   {QStringLiteral("PrefNo"), QString::number(PrefNo)},
+                                                   {QStringLiteral("PointNo"), QString::number(PointNo)},
+                                                   {QStringLiteral("PointName"), PointName},
+                                                   {QStringLiteral("Today"), TodayPrefix},
+                                                   {QStringLiteral("Yesterday"), YesterdayPrefix}}}});
 }
 
 static QString SwitchText(bool on) {
@@ -215,35 +221,23 @@ static QString SwitchText(bool on) {
 }
 
 void TIniFileData::WriteChoices() {
-    WriteLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices"), llProcStart);
-    IniFile ini(SettingsFileName());
-    WriteFailure.clear();
-    try {
-        if (!ReadFailure.isEmpty())
-            throw EInOutError(QStringLiteral("The settings file %1 could not be read, so it is not written: %2")
-                                  .arg(ini.FileName(), ReadFailure));
-        ini.WriteSections(
-            {{kSection,
-              {{QStringLiteral("Source"), Source},
-               {QStringLiteral("AmedasBase"), AmedasBase},
-               {QStringLiteral("Today"), TodayPrefix},
-               {QStringLiteral("Yesterday"), YesterdayPrefix}}},
-             {QStringLiteral("Alert"), {{QStringLiteral("Band"), QString::number(AlertBand)}}},
-             {QStringLiteral("WBGT"),
-              {{QStringLiteral("Enabled"), SwitchText(WbgtEnabled)},
-               {QStringLiteral("Alert"), QString::number(double(WbgtAlert))},
-               {QStringLiteral("AreaAlerts"), SwitchText(NotifyAreaAlerts)},
-               {QStringLiteral("Base"), WbgtBase}}},
-             {QStringLiteral("Tray"),
-              {{QStringLiteral("Shows"),
-                TrayShows == TTrayShows::Danger ? QStringLiteral("danger") : QStringLiteral("discomfort")}}},
-             {QStringLiteral("Window"), {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}}},
-             {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}}});
-    } catch (const std::exception& e) {
-        WriteFailure = ExceptionMessage(e);
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices:") + WriteFailure);
-    }
-    WriteLog(GetEIP(), QStringLiteral("TIniFileData.WriteChoices"), llProcEnd);
+    Store(QStringLiteral("TIniFileData.WriteChoices"),
+          {{kSection,
+            {{QStringLiteral("Source"), Source},
+             {QStringLiteral("AmedasBase"), AmedasBase},
+             {QStringLiteral("Today"), TodayPrefix},
+             {QStringLiteral("Yesterday"), YesterdayPrefix}}},
+           {QStringLiteral("Alert"), {{QStringLiteral("Band"), QString::number(AlertBand)}}},
+           {QStringLiteral("WBGT"),
+            {{QStringLiteral("Enabled"), SwitchText(WbgtEnabled)},
+             {QStringLiteral("Alert"), QString::number(double(WbgtAlert))},
+             {QStringLiteral("AreaAlerts"), SwitchText(NotifyAreaAlerts)},
+             {QStringLiteral("Base"), WbgtBase}}},
+           {QStringLiteral("Tray"),
+            {{QStringLiteral("Shows"),
+              TrayShows == TTrayShows::Danger ? QStringLiteral("danger") : QStringLiteral("discomfort")}}},
+           {QStringLiteral("Window"), {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}}},
+           {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}}});
 }
 
 // Why an address cannot be used; empty when it can.

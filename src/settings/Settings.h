@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -106,4 +108,7 @@ public:
     // The executable's name with its extension replaced by ".ini", in the
     // folder of the files the program writes.
     static QString SettingsFileName();
+
+private:
+    void Store(const QString& what, const QList<IniFile::Section>& sections);
 };
