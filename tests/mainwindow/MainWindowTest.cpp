@@ -48,6 +48,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -73,7 +74,19 @@ protected:
     void TearDown() override {
         program.reset();
         SetMessageBoxHookForTesting(nullptr);
+        if (designedFont)
+            QApplication::setFont(*designedFont);
     }
+
+    // The desktop's font at another size, until the test ends.
+    void UseDesktopFontPixels(int pixels) {
+        if (!designedFont)
+            designedFont = QApplication::font();
+        QFont font = *designedFont;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+    }
+    std::optional<QFont> designedFont;
 
     // The window's parts, found by their names as a user's tools would.
     template <typename T> T* Find(const char* name) const {
@@ -1395,11 +1408,7 @@ TEST_F(MainWindowTest, HelpAndAboutSayTheShortcutsIndexesSourcesAndVersion) {
 // The window follows the desktop's font and its size: the header, the rows
 // and the columns grow with it, and every text still fits its cell.
 TEST_F(MainWindowTest, TheGridHeaderAndRowsFollowTheDesktopsFont) {
-    const QFont designed = QApplication::font();
-    ScopeGuard restore([&] { QApplication::setFont(designed); });
-    QFont large = designed;
-    large.setPixelSize(22);
-    QApplication::setFont(large);
+    UseDesktopFontPixels(22);
     ShowWindow();
     const auto expectFitted = [&](int pixels) {
         const QFontMetrics metrics(Grid().font());
@@ -1419,8 +1428,7 @@ TEST_F(MainWindowTest, TheGridHeaderAndRowsFollowTheDesktopsFont) {
     expectFitted(22);
     EXPECT_GE(Grid().DefaultRowHeight(), 48);
     // A change of the desktop's font while the program runs.
-    large.setPixelSize(16);
-    QApplication::setFont(large);
+    UseDesktopFontPixels(16);
     QCoreApplication::sendPostedEvents();
     expectFitted(16);
     EXPECT_LT(Grid().DefaultRowHeight(), 48);
@@ -1428,11 +1436,7 @@ TEST_F(MainWindowTest, TheGridHeaderAndRowsFollowTheDesktopsFont) {
 
 // The first size grows with the font, and is fitted to the screen.
 TEST_F(MainWindowTest, TheFirstSizeGrowsWithTheFont) {
-    const QFont designed = QApplication::font();
-    ScopeGuard restore([&] { QApplication::setFont(designed); });
-    QFont large = designed;
-    large.setPixelSize(14);
-    QApplication::setFont(large);
+    UseDesktopFontPixels(14);
     StartProgram();
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     EXPECT_EQ(form->size(), QSize(733 * 14 / 11, 292 * 14 / 11).boundedTo(available));
@@ -1513,12 +1517,7 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
 // On a screen too low for every choice, the settings window fits it: the
 // choices scroll, the opened 詳細設定 comes into view, the buttons stay.
 TEST_F(MainWindowTest, TheSettingsWindowFitsTheScreenAndItsChoicesScroll) {
-    // A large desktop font makes any screen too low.
-    const QFont designed = QApplication::font();
-    ScopeGuard restore([&] { QApplication::setFont(designed); });
-    QFont large = designed;
-    large.setPixelSize(22);
-    QApplication::setFont(large);
+    UseDesktopFontPixels(22); // a large desktop font makes any screen too low
     ShowWindow();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     RunSettingsWindow(
