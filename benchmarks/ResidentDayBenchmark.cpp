@@ -65,54 +65,10 @@ template <typename Sender, typename Signal> void WaitFor(Sender* sender, Signal 
     loop.exec();
 }
 
-// A day of refreshes; an empty base leaves the heat-stress index out.
-void SimulateDays(benchmark::State& state, bool withWbgt) {
-    QTemporaryDir folder;
-    SetExecutablePathForTesting(folder.filePath(QStringLiteral("Sultrix")));
-    double processCpu = 0;
-    double threadCpu = 0;
-    int days = 0;
-    AmedasService service;
-    for (auto _ : state) {
-        TIniFileData settings;
-        settings.Source = QStringLiteral("amedas");
-        settings.AmedasBase = service.Base();
-        settings.WbgtBase = withWbgt ? service.WbgtBase() : QString();
-        TRefresh refresh;
-        QDateTime now;
-        refresh.Wbgt().Now = [&] { return now; };
-        // 高松's alert area, as the catalogue gives it.
-        refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
-        const CpuClock start;
-        for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
-            now = kMidnight.addSecs(minute * 60);
-            service.SetLatest(LatestAt(now));
-            refresh.Start(settings);
-            WaitFor(&refresh, &TRefresh::Finished);
-        }
-        start.AddTo(processCpu, threadCpu);
-        ++days;
-    }
-    Report(state, service, processCpu, threadCpu, days);
-    SetExecutablePathForTesting(QString());
-}
-
-void ObservationServiceDay(benchmark::State& state) {
-    SimulateDays(state, false);
-}
-BENCHMARK(ObservationServiceDay)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void ObservationServiceAndHeatStressIndexDay(benchmark::State& state) {
-    SimulateDays(state, true);
-}
-BENCHMARK(ObservationServiceAndHeatStressIndexDay)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The shown station (高松) and N watched places, the heat-stress index on:
-// each place is read after the shown one at its latest time. Requests, bytes
-// and CPU should grow by about the same step with each place, and the process's
-// peak memory is reported beside them (runs go from fewer places to more).
-void WatchedPlacesDay(benchmark::State& state) {
-    const int count = int(state.range(0));
+// Days of refreshes of 高松 with the given watched places beside it, each
+// read after it at its latest time; without the heat-stress index, its base
+// is left empty.
+void SimulateDays(benchmark::State& state, bool withWbgt, int watchedCount) {
     static const char* const kPlaces[][2] = {
         {"44132", "東京"}, {"72131", "多度津"}, {"62078", "大阪"}, {"82182", "福岡"}, {"14163", "札幌"}};
     QTemporaryDir folder;
@@ -121,25 +77,27 @@ void WatchedPlacesDay(benchmark::State& state) {
     double threadCpu = 0;
     int days = 0;
     AmedasService service;
+    const QString wbgtBase = withWbgt ? service.WbgtBase() : QString();
     for (auto _ : state) {
         TIniFileData settings;
         settings.Source = QStringLiteral("amedas");
         settings.AmedasBase = service.Base();
-        settings.WbgtBase = service.WbgtBase();
+        settings.WbgtBase = wbgtBase;
         TRefresh refresh;
         QDateTime now;
         refresh.Wbgt().Now = [&] { return now; };
+        // 高松's alert area, as the catalogue gives it.
         refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
         TWatch watch(refresh.Http());
         watch.Now = [&] { return now; };
         watch.AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
         QList<std::pair<QString, QString>> places;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < watchedCount; ++i)
             places.append({QString::fromLatin1(kPlaces[i][0]), QString::fromUtf8(kPlaces[i][1])});
         watch.SetPlaces(places);
         QObject::connect(&refresh, &TRefresh::Answered, [&](const TDayReadings& read) {
             if (read.observedAt.isValid())
-                watch.Refresh(service.Base(), read.observedAt, service.WbgtBase());
+                watch.Refresh(service.Base(), read.observedAt, wbgtBase);
         });
         const CpuClock start;
         for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
@@ -154,11 +112,29 @@ void WatchedPlacesDay(benchmark::State& state) {
         ++days;
     }
     Report(state, service, processCpu, threadCpu, days);
+    SetExecutablePathForTesting(QString());
+}
+
+void ObservationServiceDay(benchmark::State& state) {
+    SimulateDays(state, false, 0);
+}
+BENCHMARK(ObservationServiceDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ObservationServiceAndHeatStressIndexDay(benchmark::State& state) {
+    SimulateDays(state, true, 0);
+}
+BENCHMARK(ObservationServiceAndHeatStressIndexDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shown station and 0, 1 or 5 watched places, the heat-stress index on.
+// Requests, bytes and CPU should grow by about the same step with each place;
+// the process's peak memory is reported beside them (runs go from fewer
+// places to more).
+void WatchedPlacesDay(benchmark::State& state) {
+    SimulateDays(state, true, int(state.range(0)));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_kb"] = double(usage.ru_maxrss);
-    state.counters["places"] = count;
-    SetExecutablePathForTesting(QString());
+    state.counters["places"] = double(state.range(0));
 }
 BENCHMARK(WatchedPlacesDay)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
