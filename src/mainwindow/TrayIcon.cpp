@@ -107,6 +107,10 @@ void TTrayIcon::Show(const TTrayModel& model) {
 }
 
 void TTrayIcon::ShowPlaces(const QList<TWatchEntry>& places) {
+    // Most refreshes change nothing of the places: their icons are not drawn again.
+    if (places == shownPlaces_)
+        return;
+    shownPlaces_ = places;
     for (QAction* action : placeActions_) {
         menu_->removeAction(action);
         delete action;

@@ -71,6 +71,7 @@ private:
     QTimer* balloonTimer_ = nullptr;
     QList<TNotification> balloons_;
     QList<QAction*> placeActions_;
+    QList<TWatchEntry> shownPlaces_;
     QIcon icon_;
     QString toolTip_;
     // What the icon shows now: a number on a colour, or the program's own icon.

@@ -66,14 +66,12 @@ void TWatch::OnDaysRead(Reader& reader) {
         return;
     TWatchedPlace& place = reader.place;
     const TDayReadings read = reader.days->Result();
-    place.daysMoved = false;
     if (read.failed == TDayReadings::Failed::Today) {
         place.error = read.message;
         Done(reader);
         return;
     }
     place.error.clear();
-    place.daysMoved = !read.unchanged;
     place.today = read.today;
     place.yesterday = read.yesterday;
     if (wbgtBase_.trimmed().isEmpty()) {

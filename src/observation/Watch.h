@@ -26,8 +26,6 @@ struct TWatchedPlace {
     TWbgtReadings wbgt;
     // Why the last read of the days failed; empty when it did not.
     QString error;
-    // The last read brought days that moved (not only an unmoved latest time).
-    bool daysMoved = false;
 };
 
 // Reads the watched places from the observation service, each as the shown

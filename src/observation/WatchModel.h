@@ -17,6 +17,7 @@ struct TWatchEntry {
     // The number and colour its own icon would show; none before a read.
     std::optional<float> index;
     quint32 color = 0;
+    bool operator==(const TWatchEntry&) const = default;
 };
 
 // What the tray says of the watched places and which notifications they

@@ -5,7 +5,10 @@
 #include "observation/WbgtReadings.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -145,3 +148,34 @@ TEST(TrayIcon, BalloonsWaitTheirTurnInsteadOfOverwritingEachOther) {
 }
 
 } // namespace
+
+// The watched places lead the menu, above its own actions; a refresh that
+// changes none of them draws nothing again, a change replaces them.
+TEST(TrayIcon, TheWatchedPlacesLeadTheMenuAndAreRedrawnOnlyWhenChanged) {
+    QAction quit(QStringLiteral("終了"));
+    TTrayIcon tray({&quit});
+    QList<TWatchEntry> places = {{QStringLiteral("62078"), QStringLiteral("大阪 14時"), 81.2f, 0x0000FF},
+                                 {QStringLiteral("44132"), QStringLiteral("東京"), std::nullopt, 0}};
+    tray.ShowPlaces(places);
+    QList<QAction*> actions = tray.Menu()->actions();
+    ASSERT_EQ(actions.size(), 4); // two places, a separator, 終了
+    EXPECT_EQ(actions[0]->objectName(), QStringLiteral("Place_62078"));
+    EXPECT_FALSE(actions[0]->icon().isNull());
+    EXPECT_TRUE(actions[1]->icon().isNull());
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3], &quit);
+    QSignalSpy chosen(&tray, &TTrayIcon::PlaceChosen);
+    actions[1]->trigger();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toString(), QStringLiteral("44132"));
+
+    const QPointer<QAction> osaka = actions[0];
+    tray.ShowPlaces(places);
+    EXPECT_FALSE(osaka.isNull()); // not made again
+    EXPECT_EQ(tray.Menu()->actions(), actions);
+    places[0].text = QStringLiteral("大阪 15時");
+    tray.ShowPlaces(places);
+    EXPECT_EQ(tray.Menu()->actions()[0]->text(), QStringLiteral("大阪 15時"));
+    tray.ShowPlaces({});
+    EXPECT_EQ(tray.Menu()->actions(), QList<QAction*>({&quit}));
+}

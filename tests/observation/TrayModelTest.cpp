@@ -248,7 +248,6 @@ TWatchedPlace Place(const char* station, const char* name, float temperature, fl
     place.wbgt = SummerAfternoon();
     place.wbgt.latest->wbgt = wbgtLatest;
     place.wbgt.comingHours.reset();
-    place.daysMoved = true;
     return place;
 }
 

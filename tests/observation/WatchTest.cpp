@@ -66,7 +66,6 @@ TEST_F(WatchTest, EachPlaceAsksOnlyForItsMissingBlocksAtTheSharedLatestTime) {
             const TWatchedPlace& place = watch.Place(i);
             EXPECT_TRUE(place.error.isEmpty()) << place.error.toStdString();
             ASSERT_TRUE(place.today);
-            EXPECT_EQ(place.daysMoved, step.blocksEach > 0);
         }
     }
     EXPECT_EQ(watch.Place(1).name, QStringLiteral("大阪"));
