@@ -59,7 +59,7 @@ quint64 TAmedasSource::Begin(const QString& base, const QString& station) {
 
 void TAmedasSource::Start(const QString& base, const QString& station) {
     Begin(base, station);
-    latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"), kMaxLatestTimeBytes);
+    latestReply_ = http_.Get(base_ + QStringLiteral("data/latest_time.txt"), kMaxLatestTimeBytes, RequestClass);
     connect(latestReply_.get(), &HttpReply::Finished, this, &TAmedasSource::OnLatestTime);
 }
 
@@ -185,7 +185,7 @@ void TAmedasSource::RequestBlocks() {
             request.day = day;
             request.hour = hour;
             request.finishedBlock = lastKey.secsTo(pendingLatest_) > kSettleSeconds;
-            request.reply = http_.Get(BlockUrl(name), kMaxBlockBytes);
+            request.reply = http_.Get(BlockUrl(name), kMaxBlockBytes, RequestClass);
             connect(request.reply.get(), &HttpReply::Finished, this, &TAmedasSource::OnBlockAnswered);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "observation/AmedasBlock.h"
 #include "observation/DaySource.h"
+#include "platform/HttpClient.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <map>
 #include <memory>
 
-class HttpClient;
-class HttpReply;
 class TDayHours;
 
 // One station's today and yesterday from the agency's observation service.
@@ -39,6 +38,8 @@ public:
     void Abandon() override;
     TDayReadings Result() const override;
     bool Running() const { return running_; }
+    // Whose requests these are, for the queue: the shown place's by default.
+    HttpRequestClass RequestClass;
 
     // Of the last finished read.
     bool Failed() const { return !error_.isEmpty(); }

@@ -53,7 +53,8 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
                                                const QDateTime& now) {
     wbgtLead_.reset();
     wbgtLines_.clear();
-    if (wbgt.state != TWbgtReadings::State::Read)
+    // A station that is no point of the ministry's still has its area's alerts.
+    if (wbgt.state != TWbgtReadings::State::Read && wbgt.state != TWbgtReadings::State::NotAPoint)
         return {};
     QStringList lines;
     if (wbgt.latest) {

@@ -31,6 +31,9 @@ void TWatch::SetPlaces(const QList<std::pair<QString, QString>>& places) {
             reader->place.station = station;
             reader->days = std::make_unique<TAmedasSource>(http_);
             reader->wbgt = std::make_unique<TWbgtSource>(http_);
+            // After the shown place, and each holding back no other.
+            reader->days->RequestClass = {1, station};
+            reader->wbgt->RequestClass = {1, station};
             if (AlertAreaOf)
                 reader->wbgt->AlertAreaOf = AlertAreaOf;
             if (Now)

@@ -14,6 +14,8 @@ namespace {
 // A month of hourly estimates is some 20 kB, an alert issue about as much.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 constexpr int kSeasonWeeks = 26;
+// Every place reads the same alert issue within a refresh or two.
+constexpr int kSharedIssueFreshMs = 120'000;
 
 QDateTime Jst(const QDate& day, int hour) {
     return JstDateTime(day, QTime(hour, 0));
@@ -116,10 +118,11 @@ bool TWbgtSource::Start(const QString& base, const QString& station, const QDate
             if (!files_.estimatesBefore.isEmpty())
                 Ask({nullptr, files_.estimatesBefore, Request::Kind::Estimates, {}});
             Ask({nullptr, files_.estimates, Request::Kind::Estimates, {}});
-            if (areaKey_.Valid())
-                for (const QDateTime& alertIssue : files_.alertIssues)
-                    Ask({nullptr, AlertsUrl(alertIssue), Request::Kind::Alerts, alertIssue});
         }
+        // A station that is no point still lies in an area that has alerts.
+        if (areaKey_.Valid())
+            for (const QDateTime& alertIssue : files_.alertIssues)
+                Ask({nullptr, AlertsUrl(alertIssue), Request::Kind::Alerts, alertIssue});
     }
     if (!pending_.empty())
         return false;
@@ -186,7 +189,11 @@ bool TWbgtSource::Due(const QString& url) const {
 void TWbgtSource::Ask(Request request) {
     if (!Due(request.url))
         return;
-    request.reply = http_.Get(request.url, kMaxFileBytes);
+    HttpRequestClass requestClass = RequestClass;
+    // One nationwide issue serves every place: asked once, whoever asks.
+    if (request.kind == Request::Kind::Alerts)
+        requestClass.freshMs = kSharedIssueFreshMs;
+    request.reply = http_.Get(request.url, kMaxFileBytes, requestClass);
     connect(request.reply.get(), &HttpReply::Finished, this, &TWbgtSource::OnAnswered);
     pending_.push_back(std::move(request));
 }
@@ -370,6 +377,7 @@ void TWbgtSource::Build() {
     if (notAPoint_) {
         result.state = TWbgtReadings::State::NotAPoint;
         result.note = QStringLiteral("この地点の暑さ指数は提供されていません");
+        BuildAlerts(result);
         result_ = result;
         return;
     }
@@ -394,17 +402,21 @@ void TWbgtSource::Build() {
         if (const auto wbgt = result.today[size_t(hour - 1)])
             result.latest = TWbgtValue{day, hour, *wbgt};
     BuildForecast(result);
-    if (const auto today = alertDays_.find(day); today != alertDays_.end()) {
+    BuildAlerts(result);
+    result_ = result;
+}
+
+void TWbgtSource::BuildAlerts(TWbgtReadings& result) const {
+    if (const auto today = alertDays_.find(result.day); today != alertDays_.end()) {
         result.alertToday = today->second.flag;
         result.alertTodayIssuedAt = today->second.issuedAt;
     }
-    if (const auto tomorrow = alertDays_.find(day.addDays(1)); tomorrow != alertDays_.end()) {
+    if (const auto tomorrow = alertDays_.find(result.day.addDays(1)); tomorrow != alertDays_.end()) {
         result.alertTomorrow = tomorrow->second.flag;
         result.alertTomorrowIssuedAt = tomorrow->second.issuedAt;
     }
     result.areaName = areaName_;
     result.alertAdvice = alertMessage_;
-    result_ = result;
 }
 
 // The newest hour estimated, of the day shown or the day before.

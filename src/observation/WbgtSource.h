@@ -2,6 +2,7 @@
 
 #include "observation/WbgtFiles.h"
 #include "observation/WbgtReadings.h"
+#include "platform/HttpClient.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -13,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-class HttpClient;
-class HttpReply;
 
 // The heat-stress index of one station from the environment ministry's CSV
 // files: the month's estimates, the forecast and the nationwide alert issues.
@@ -61,6 +60,8 @@ public:
     bool Start(const QString& base, const QString& station, const QDateTime& shownAt);
     void Abandon();
     bool Running() const { return running_; }
+    // Whose requests these are, for the queue: the shown place's by default.
+    HttpRequestClass RequestClass;
     TWbgtReadings Result() const { return result_; }
 
     // The clock that says when a file can have changed; the machine's by default.
@@ -110,6 +111,7 @@ private:
     // Result() from what is held.
     void Build();
     void BuildForecast(TWbgtReadings& result) const;
+    void BuildAlerts(TWbgtReadings& result) const;
     std::optional<TWbgtValue> NewestEstimate() const;
     void ReleaseReplies();
     QString ForecastUrl() const;

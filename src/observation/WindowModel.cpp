@@ -71,7 +71,8 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
     TStatusLine line;
     if (wbgt.state == TWbgtReadings::State::OutOfSeason) {
         parts.append(wbgt.note);
-    } else if (wbgt.state == TWbgtReadings::State::Read) {
+    } else if (wbgt.state == TWbgtReadings::State::Read || wbgt.state == TWbgtReadings::State::NotAPoint) {
+        // A station without values of its own still has its area's alerts.
         if (wbgt.highestToday)
             parts.append(QStringLiteral("暑さ指数 本日最高 %1 %2時")
                              .arg(WbgtWithLevel(wbgt.highestToday->wbgt))
@@ -93,6 +94,8 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
                 line.kind = TStatusLine::Kind::Alert;
             }
         }
+        if (wbgt.state == TWbgtReadings::State::NotAPoint && line.kind == TStatusLine::Kind::Alert)
+            parts.append(wbgt.note);
         if (wbgt.forecastMadeAt.isValid())
             details.append(QStringLiteral("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt, now)));
         details.append(LaterDaysText(wbgt));
@@ -144,7 +147,8 @@ QString WbgtAlertName(int flag) {
 
 TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     TDangerLine line;
-    if (wbgt.state != TWbgtReadings::State::Read)
+    const bool notAPoint = wbgt.state == TWbgtReadings::State::NotAPoint;
+    if (wbgt.state != TWbgtReadings::State::Read && !notAPoint)
         return line;
     const auto either = [&](int flag) { return wbgt.alertToday == flag || wbgt.alertTomorrow == flag; };
     const int strongest = either(TWbgtAlertArea::SpecialIssued) ? TWbgtAlertArea::SpecialIssued
@@ -174,6 +178,9 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
             line.color = WbgtLevelColor(level);
         details.append(WbgtLevelName(level) + QStringLiteral("：") + WbgtLevelAdvice(level));
     }
+    // The area's alert stands; the station itself has no value to add.
+    if (notAPoint && !parts.isEmpty())
+        parts.append(QStringLiteral("この地点の暑さ指数はありません"));
     line.text = parts.join(QStringLiteral("　"));
     line.toolTip = (QStringList{line.text} + details).join(u'\n');
     return line;

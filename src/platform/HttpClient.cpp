@@ -7,8 +7,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,14 +46,174 @@ bool IsLoopback(const QString& host) {
 
 } // namespace
 
+// ---------------------------------------------------------------- HttpTransfer
+
+// One address on its way, for every reply that waits for it.
+class HttpTransfer : public QObject {
+public:
+    HttpTransfer(HttpClient& client, QString url, QString host, qint64 maxBytes, const HttpRequestClass& requestClass,
+                 quint64 sequence)
+        : client_(client), url_(std::move(url)), host_(std::move(host)), maxBytes_(maxBytes),
+          priority_(requestClass.priority), owner_(requestClass.owner), freshMs_(requestClass.freshMs),
+          sequence_(sequence) {
+        // Precise: a coarse timer may fire up to 5 % early and cut off a server
+        // that is still within its time.
+        for (QTimer* timer : {&idle_, &total_, &queued_}) {
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);
+        }
+    }
+    ~HttpTransfer() override { DropNetworkReply(); }
+
+    void Queue(int queuedMs) {
+        queued_.setInterval(queuedMs);
+        connect(&queued_, &QTimer::timeout, this, [this, queuedMs] {
+            Finish(QStringLiteral("Not sent: no connection to %1 was free for %2 ms (earlier requests still unanswered)")
+                       .arg(host_)
+                       .arg(queuedMs));
+        });
+        queued_.start();
+    }
+
+    void Join(HttpReply* reply, const HttpRequestClass& requestClass) {
+        replies_.append(reply);
+        // A request the shown place needs too goes at the shown place's turn.
+        if (!sent_ && requestClass.priority < priority_) {
+            priority_ = requestClass.priority;
+            owner_ = requestClass.owner;
+        }
+        freshMs_ = std::max(freshMs_, requestClass.freshMs);
+    }
+
+    void Orphan() {
+        for (HttpReply* reply : std::exchange(replies_, {}))
+            reply->transfer_ = nullptr;
+    }
+
+    // False when no reply waits any longer.
+    bool Leave(HttpReply* reply) {
+        replies_.removeOne(reply);
+        return !replies_.isEmpty();
+    }
+
+    void Send(QNetworkReply* reply, const HttpTimeouts& timeouts) {
+        sent_ = true;
+        queued_.stop();
+        reply_ = reply;
+        idle_.setInterval(timeouts.idleMs);
+        total_.setInterval(timeouts.totalMs);
+        connect(&idle_, &QTimer::timeout, this, [this, ms = timeouts.idleMs] {
+            Finish(QStringLiteral("Timeout: the server sent nothing for %1 ms").arg(ms));
+        });
+        connect(&total_, &QTimer::timeout, this, [this, ms = timeouts.totalMs] {
+            Finish(QStringLiteral("Timeout: the answer took longer than %1 ms").arg(ms));
+        });
+        // The network thread reads no further ahead than this, so a body beyond
+        // the limit is stopped while it arrives.
+        reply->setReadBufferSize(256 * 1024);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+            idle_.start();
+            const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maxBytes_)
+                Finish(TooLargeMessage(maxBytes_));
+        });
+        connect(reply, &QNetworkReply::readyRead, this, &HttpTransfer::OnReadyRead);
+        connect(reply, &QNetworkReply::finished, this, &HttpTransfer::OnReplyFinished);
+        idle_.start();
+        total_.start();
+    }
+
+    const QString& Url() const { return url_; }
+    const QString& Host() const { return host_; }
+    const QString& Owner() const { return owner_; }
+    int Priority() const { return priority_; }
+    int FreshMs() const { return freshMs_; }
+    quint64 Sequence() const { return sequence_; }
+    qint64 MaxBytes() const { return maxBytes_; }
+    bool Sent() const { return sent_; }
+    bool Finished() const { return finished_; }
+    bool Succeeded() const { return finished_ && error_.isEmpty(); }
+    int Status() const { return status_; }
+    const QByteArray& Body() const { return body_; }
+
+private:
+    void OnReadyRead() {
+        idle_.start();
+        body_.append(reply_->readAll());
+        if (body_.size() > maxBytes_)
+            Finish(TooLargeMessage(maxBytes_));
+    }
+
+    void OnReplyFinished() {
+        QNetworkReply& reply = *reply_;
+        const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        status_ = status.isValid() ? status.toInt() : 0;
+        if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+            Finish(StatusLine(reply, status.toInt()));
+        else if (reply.error() != QNetworkReply::NoError)
+            Finish(reply.errorString());
+        else {
+            OnReadyRead();
+            Finish(QString());
+        }
+    }
+
+    // Ends the transfer, with the given failure or none when it is empty, and
+    // answers every reply that waits for it.
+    void Finish(const QString& message) {
+        if (finished_)
+            return;
+        finished_ = true;
+        error_ = message;
+        if (!error_.isEmpty())
+            body_.clear();
+        idle_.stop();
+        total_.stop();
+        queued_.stop();
+        DropNetworkReply();
+        const QList<HttpReply*> replies = std::exchange(replies_, {});
+        for (HttpReply* reply : replies)
+            reply->Finish(status_, error_, body_);
+        client_.Done(this);
+    }
+
+    void DropNetworkReply() {
+        if (!reply_)
+            return;
+        // This may run inside one of the reply's own signals: it is released,
+        // and its connection closed, from the event loop.
+        reply_->disconnect(this);
+        if (!reply_->isFinished())
+            reply_->abort();
+        reply_->deleteLater();
+        reply_ = nullptr;
+    }
+
+    HttpClient& client_;
+    const QString url_;
+    const QString host_;
+    const qint64 maxBytes_;
+    int priority_;
+    QString owner_;
+    int freshMs_;
+    const quint64 sequence_;
+    QList<HttpReply*> replies_;
+    QPointer<QNetworkReply> reply_;
+    QTimer idle_;
+    QTimer total_;
+    QTimer queued_;
+    QString error_;
+    QByteArray body_;
+    int status_ = 0;
+    bool sent_ = false;
+    bool finished_ = false;
+};
+
 // ---------------------------------------------------------------- HttpReply
 
 HttpReply::~HttpReply() {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
-    }
+    if (transfer_ && client_)
+        client_->Leave(this);
 }
 
 QByteArray HttpReply::TakeBody() {
@@ -61,77 +224,15 @@ QByteArray HttpReply::TakeBody() {
     return std::exchange(body_, QByteArray());
 }
 
-void HttpReply::Start(QNetworkReply* reply, const HttpTimeouts& timeouts, qint64 maxBytes) {
-    reply_ = reply;
-    maxBytes_ = maxBytes;
-    // Precise: a coarse timer may fire up to 5 % early and cut off a server
-    // that is still within its time.
-    for (QTimer* timer : {&idle_, &total_}) {
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-    }
-    idle_.setInterval(timeouts.idleMs);
-    total_.setInterval(timeouts.totalMs);
-    connect(&idle_, &QTimer::timeout, this, [this, ms = timeouts.idleMs] {
-        Finish(QStringLiteral("Timeout: the server sent nothing for %1 ms").arg(ms));
-    });
-    connect(&total_, &QTimer::timeout, this, [this, ms = timeouts.totalMs] {
-        Finish(QStringLiteral("Timeout: the answer took longer than %1 ms").arg(ms));
-    });
-    // The network thread reads no further ahead than this, so a body beyond
-    // the limit is stopped while it arrives.
-    reply->setReadBufferSize(256 * 1024);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        idle_.start();
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes_)
-            Finish(TooLargeMessage(maxBytes_));
-    });
-    connect(reply, &QNetworkReply::readyRead, this, &HttpReply::OnReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &HttpReply::OnReplyFinished);
-    idle_.start();
-    total_.start();
-}
-
-void HttpReply::OnReadyRead() {
-    idle_.start();
-    body_.append(reply_->readAll());
-    if (body_.size() > maxBytes_)
-        Finish(TooLargeMessage(maxBytes_));
-}
-
-void HttpReply::OnReplyFinished() {
-    QNetworkReply& reply = *reply_;
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    status_ = status.isValid() ? status.toInt() : 0;
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        Finish(StatusLine(reply, status.toInt()));
-    else if (reply.error() != QNetworkReply::NoError)
-        Finish(reply.errorString());
-    else {
-        OnReadyRead();
-        Finish(QString());
-    }
-}
-
-// Ends the request, with the given failure or none when it is empty, and tells
-// the receiver from the event loop, so that it may release this object at once.
-void HttpReply::Finish(const QString& message) {
+// Tells the receiver from the event loop, so that it may release this object at once.
+void HttpReply::Finish(int status, const QString& failure, const QByteArray& body) {
     if (finished_)
         return;
     finished_ = true;
-    error_ = message;
-    if (!error_.isEmpty())
-        body_.clear();
-    idle_.stop();
-    total_.stop();
-    if (reply_) {
-        // This may run inside one of the reply's own signals: it is released,
-        // and its connection closed, from the event loop.
-        reply_->disconnect(this);
-        reply_->deleteLater();
-        reply_ = nullptr;
-    }
+    transfer_ = nullptr;
+    status_ = status;
+    error_ = failure;
+    body_ = failure.isEmpty() ? body : QByteArray();
     QMetaObject::invokeMethod(this, &HttpReply::Finished, Qt::QueuedConnection);
 }
 
@@ -148,20 +249,29 @@ QString AddressForMessages(const QString& url) {
 
 HttpClient::HttpClient(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {}
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+    // Replies may outlive the client: none of them is answered or left from now on.
+    for (const auto& held : transfers_)
+        held.second->Orphan();
+    transfers_.clear();
+}
 
-std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyBytes) {
+std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyBytes,
+                                           const HttpRequestClass& requestClass) {
     std::unique_ptr<HttpReply> answer(new HttpReply);
+    answer->client_ = this;
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     // Qt would also open file:, qrc: and data: addresses; the settings file names only web pages.
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
-        answer->Finish(QStringLiteral("Unsupported protocol \"%1\" in %2: only http and https are spoken")
-                           .arg(address.scheme(), AddressForMessages(url)));
+        answer->Finish(0,
+                       QStringLiteral("Unsupported protocol \"%1\" in %2: only http and https are spoken")
+                           .arg(address.scheme(), AddressForMessages(url)),
+                       {});
         return answer;
     }
     if (!address.isValid() || address.host().isEmpty()) {
-        answer->Finish(QStringLiteral("Malformed address: %1").arg(AddressForMessages(url)));
+        answer->Finish(0, QStringLiteral("Malformed address: %1").arg(AddressForMessages(url)), {});
         return answer;
     }
     // The addresses are a folder from the settings and a file in it: a "." or
@@ -169,24 +279,112 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
     const QStringList segments = address.path(QUrl::FullyDecoded).split(u'/');
     if (segments.contains(QStringLiteral("..")) || segments.contains(QStringLiteral("."))) {
         answer->Finish(
-            QStringLiteral("Address with a \".\" or \"..\" segment refused: %1").arg(AddressForMessages(url)));
+            0, QStringLiteral("Address with a \".\" or \"..\" segment refused: %1").arg(AddressForMessages(url)), {});
         return answer;
     }
     if (LoopbackOnly() && !IsLoopback(address.host())) {
-        answer->Finish(QStringLiteral("Refused in tests: %1 is not on this machine").arg(AddressForMessages(url)));
+        answer->Finish(0, QStringLiteral("Refused in tests: %1 is not on this machine").arg(AddressForMessages(url)),
+                       {});
         return answer;
     }
+    std::erase_if(fresh_, [](const auto& held) { return held.second.age.hasExpired(held.second.freshMs); });
+    if (const auto held = fresh_.find(url);
+        held != fresh_.end() && requestClass.freshMs > 0 && !held->second.age.hasExpired(requestClass.freshMs)) {
+        answer->Finish(held->second.status, QString(), held->second.body);
+        return answer;
+    }
+    auto& transfer = transfers_[url];
+    if (!transfer) {
+        const QString host = scheme + QStringLiteral("://") + address.host() + u':' +
+                             QString::number(address.port(scheme == QStringLiteral("https") ? 443 : 80));
+        transfer = std::make_unique<HttpTransfer>(*this, url, host, std::min(maxBodyBytes, MaxBodyBytes),
+                                                  requestClass, ++sequence_);
+        transfer->Queue(Timeouts.queuedMs);
+    }
+    answer->transfer_ = transfer.get();
+    transfer->Join(answer.get(), requestClass);
+    Pump();
+    return answer;
+}
+
+// A reply given up before its answer: the transfer ends when nobody else waits for it.
+void HttpClient::Leave(HttpReply* reply) {
+    HttpTransfer* transfer = reply->transfer_;
+    reply->transfer_ = nullptr;
+    if (transfer->Leave(reply))
+        return;
+    const auto held = transfers_.find(transfer->Url());
+    if (held == transfers_.end() || held->second.get() != transfer)
+        return;
+    std::unique_ptr<HttpTransfer> gone = std::move(held->second);
+    transfers_.erase(held);
+    gone.release()->deleteLater();
+    Pump();
+}
+
+void HttpClient::Done(HttpTransfer* transfer) {
+    if (transfer->Succeeded() && transfer->FreshMs() > 0) {
+        Fresh& fresh = fresh_[transfer->Url()];
+        fresh.body = transfer->Body();
+        fresh.status = transfer->Status();
+        fresh.freshMs = transfer->FreshMs();
+        fresh.age.start();
+    }
+    const auto held = transfers_.find(transfer->Url());
+    if (held != transfers_.end() && held->second.get() == transfer) {
+        // It may be inside one of its own timers' or reply's signals.
+        held->second.release()->deleteLater();
+        transfers_.erase(held);
+    }
+    Pump();
+}
+
+bool HttpClient::MaySend(const HttpTransfer& transfer) const {
+    int host = 0;
+    int watched = 0;
+    int owner = 0;
+    for (const auto& [url, other] : transfers_) {
+        if (!other->Sent() || other->Finished() || other->Host() != transfer.Host())
+            continue;
+        ++host;
+        if (other->Priority() > 0) {
+            ++watched;
+            if (other->Owner() == transfer.Owner())
+                ++owner;
+        }
+    }
+    if (host >= HostSlots)
+        return false;
+    return transfer.Priority() == 0 || (watched < HostSlots - ShownReserve && owner < OwnerSlots);
+}
+
+// Sends what may go, lowest priority first, then in the order asked.
+void HttpClient::Pump() {
+    std::vector<HttpTransfer*> waiting;
+    for (const auto& [url, transfer] : transfers_)
+        if (!transfer->Sent() && !transfer->Finished())
+            waiting.push_back(transfer.get());
+    std::sort(waiting.begin(), waiting.end(), [](const HttpTransfer* a, const HttpTransfer* b) {
+        return std::pair(a->Priority(), a->Sequence()) < std::pair(b->Priority(), b->Sequence());
+    });
+    for (HttpTransfer* transfer : waiting)
+        if (MaySend(*transfer))
+            Send(*transfer);
+}
+
+void HttpClient::Send(HttpTransfer& transfer) {
+    const QUrl address(transfer.Url());
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Only a test's own certificate is ever added; the TLS backend is loaded
     // for https addresses alone.
-    if (scheme == QStringLiteral("https") && !ExtraTrustedCertificates().isEmpty()) {
+    if (address.scheme().toLower() == QStringLiteral("https") && !ExtraTrustedCertificates().isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.addCaCertificates(ExtraTrustedCertificates());
         request.setSslConfiguration(tls);
     }
-    answer->Start(manager_->get(request), Timeouts, std::min(maxBodyBytes, MaxBodyBytes));
-    return answer;
+    ++sent_;
+    transfer.Send(manager_->get(request), Timeouts);
 }
 
 void HttpClient::SetExtraTrustedCertificatesForTesting(const QList<QSslCertificate>& certificates) {

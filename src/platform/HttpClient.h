@@ -1,27 +1,46 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QString>
-#include <QTimer>
+#include <map>
 #include <memory>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+class HttpClient;
+class HttpTransfer;
 
 struct HttpTimeouts {
-    // No byte for this long (also while connecting) ends the request.
+    // No byte for this long (also while connecting) ends the request; counted
+    // from when it is sent, not from when it was asked for.
     int idleMs = 10'000;
-    // The whole answer must have arrived within this.
+    // The whole answer must have arrived within this, once sent.
     int totalMs = 30'000;
+    // A request still waiting for its turn this long is given up unsent.
+    int queuedMs = 60'000;
 };
 
-// One GET under way. Finished is emitted once, on the event loop, when the
-// answer is complete or the request has failed; destroying the object aborts
-// the request and nothing is emitted after that.
+// Who asks, so that the queue can put the place on screen first and keep a
+// slow place from holding the others back.
+struct HttpRequestClass {
+    // Lower goes first: the shown place 0, a watched place 1.
+    int priority = 0;
+    // A watched place's requests (priority above 0) hold at most a few of a
+    // host's slots at once, so one that hangs leaves the rest free.
+    QString owner;
+    // A successful answer is given again without asking for this long; a
+    // nationwide file that every place needs is fetched once.
+    int freshMs = 0;
+};
+
+// One GET as its asker holds it. Finished is emitted once, on the event loop,
+// when the answer is complete or the request has failed; destroying the object
+// gives the request up (the transfer ends when nobody else waits for the same
+// address) and nothing is emitted after that.
 class HttpReply : public QObject {
     Q_OBJECT
 public:
@@ -43,19 +62,15 @@ signals:
 
 private:
     friend class HttpClient;
+    friend class HttpTransfer;
     HttpReply() = default;
-    void Start(QNetworkReply* reply, const HttpTimeouts& timeouts, qint64 maxBytes);
-    void OnReadyRead();
-    void OnReplyFinished();
-    void Finish(const QString& failure);
+    void Finish(int status, const QString& failure, const QByteArray& body);
 
-    QPointer<QNetworkReply> reply_;
-    QTimer idle_;
-    QTimer total_;
+    QPointer<HttpClient> client_;
+    HttpTransfer* transfer_ = nullptr;
     QString error_;
     QByteArray body_;
     int status_ = 0;
-    qint64 maxBytes_ = 0;
     bool finished_ = false;
 };
 
@@ -64,19 +79,35 @@ private:
 // named by its status line, as is any status outside 2xx), cuts a silent or
 // slow server off and refuses a body beyond MaxBodyBytes while it arrives.
 // Certificates are always verified against the system's store.
+//
+// Every request goes through one queue: an address already on its way (or
+// freshly answered, where the asker allows) is not asked again; a host gets
+// at most HostSlots requests at once, so each is really sent when it leaves
+// the queue and its timeouts count from then; the lowest priority goes first,
+// with ShownReserve slots kept for priority 0, and a watched place holds at
+// most OwnerSlots.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
     // A page is a few tens of kilobytes; a body beyond this is not a page.
     // A request may set a smaller cap that fits what it asks for.
     static constexpr qint64 MaxBodyBytes = 32 * 1024 * 1024;
+    // Qt opens at most six connections to a host: no more are sent at once,
+    // so none waits inside Qt with its timers running.
+    static constexpr int HostSlots = 6;
+    static constexpr int ShownReserve = 2;
+    static constexpr int OwnerSlots = 2;
 
     explicit HttpClient(QObject* parent = nullptr);
     ~HttpClient() override;
 
     HttpTimeouts Timeouts;
 
-    std::unique_ptr<HttpReply> Get(const QString& url, qint64 maxBodyBytes = MaxBodyBytes);
+    std::unique_ptr<HttpReply> Get(const QString& url, qint64 maxBodyBytes = MaxBodyBytes,
+                                   const HttpRequestClass& requestClass = {});
+
+    // How many requests went to the network since the start, for tests and benchmarks.
+    int SentCount() const { return sent_; }
 
     // Trusted in addition to the system's store. Only tests that serve TLS
     // with a certificate of their own need this; verification stays on.
@@ -86,7 +117,27 @@ public:
     static void SetLoopbackOnlyForTesting(bool loopbackOnly);
 
 private:
+    friend class HttpReply;
+    friend class HttpTransfer;
+    struct Fresh {
+        QByteArray body;
+        int status = 0;
+        QElapsedTimer age;
+        int freshMs = 0;
+    };
+
+    void Leave(HttpReply* reply);
+    void Done(HttpTransfer* transfer);
+    void Pump();
+    bool MaySend(const HttpTransfer& transfer) const;
+    void Send(HttpTransfer& transfer);
+
     QNetworkAccessManager* manager_;
+    // By address: each asked once while on its way.
+    std::map<QString, std::unique_ptr<HttpTransfer>> transfers_;
+    std::map<QString, Fresh> fresh_;
+    quint64 sequence_ = 0;
+    int sent_ = 0;
 };
 
 // The address as messages and the log may show it: without a user name or
@@ -95,5 +146,5 @@ QString AddressForMessages(const QString& url);
 
 // Lets go of a reply and of receiver's connections to it. A finished reply may
 // be the one whose signal runs the caller, so it goes from the event loop; one
-// still under way is aborted at once.
+// still under way is given up at once.
 void ReleaseReply(std::unique_ptr<HttpReply>& reply, QObject* receiver);

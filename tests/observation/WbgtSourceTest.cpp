@@ -61,7 +61,10 @@ protected:
 
     // What a source that has read nothing before reads at a time.
     TWbgtReadings ReadAfresh(const QDateTime& shownAt) {
-        TWbgtSource fresh{http};
+        // A client of its own: the issues served change from case to case,
+        // which the ministry's never do.
+        HttpClient ownHttp;
+        TWbgtSource fresh{ownHttp};
         fresh.Now = [&] { return shownAt; };
         fresh.AlertAreaOf = source.AlertAreaOf;
         service.SetLatest(shownAt);
@@ -183,11 +186,12 @@ TEST_F(WbgtSourceTest, AsksForAFileOnlyAfterTheMinistryCanHaveUpdatedIt) {
         EXPECT_EQ(Read(step.clock), Sorted(step.files));
         EXPECT_EQ(source.Result().state, TWbgtReadings::State::Read);
     }
-    // Another station starts afresh.
+    // Another station starts afresh, but the nationwide issues just read
+    // serve it without asking again.
     clock = Jst(2026, 7, 21, 5, 12);
     const Files asked = Read(Jst(2026, 7, 21, 5, 10), QStringLiteral("44132"));
-    EXPECT_EQ(asked, Sorted({"alert/dl/2026/alert_20260720_14.csv", "alert/dl/2026/alert_20260720_17.csv",
-                             "alert/dl/2026/alert_20260721_05.csv", july44, "prev15WG/dl/yohou_44132.csv"}));
+    EXPECT_EQ(asked, Sorted({july44, "prev15WG/dl/yohou_44132.csv"}));
+    EXPECT_EQ(source.Result().areaName, QStringLiteral("東京都"));
 }
 
 TEST_F(WbgtSourceTest, EstimatesStillMissingTheHourAreAskedAgainAtFifty) {
@@ -235,12 +239,17 @@ TEST_F(WbgtSourceTest, OutOfSeasonNothingIsAskedAndTheNoteSaysWhenItIsPublished)
 
 TEST_F(WbgtSourceTest, AStationThatNeverHadAForecastIsNoPointAndIsAskedAgainHourly) {
     service.ReplaceWbgt(kForecast, 404, "Not Found");
+    // Not a point, but in an area under alert: the alert is still its own.
+    ServeIssue(Jst(2026, 7, 20, 14, 0), "香川県,72,0,370000,香川,37,0,1,,,\n");
     clockSet = true;
     clock = Jst(2026, 7, 20, 14, 55);
     EXPECT_EQ(Read(Jst(2026, 7, 20, 14, 50)).size(), 7u);
     EXPECT_EQ(source.Result().state, TWbgtReadings::State::NotAPoint);
     EXPECT_EQ(source.Result().note, QStringLiteral("この地点の暑さ指数は提供されていません"));
     EXPECT_TRUE(source.Result().errors.isEmpty());
+    EXPECT_EQ(source.Result().alertTomorrow, TWbgtAlertArea::Issued);
+    EXPECT_EQ(source.Result().areaName, QStringLiteral("香川県"));
+    EXPECT_FALSE(source.Result().latest);
     // Only the forecast is asked again, after the next update.
     clock = Jst(2026, 7, 20, 15, 20);
     EXPECT_EQ(Read(Jst(2026, 7, 20, 15, 10)), Files());

@@ -89,6 +89,16 @@ TEST(WindowModel, TheHeatStressLineSaysTheHighestTheAlertAndWhatFailed) {
     notAPoint.note = QStringLiteral("この地点の暑さ指数は提供されていません");
     EXPECT_EQ(WbgtSourceNote(notAPoint), notAPoint.note);
     EXPECT_TRUE(WbgtStatusLine(notAPoint, kNow).text.isEmpty());
+    EXPECT_TRUE(DangerLine(notAPoint).text.isEmpty());
+    // A station that is no point still shows its area's alert, and says it has no value.
+    notAPoint.alertToday = TWbgtAlertArea::Issued;
+    notAPoint.areaName = QStringLiteral("静岡県");
+    EXPECT_EQ(WbgtStatusLine(notAPoint, kNow).text,
+              QStringLiteral("熱中症警戒アラート 発表中（本日）静岡県　この地点の暑さ指数は提供されていません"));
+    EXPECT_EQ(WbgtStatusLine(notAPoint, kNow).kind, TStatusLine::Kind::Alert);
+    const TDangerLine danger = DangerLine(notAPoint);
+    EXPECT_EQ(danger.text, QStringLiteral("熱中症警戒アラート（本日）静岡県　この地点の暑さ指数はありません"));
+    EXPECT_EQ(danger.color, kAlertColor);
     EXPECT_TRUE(WbgtSourceNote(Read([](TWbgtReadings&) {})).isEmpty());
 }
 

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -34,6 +36,15 @@ protected:
         server.Routes().Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("oops", "text/plain");
+        });
+        // Answers after a moment, or never: one route per place and file.
+        server.Routes().Get(R"(/late/(\w+))", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            res.set_content("late", "text/plain");
+        });
+        server.Routes().Get(R"(/silent/(\w+))", [this](const httplib::Request&, httplib::Response& res) {
+            WaitUntilReleased();
+            res.set_content("late", "text/plain");
         });
         server.Routes().Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
             WaitUntilReleased();
@@ -190,6 +201,86 @@ TEST_F(HttpClientTest, ADestroyedRequestIsAbortedAndNeverAnswers) {
     }
     QTest::qWait(200);
     EXPECT_EQ(answers, 0);
+}
+
+// The queue: one address once, the shown place first, a hung place holding
+// back no other, timeouts from sending, and an unsent request said as such.
+TEST_F(HttpClientTest, AnAddressOnItsWayOrFreshIsAskedOnce) {
+    const HttpRequestClass nationwide{1, QStringLiteral("44132"), 60'000};
+    const std::unique_ptr<HttpReply> first = client.Get(server.Url("/late/issue"), HttpClient::MaxBodyBytes, nationwide);
+    const std::unique_ptr<HttpReply> second =
+        client.Get(server.Url("/late/issue"), HttpClient::MaxBodyBytes, {1, QStringLiteral("62078"), 60'000});
+    // Given up by one asker, the request still answers the other.
+    std::unique_ptr<HttpReply> third = client.Get(server.Url("/late/issue"));
+    third.reset();
+    EXPECT_EQ(OutcomeOf(*first), QStringLiteral("ok:late"));
+    EXPECT_EQ(OutcomeOf(*second), QStringLiteral("ok:late"));
+    const std::unique_ptr<HttpReply> fresh =
+        client.Get(server.Url("/late/issue"), HttpClient::MaxBodyBytes, nationwide);
+    EXPECT_EQ(OutcomeOf(*fresh), QStringLiteral("ok:late"));
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{"/late/issue"});
+    EXPECT_EQ(client.SentCount(), 1);
+    // Without leave to reuse an answer, the file is asked again.
+    const std::unique_ptr<HttpReply> again = client.Get(server.Url("/late/issue"));
+    EXPECT_EQ(OutcomeOf(*again), QStringLiteral("ok:late"));
+    EXPECT_EQ(server.Requests().size(), 2U);
+}
+
+TEST_F(HttpClientTest, AHungPlaceHoldsBackNeitherTheShownPlaceNorAnother) {
+    std::vector<std::unique_ptr<HttpReply>> hung;
+    for (const char* path : {"/silent/a1", "/silent/a2", "/silent/a3", "/silent/a4", "/silent/a5"})
+        hung.push_back(client.Get(server.Url(path), HttpClient::MaxBodyBytes, {1, QStringLiteral("hung")}));
+    const std::unique_ptr<HttpReply> other =
+        client.Get(server.Url("/late/other"), HttpClient::MaxBodyBytes, {1, QStringLiteral("other")});
+    const std::unique_ptr<HttpReply> shown = client.Get(server.Url("/late/shown"));
+    EXPECT_EQ(OutcomeOf(*other, 3000), QStringLiteral("ok:late"));
+    EXPECT_EQ(OutcomeOf(*shown, 3000), QStringLiteral("ok:late"));
+    // The hung place had two requests on their way; the rest never left the queue.
+    std::vector<std::string> asked = server.Requests();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"/late/other", "/late/shown", "/silent/a1", "/silent/a2"}));
+    for (const auto& reply : hung)
+        EXPECT_FALSE(reply->IsFinished());
+}
+
+TEST_F(HttpClientTest, TheShownPlaceTakesTheFirstFreeSlotOfABusyHost) {
+    std::vector<std::unique_ptr<HttpReply>> busy;
+    for (int i = 0; i < HttpClient::HostSlots; ++i)
+        busy.push_back(client.Get(server.Url(QStringLiteral("/silent/busy%1").arg(i))));
+    const std::unique_ptr<HttpReply> watched =
+        client.Get(server.Url("/late/watched"), HttpClient::MaxBodyBytes, {1, QStringLiteral("44132")});
+    const std::unique_ptr<HttpReply> shown = client.Get(server.Url("/late/shown"));
+    busy.back().reset();
+    EXPECT_EQ(OutcomeOf(*shown, 3000), QStringLiteral("ok:late"));
+    EXPECT_FALSE(watched->IsFinished());
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/late/watched"), 0);
+}
+
+TEST_F(HttpClientTest, TimeoutsCountFromSendingAndAnUnsentRequestSaysSo) {
+    client.Timeouts = {300, 5000, 60'000};
+    const HttpRequestClass place{1, QStringLiteral("hung")};
+    const std::unique_ptr<HttpReply> first = client.Get(server.Url("/silent/b1"), HttpClient::MaxBodyBytes, place);
+    const std::unique_ptr<HttpReply> second = client.Get(server.Url("/silent/b2"), HttpClient::MaxBodyBytes, place);
+    const std::unique_ptr<HttpReply> third = client.Get(server.Url("/silent/b3"), HttpClient::MaxBodyBytes, place);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(OutcomeOf(*first), QStringLiteral("Timeout: the server sent nothing for 300 ms"));
+    EXPECT_FALSE(third->IsFinished());
+    // The third was sent when a slot came free, and had its own 300 ms from then.
+    EXPECT_EQ(OutcomeOf(*third), QStringLiteral("Timeout: the server sent nothing for 300 ms"));
+    EXPECT_GE(clock.elapsed(), 600);
+
+    client.Timeouts = {5000, 5000, 250};
+    const std::unique_ptr<HttpReply> c1 = client.Get(server.Url("/silent/c1"), HttpClient::MaxBodyBytes, place);
+    const std::unique_ptr<HttpReply> c2 = client.Get(server.Url("/silent/c2"), HttpClient::MaxBodyBytes, place);
+    const std::unique_ptr<HttpReply> c3 = client.Get(server.Url("/silent/c3"), HttpClient::MaxBodyBytes, place);
+    const QString unsent = OutcomeOf(*c3);
+    EXPECT_TRUE(unsent.startsWith(QStringLiteral("Not sent: no connection to http://127.0.0.1:"))) << unsent.toStdString();
+    EXPECT_FALSE(unsent.contains(QStringLiteral("Timeout")));
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/silent/c3"), 0);
+    EXPECT_FALSE(c1->IsFinished());
 }
 
 TEST(HttpClientTls, AnUntrustedCertificateFailsUntilTheTestTrustsIt) {
