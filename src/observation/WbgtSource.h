@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-
 // The heat-stress index of one station from the environment ministry's CSV
 // files: the month's estimates, the forecast and the nationwide alert issues.
 // Only in season, and each file only once it can have changed: the hourly

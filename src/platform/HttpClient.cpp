@@ -68,9 +68,10 @@ public:
     void Queue(int queuedMs) {
         queued_.setInterval(queuedMs);
         connect(&queued_, &QTimer::timeout, this, [this, queuedMs] {
-            Finish(QStringLiteral("Not sent: no connection to %1 was free for %2 ms (earlier requests still unanswered)")
-                       .arg(host_)
-                       .arg(queuedMs));
+            Finish(
+                QStringLiteral("Not sent: no connection to %1 was free for %2 ms (earlier requests still unanswered)")
+                    .arg(host_)
+                    .arg(queuedMs));
         });
         queued_.start();
     }
@@ -297,8 +298,8 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
     if (!transfer) {
         const QString host = scheme + QStringLiteral("://") + address.host() + u':' +
                              QString::number(address.port(scheme == QStringLiteral("https") ? 443 : 80));
-        transfer = std::make_unique<HttpTransfer>(*this, url, host, std::min(maxBodyBytes, MaxBodyBytes),
-                                                  requestClass, ++sequence_);
+        transfer = std::make_unique<HttpTransfer>(*this, url, host, std::min(maxBodyBytes, MaxBodyBytes), requestClass,
+                                                  ++sequence_);
         transfer->Queue(Timeouts.queuedMs);
     }
     answer->transfer_ = transfer.get();

@@ -207,7 +207,8 @@ TEST_F(HttpClientTest, ADestroyedRequestIsAbortedAndNeverAnswers) {
 // back no other, timeouts from sending, and an unsent request said as such.
 TEST_F(HttpClientTest, AnAddressOnItsWayOrFreshIsAskedOnce) {
     const HttpRequestClass nationwide{1, QStringLiteral("44132"), 60'000};
-    const std::unique_ptr<HttpReply> first = client.Get(server.Url("/late/issue"), HttpClient::MaxBodyBytes, nationwide);
+    const std::unique_ptr<HttpReply> first =
+        client.Get(server.Url("/late/issue"), HttpClient::MaxBodyBytes, nationwide);
     const std::unique_ptr<HttpReply> second =
         client.Get(server.Url("/late/issue"), HttpClient::MaxBodyBytes, {1, QStringLiteral("62078"), 60'000});
     // Given up by one asker, the request still answers the other.
@@ -276,7 +277,8 @@ TEST_F(HttpClientTest, TimeoutsCountFromSendingAndAnUnsentRequestSaysSo) {
     const std::unique_ptr<HttpReply> c2 = client.Get(server.Url("/silent/c2"), HttpClient::MaxBodyBytes, place);
     const std::unique_ptr<HttpReply> c3 = client.Get(server.Url("/silent/c3"), HttpClient::MaxBodyBytes, place);
     const QString unsent = OutcomeOf(*c3);
-    EXPECT_TRUE(unsent.startsWith(QStringLiteral("Not sent: no connection to http://127.0.0.1:"))) << unsent.toStdString();
+    EXPECT_TRUE(unsent.startsWith(QStringLiteral("Not sent: no connection to http://127.0.0.1:")))
+        << unsent.toStdString();
     EXPECT_FALSE(unsent.contains(QStringLiteral("Timeout")));
     const std::vector<std::string> asked = server.Requests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/silent/c3"), 0);
