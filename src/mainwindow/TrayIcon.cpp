@@ -2,6 +2,7 @@
 
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
+#include "observation/WindowModel.h"
 #include "platform/DesktopNotifier.h"
 #include "widgets/BgrColor.h"
 #include "widgets/PlainToolTip.h"
@@ -92,11 +93,16 @@ void TTrayIcon::TrayAvailable(bool available) {
 void TTrayIcon::Show(const TTrayModel& model) {
     // The icon is drawn anew only when what it shows changed.
     const bool sameIcon =
-        model.Index() == shownIndex_ && (!shownIndex_ || model.Color() == shownColor_) && !icon_.isNull();
+        model.Index() == shownIndex_ &&
+        (!shownIndex_ || (model.Color() == shownColor_ && model.IconIsHeatStress() == shownHeatStress_ &&
+                          model.IconAlert() == shownAlert_)) &&
+        !icon_.isNull();
     if (!sameIcon) {
         shownIndex_ = model.Index();
         shownColor_ = model.Color();
-        icon_ = shownIndex_ ? IndexIcon(*shownIndex_, shownColor_) : NeutralIcon();
+        shownHeatStress_ = model.IconIsHeatStress();
+        shownAlert_ = model.IconAlert();
+        icon_ = shownIndex_ ? IndexIcon(*shownIndex_, shownColor_, shownHeatStress_, shownAlert_) : NeutralIcon();
     }
     toolTip_ = model.ToolTip();
     if (tray_) {
@@ -118,10 +124,11 @@ void TTrayIcon::ShowPlaces(const QList<TWatchEntry>& places) {
     placeActions_.clear();
     QAction* first = menu_->actions().value(0);
     for (const TWatchEntry& place : places) {
-        auto* action = new QAction(place.text, menu_);
+        // Home is one click away while another place is shown.
+        auto* action = new QAction(place.home ? QStringLiteral("ホーム：") + place.text : place.text, menu_);
         action->setObjectName(QStringLiteral("Place_") + place.station);
         if (place.index)
-            action->setIcon(IndexIcon(*place.index, place.color));
+            action->setIcon(IndexIcon(*place.index, place.color, place.heatStress));
         const QString station = place.station;
         connect(action, &QAction::triggered, this, [this, station] { emit PlaceChosen(station); });
         menu_->insertAction(first, action);
@@ -150,7 +157,7 @@ void TTrayIcon::Notify(const TNotification& notification) {
 void TTrayIcon::ShowBalloon(const QString& title, const QString& body) {
     if (!tray_)
         return;
-    balloons_.append({title, body});
+    balloons_.append({title, body, false, {}});
     if (!balloonTimer_->isActive())
         ShowNextBalloon();
 }
@@ -163,21 +170,37 @@ void TTrayIcon::ShowNextBalloon() {
     balloonTimer_->start();
 }
 
-QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor) {
+QIcon TTrayIcon::IndexIcon(float index, quint32 bandColor, bool heatStress, int alertFlag) {
     const QString text = TTrayModel::IndexText(index);
     const QColor fill = ColorOf(bandColor);
     const QColor ink = ReadableInkOn(fill);
+    const bool special = alertFlag == TWbgtAlertArea::SpecialIssued;
+    const bool alert = special || alertFlag == TWbgtAlertArea::Issued;
+    const QColor frame = ColorOf(special ? kSpecialAlertColor : kAlertColor);
     return QIcon(new PaintedIconEngine([=](QPainter& painter, const QRect& rect) {
-        painter.fillRect(rect, fill);
+        QRect face = rect;
+        if (alert) {
+            painter.fillRect(rect, frame);
+            const int width = std::max(special ? 3 : 2, rect.width() / (special ? 6 : 9));
+            face = rect.adjusted(width, width, -width, -width);
+        }
+        if (heatStress) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawEllipse(face);
+        } else {
+            painter.fillRect(face, fill);
+        }
         QFont font = painter.font();
         font.setBold(true);
-        font.setPixelSize(std::max(6, rect.height() * 3 / 4));
+        font.setPixelSize(std::max(6, face.height() * 3 / 4));
         // Narrow enough for three digits where the width asks for it.
-        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > rect.width())
+        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > face.width())
             font.setPixelSize(font.pixelSize() - 1);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(rect, Qt::AlignCenter, text);
+        painter.drawText(face, Qt::AlignCenter, text);
     }));
 }
 

@@ -48,8 +48,11 @@ public:
     const QIcon& Icon() const { return icon_; }
     bool Available() const { return tray_ != nullptr; }
 
-    // The index as a whole number on its band colour, drawn for each size asked.
-    static QIcon IndexIcon(float index, quint32 bandColor);
+    // The index as a whole number on its band colour, drawn for each size
+    // asked: a square for the discomfort index, a disc for the heat-stress
+    // index, framed in the alert's purple under an area alert (a wider,
+    // darker frame for a special alert).
+    static QIcon IndexIcon(float index, quint32 bandColor, bool heatStress = false, int alertFlag = 0);
     // The program's own icon, drawn from its SVG for each size asked.
     static QIcon NeutralIcon();
 
@@ -77,4 +80,6 @@ private:
     // What the icon shows now: a number on a colour, or the program's own icon.
     std::optional<float> shownIndex_;
     quint32 shownColor_ = 0;
+    bool shownHeatStress_ = false;
+    int shownAlert_ = 0;
 };

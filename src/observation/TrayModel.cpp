@@ -45,7 +45,7 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     Show(latest->GetDiscomfortIndex(), latest->GetColor(), toolTip);
 
     if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour()))
-        return {{QStringLiteral("不快指数"), summary}};
+        return {{QStringLiteral("不快指数"), summary, false, {}}};
     return {};
 }
 
@@ -53,6 +53,7 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
                                                const QDateTime& now) {
     wbgtLead_.reset();
     wbgtLines_.clear();
+    alertFlag_ = 0;
     // A station that is no point of the ministry's still has its area's alerts.
     if (wbgt.state != TWbgtReadings::State::Read && wbgt.state != TWbgtReadings::State::NotAPoint)
         return {};
@@ -65,9 +66,11 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
             wbgtColor_ = WbgtLevelColor(level);
         }
     }
-    const QString alert = DangerLine(wbgt).alert;
-    if (!alert.isEmpty())
-        lines.append(alert);
+    const TDangerLine danger = DangerLine(wbgt);
+    if (!danger.alert.isEmpty()) {
+        lines.append(danger.alert);
+        alertFlag_ = danger.strong ? TWbgtAlertArea::SpecialIssued : TWbgtAlertArea::Issued;
+    }
     wbgtLines_ = lines.join(u'\n');
 
     QList<TNotification> notifications;
@@ -87,7 +90,8 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
                                   .arg(highest->hour)
                                   .arg(forecast ? QStringLiteral("（予報）") : QString(), WbgtText(highest->wbgt),
                                        WbgtLevelAdvice(level)),
-                              level >= 3});
+                              level >= 3,
+                              {}});
     }
     notifications += AreaAlerts(wbgt, now);
     wbgtSeen_ = true;
@@ -100,6 +104,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     constexpr int kLateHour = 21;
     const bool lateStart = !wbgtSeen_ && ToJst(now).time().hour() >= kLateHour;
     QStringList days;
+    QStringList keys;
     int strongest = TWbgtAlertArea::None;
     for (const auto& [flag, day, issuedAt, when, today] :
          {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日"), true},
@@ -109,6 +114,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
         if (!WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt) || (lateStart && today))
             continue;
         days.append(when);
+        keys.append(day.toString(Qt::ISODate) + u':' + QString::number(flag));
         if (flag == TWbgtAlertArea::SpecialIssued || strongest == TWbgtAlertArea::None)
             strongest = flag;
     }
@@ -120,7 +126,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     QString body = days.join(u'・') + QStringLiteral(" 発表中。");
     if (!wbgt.alertAdvice.isEmpty())
         body += u'\n' + wbgt.alertAdvice;
-    return {{name + u' ' + wbgt.areaName, body, true}};
+    return {{name + u' ' + wbgt.areaName, body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
 }
 
 void TTrayModel::RefreshFailed() {
@@ -140,6 +146,9 @@ void TTrayModel::Watched(const QString& lines, const std::optional<TWatchDanger>
 }
 
 QString TTrayModel::ToolTip() const {
+    // After a failure, the failure first: nothing below it is fresh.
+    if (showsFailure_)
+        return watchLines_.isEmpty() ? toolTip_ : toolTip_ + QStringLiteral("\n見守り地点\n") + watchLines_;
     // The heat-stress index first while it leads the icon.
     QString shown = toolTip_;
     if (!wbgtLines_.isEmpty())
@@ -152,6 +161,13 @@ QString TTrayModel::ToolTip() const {
     // The icon shows a watched place: the tooltip says which first.
     return QStringLiteral("最も危険：%1 暑さ指数 %2\n").arg(watchDanger_->name, WbgtWithLevel(watchDanger_->wbgt)) +
            shown + u'\n' + watched;
+}
+
+QString TTrayModel::PlaceLine() const {
+    QString line = toolTip_;
+    if (!wbgtLines_.isEmpty())
+        line += u'\n' + wbgtLines_;
+    return line.replace(u'\n', QStringLiteral("　"));
 }
 
 QString TTrayModel::IndexText(float index) {

@@ -16,6 +16,9 @@ struct TNotification {
     QString title;
     QString body;
     bool critical = false;
+    // Set where one piece of news concerns several places (an area's alert):
+    // the same key is announced once, whichever place brings it.
+    QString once = QString();
 };
 
 // The most dangerous watched place while its heat-stress index is 警戒 or above.
@@ -23,6 +26,7 @@ struct TWatchDanger {
     QString name;
     float wbgt = 0;
     quint32 color = 0;
+    bool operator==(const TWatchDanger&) const = default;
 };
 
 // What the tray says after each refresh, and which notifications a refresh
@@ -58,7 +62,10 @@ public:
     // icon. In season, the heat-stress index on its level's colour while that
     // is 警戒 or above; the discomfort index otherwise.
     // A watched place more dangerous than the shown one takes the icon.
+    // After a failed refresh the program's own icon, whatever a watched place says.
     std::optional<float> Index() const {
+        if (showsFailure_)
+            return std::nullopt;
         if (WatchLeads())
             return watchDanger_->wbgt;
         return Leads() ? wbgtLead_ : index_;
@@ -68,10 +75,19 @@ public:
             return watchDanger_->color;
         return Leads() ? wbgtColor_ : color_;
     }
+    // Which scale the icon's number is on: the heat-stress index (drawn
+    // round) or the discomfort index (square).
+    bool IconIsHeatStress() const { return !showsFailure_ && (WatchLeads() || Leads()); }
+    // The strongest area alert of the shown place for the day or the next
+    // (TWbgtAlertArea::Flag), which the icon carries as a frame.
+    int IconAlert() const { return showsFailure_ ? 0 : alertFlag_; }
     // The watched places' lines, after the shown place's in the tooltip, and
     // the most dangerous of them; empty and none when nothing is watched.
     void Watched(const QString& lines, const std::optional<TWatchDanger>& danger);
     QString ToolTip() const;
+    // The place's own words on one line, the discomfort index first, for a
+    // list of places: no watched places, no failure note of the program.
+    QString PlaceLine() const;
     // The heat-stress index while it is 警戒 or above, with its level's colour;
     // none otherwise. Whatever the icon shows.
     std::optional<float> HeatStressLead() const { return wbgtLead_; }
@@ -101,4 +117,5 @@ private:
     QString watchLines_;
     std::optional<TWatchDanger> watchDanger_;
     bool showsFailure_ = false;
+    int alertFlag_ = 0;
 };

@@ -77,6 +77,8 @@ void TWatch::OnDaysRead(Reader& reader) {
     place.error.clear();
     place.today = read.today;
     place.yesterday = read.yesterday;
+    place.day = read.day;
+    place.observedAt = read.observedAt;
     if (wbgtBase_.trimmed().isEmpty()) {
         place.wbgt = TWbgtReadings{};
         Done(reader);
@@ -107,6 +109,13 @@ void TWatch::Abandon() {
 
 const TWatchedPlace& TWatch::Place(int index) const {
     return readers_.at(size_t(index))->place;
+}
+
+std::optional<TWatchedPlace> TWatch::Find(const QString& station) const {
+    for (const std::unique_ptr<Reader>& reader : readers_)
+        if (reader->place.station == station)
+            return reader->place;
+    return std::nullopt;
 }
 
 QList<TWatchedPlace> TWatch::Places() const {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct TWatchedPlace {
     // Today's and yesterday's hours; null until a read has brought them.
     std::shared_ptr<const TDayHours> today;
     std::shared_ptr<const TDayHours> yesterday;
+    // The day read and the latest time it was read at.
+    QDate day;
+    QDateTime observedAt;
     TWbgtReadings wbgt;
     // Why the last read of the days failed; empty when it did not.
     QString error;
@@ -58,6 +62,8 @@ public:
     int Count() const { return int(readers_.size()); }
     const TWatchedPlace& Place(int index) const;
     QList<TWatchedPlace> Places() const;
+    // A watched place by its station; none when it is not watched.
+    std::optional<TWatchedPlace> Find(const QString& station) const;
 
 signals:
     // Every place of the read has answered, read or failed.

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now) {
+QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now,
+                                            QSet<QString>& announced) {
     // Places no longer watched take their state with them.
     std::map<QString, TTrayModel> kept;
-    QList<TPlaceNews> news;
+    // Each piece of news with the places it concerns: an area's alert once for all of them.
+    QList<std::pair<QStringList, TNotification>> news;
     entries_.clear();
     danger_.reset();
     for (const TWatchedPlace& place : places) {
@@ -17,28 +19,27 @@ QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, 
         model.Alert.AlertBand = AlertBand;
         model.WbgtAlert.AlertValue = WbgtAlert;
         model.AreaAlertsNotified = AreaAlertsNotified;
+        model.HeatStressLeads = HeatStressLeads;
         QList<TNotification> said;
         if (place.today) {
             said += model.Refreshed(place.name, *place.today, place.yesterday.get(), QString());
             said += model.WbgtRefreshed(place.name, place.wbgt, now);
         }
-        for (TNotification& notification : said) {
-            // Every title names the place: an area alert names only its area.
-            if (!notification.title.contains(place.name))
-                notification.title += QStringLiteral("（%1）").arg(place.name);
-            news.append({place.name, notification});
+        for (const TNotification& notification : said) {
+            const auto same = std::find_if(news.begin(), news.end(), [&](const auto& item) {
+                return !notification.once.isEmpty() && item.second.once == notification.once;
+            });
+            if (same != news.end())
+                same->first.append(place.name);
+            else if (notification.once.isEmpty() || !announced.contains(notification.once))
+                news.append({{place.name}, notification});
         }
-        TWatchEntry entry{place.station, {}, std::nullopt, 0};
+        TWatchEntry entry{place.station, place.name, std::nullopt, 0, false, false};
         if (place.today) {
-            // The place's own line first, whichever index its icon leads with.
-            QStringList lines = model.ToolTip().split(u'\n');
-            std::stable_partition(lines.begin(), lines.end(),
-                                  [&](const QString& line) { return line.startsWith(place.name); });
-            entry.text = lines.join(QStringLiteral("　"));
+            entry.text = model.PlaceLine();
             entry.index = model.Index();
             entry.color = model.Color();
-        } else {
-            entry.text = place.name;
+            entry.heatStress = model.IconIsHeatStress();
         }
         if (!place.error.isEmpty())
             entry.text += QStringLiteral("（更新できませんでした）");
@@ -47,11 +48,28 @@ QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, 
             danger_ = TWatchDanger{place.name, *lead, model.HeatStressColor()};
     }
     models_ = std::move(kept);
-    if (news.size() > 1)
-        return {Merged(news)};
-    if (news.size() == 1)
-        return {news[0].notification};
+    QList<TPlaceNews> placeNews;
+    for (auto& [names, notification] : news) {
+        if (!notification.once.isEmpty())
+            announced.insert(notification.once);
+        // Every title names the place: an area alert names only its area.
+        if (!notification.title.contains(names.first()))
+            notification.title += QStringLiteral("（%1）").arg(names.join(u'・'));
+        placeNews.append({names.join(u'・'), notification});
+    }
+    if (placeNews.size() > 1)
+        return {Merged(placeNews)};
+    if (placeNews.size() == 1)
+        return {placeNews[0].notification};
     return {};
+}
+
+std::optional<TTrayModel> TWatchModel::Take(const QString& station) {
+    const auto held = models_.find(station);
+    if (held == models_.end())
+        return std::nullopt;
+    auto node = models_.extract(held);
+    return std::move(node.mapped());
 }
 
 QString TWatchModel::ToolTipLines() const {
@@ -71,5 +89,5 @@ TNotification TWatchModel::Merged(const QList<TPlaceNews>& news) {
         lines.append(notification.title + QStringLiteral("：") + notification.body.section(u'\n', 0, 0));
         critical = critical || notification.critical;
     }
-    return {QStringLiteral("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical};
+    return {QStringLiteral("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical, {}};
 }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <optional>
@@ -17,6 +18,10 @@ struct TWatchEntry {
     // The number and colour its own icon would show; none before a read.
     std::optional<float> index;
     quint32 color = 0;
+    // The number is the heat-stress index (else the discomfort index).
+    bool heatStress = false;
+    // Home, watched while another place is shown.
+    bool home = false;
     bool operator==(const TWatchEntry&) const = default;
 };
 
@@ -29,9 +34,20 @@ public:
     int AlertBand = TIniFileData::DefaultAlertBand;
     float WbgtAlert = TIniFileData::DefaultWbgtAlert;
     bool AreaAlertsNotified = true;
+    bool HeatStressLeads = true;
 
-    // After the watch has answered. now: the clock (JST).
-    QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now);
+    // After the watch has answered. now: the clock (JST). An area's alert
+    // whose key is in announced is not said again; one said is added.
+    QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced);
+    // The same, with nothing announced before by another place.
+    QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now) {
+        QSet<QString> announced;
+        return Refreshed(places, now, announced);
+    }
+    // A place's rules' state, kept while it is watched: the shown place's
+    // when another is shown, taken back when it is shown again.
+    void Keep(const QString& station, const TTrayModel& model) { models_[station] = model; }
+    std::optional<TTrayModel> Take(const QString& station);
     const QList<TWatchEntry>& Entries() const { return entries_; }
     std::optional<TWatchDanger> Danger() const { return danger_; }
     // The entries' texts, a line each.

@@ -356,6 +356,18 @@ QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
     return tip;
 }
 
+void TWindowModel::Loading(const QString& pointName, const QDate& day, bool inSeason) {
+    pointName_ = ShownPointName(pointName);
+    SetHeader(day);
+    source_ = QStringLiteral("読み込み中");
+    if (inSeason) {
+        danger_.text = QStringLiteral("読み込み中");
+        danger_.toolTip = pointName_ + QStringLiteral("の暑さ指数と熱中症警戒アラートを読み込んでいます");
+        danger_.color = kLoadingColor;
+        wbgtLine_.text = QStringLiteral("暑さ指数 読み込み中");
+    }
+}
+
 void TWindowModel::RefreshStarting(const QString& pointName) {
     pointName_ = ShownPointName(pointName);
 }

@@ -76,6 +76,8 @@ QString WbgtAlertName(int flag);
 // The colours of the two alerts, as the grid's colours are kept.
 constexpr quint32 kAlertColor = 0x00C0208A;        // #8a20c0, a purple no band or level uses
 constexpr quint32 kSpecialAlertColor = 0x00580038; // #380058, darker still
+// A banner still waiting for its place's answers: a neutral grey.
+constexpr quint32 kLoadingColor = 0x00E0E0E0;
 
 // For a station that is not one of the ministry's points, one quiet sentence
 // for the source's tooltip; empty otherwise.
@@ -164,6 +166,9 @@ public:
     // A refresh starts for this point: the header names the point the answers
     // are for, whatever changes meanwhile.
     void RefreshStarting(const QString& pointName);
+    // Another place is shown and its answers are on their way: its name, an
+    // empty grid and, in season, 「読み込み中」 where the heat danger will stand.
+    void Loading(const QString& pointName, const QDate& day, bool inSeason);
     // A refresh's answer. showDays: the days are shown anew (false when the
     // latest time had not moved and the grid already shows it). True when the
     // grid's days changed, so that the latest hour is brought into view.

@@ -188,6 +188,7 @@ TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
                 entry.Romaji = points.FieldAsString(QStringLiteral("PointRomaji"));
                 entry.Staffed = points.FieldAsString(QStringLiteral("PointKind")) == QStringLiteral("官");
                 entry.NearTowns = points.FieldAsString(QStringLiteral("NearTowns"));
+                entry.AlertArea = points.FieldAsString(QStringLiteral("AlertArea"));
                 entry.PointURL = points.FieldAsString(QStringLiteral("PointURL"));
                 entry.Station = entry.PointURL.left(5);
                 search.Add(entry);

@@ -24,6 +24,8 @@ struct TPointEntry {
     bool Staffed = false;
     // The towns without a station this one is among the nearest of: "江戸川区:12/葛飾区:7".
     QString NearTowns;
+    // The heat-stroke alert area as the alert file numbers it: "44/0".
+    QString AlertArea;
     // Set on a match found through a town: the town and the station's distance from it.
     QString Town;
     int DistanceKm = -1;

@@ -883,8 +883,9 @@ protected:
         settings.WriteString("WBGT", "Base", service.WbgtBase());
         service.SetLatest(Jst(2026, 7, 20, 14, 50));
         // The heat-stroke alert area of the station comes from the catalogue.
-        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/tblPointMst.xml"),
-                    dir.filePath(QStringLiteral("tblPointMst.xml")));
+        for (const QString& table :
+             {QStringLiteral("tblAreaMst.xml"), QStringLiteral("tblPrefMst.xml"), QStringLiteral("tblPointMst.xml")})
+            QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
     }
     std::vector<std::string> Requests() {
         std::vector<std::string> requests = service.TakeRequests();
@@ -1476,15 +1477,35 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
     QAction* osaka = program->TrayIcon()->Menu()->findChild<QAction*>(QStringLiteral("Place_62078"));
     ASSERT_NE(osaka, nullptr);
     EXPECT_EQ(program->TrayIcon()->Menu()->actions().first(), osaka);
+    const QString takamatsuRow = GridRow(14).join(u'|');
     osaka->trigger();
-    EXPECT_EQ(program->IniFileData()->PointName, QStringLiteral("大阪"));
-    EXPECT_EQ(IniFile(PlacementFileName()).ReadString("URL", "URL", ""), program->IniFileData()->PointURL);
+    // At once 大阪 with what the watch holds of it, and nothing of 高松's.
+    EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 大阪 不快指数"));
+    EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
+    EXPECT_NE(GridRow(14).join(u'|'), takamatsuRow);
+    EXPECT_FALSE(Label("StatusDanger")->text().contains(QStringLiteral("香川県")));
+    // Home stays home, in the settings and in their file.
+    EXPECT_EQ(program->IniFileData()->PointName, QStringLiteral("高松"));
+    EXPECT_NE(IniFile(PlacementFileName()).ReadString("URL", "PointName", ""), QStringLiteral("大阪"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 大阪 不快指数"));
-    // Now 大阪 is shown: the watch reads 東京 and 高松.
+    // Now 大阪 is shown: the watch reads 東京 and 高松, home, in the user's order.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->Watch()->Running(); }, 10000));
     ASSERT_EQ(program->Watch()->Count(), 2);
+    EXPECT_EQ(program->Watch()->Place(0).station, QStringLiteral("44132"));
     EXPECT_EQ(program->Watch()->Place(1).station, QStringLiteral("72086"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto* home = program->TrayIcon()->Menu()->findChild<QAction*>(QStringLiteral("Place_72086"));
+            return home && home->text().startsWith(QStringLiteral("ホーム：高松 14時"));
+        },
+        10000));
+    // One click back home.
+    program->TrayIcon()->Menu()->findChild<QAction*>(QStringLiteral("Place_72086"))->trigger();
+    EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_EQ(GridRow(14).join(u'|'), takamatsuRow);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning() && !program->Watch()->Running(); }, 10000));
+    EXPECT_EQ(program->Watch()->Place(0).station, QStringLiteral("62078"));
 }
 
 // The settings window's watched places: found by the station search, ordered,

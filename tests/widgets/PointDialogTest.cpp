@@ -569,17 +569,21 @@ TEST_F(SelectPointTest, AMissingPrefectureFileIsReportedOnceAndTheRestStaysUsabl
     EXPECT_EQ(program->DM1(), nullptr);
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), QStringLiteral("1"));
 
-    // The dialog needs it: the missing file is reported then, once; filling
-    // the prefecture list fails and is shown; the areas are there.
+    // The dialog needs it: the missing file is said then, once, in the
+    // window, not in a box; filling the prefecture list fails and is shown;
+    // the areas are there.
     RunPointCommand([] {}, [&] { dialog->OKBtn->click(); });
     EXPECT_TRUE(program->DM1()->CDSArea.Active());
     EXPECT_FALSE(program->DM1()->CDSPref.Active());
     EXPECT_FALSE(program->DM1()->CDSPoint.Active());
     EXPECT_EQ(Items(dialog->RadioGroupArea).size(), 11);
     EXPECT_TRUE(Items(dialog->RadioGroupPref).isEmpty());
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].contains(QStringLiteral("tblPrefMst.xml"))) << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[1].contains(QStringLiteral("閉じているデータセット")));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("閉じているデータセット")));
+    const auto* line = form->findChild<QLabel*>(QStringLiteral("StatusSettings"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("地点の一覧を一部読めません"));
+    EXPECT_TRUE(line->toolTip().contains(QStringLiteral("tblPrefMst.xml"))) << line->toolTip().toStdString();
     boxes.clear();
     RunPointCommand([] {}, [&] { dialog->CancelBtn->click(); });
     EXPECT_EQ(boxes.filter(QStringLiteral("tblPrefMst.xml")).size(), 0);
