@@ -1,0 +1,123 @@
+#include "core/Core.h"
+
+#include "observation/Refresh.h"
+#include "observation/Watch.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "support/AmedasService.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The core with home 高松 (香川県) and 東京 watched, against a loopback
+// service on a July afternoon.
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TClock::SetForTesting([] { return Jst(2026, 7, 20, 14, 55); });
+        for (const QString& table :
+             {QStringLiteral("tblAreaMst.xml"), QStringLiteral("tblPrefMst.xml"), QStringLiteral("tblPointMst.xml")})
+            QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table));
+        IniFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
+        settings.WriteString("URL", "Source", "amedas");
+        settings.WriteString("URL", "AmedasBase", service.Base());
+        settings.WriteString("WBGT", "Base", service.WbgtBase());
+        settings.WriteString("Watch", "Points", "44132");
+        core = std::make_unique<TCore>();
+        QObject::connect(core.get(), &TCore::WindowChanged, [this] {
+            const TWindowModel& shown = core->WindowModel();
+            painted.append({shown.Header(), shown.Danger().text + u'|' + shown.WbgtLine().text});
+        });
+    }
+    void TearDown() override {
+        core.reset();
+        TClock::SetForTesting(nullptr);
+    }
+
+    bool Settled(int ms = 10'000) {
+        return QTest::qWaitFor([this] { return !core->RefreshRunning() && !core->Watch()->Running(); }, ms);
+    }
+
+    TemporaryProgramFolder folder;
+    AmedasService service;
+    std::unique_ptr<TCore> core;
+    // Every window the core asked to paint: the header and the heat danger.
+    QList<std::pair<QString, QString>> painted;
+};
+
+TEST_F(CoreTest, SwitchingPlacesUnderASlowMinistryNeverShowsOnePlacesDangerUnderAnothersName) {
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    ASSERT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("香川県")))
+        << core->WindowModel().Danger().text.toStdString();
+    service.SetWbgtDelay(1500);
+    painted.clear();
+
+    // 東京 is watched: shown at once with its own data, never 香川県's.
+    core->ShowPlace(QStringLiteral("44132"));
+    ASSERT_FALSE(painted.isEmpty());
+    EXPECT_EQ(painted.first().first, QStringLiteral("2026/7/20 東京 不快指数"));
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    const QString ownLines = core->TrayModel().ToolTip().section(QStringLiteral("見守り地点"), 0, 0);
+    EXPECT_TRUE(ownLines.contains(QStringLiteral("東京 14時 不快指数"))) << ownLines.toStdString();
+    EXPECT_FALSE(ownLines.contains(QStringLiteral("高松 14時"))) << ownLines.toStdString();
+    // 多度津 is not: loading, until its own answers come.
+    core->ShowPlace(QStringLiteral("72111"));
+    EXPECT_EQ(painted.last().first, QStringLiteral("2026/7/20 多度津 不快指数"));
+    EXPECT_EQ(core->WindowModel().Danger().text, QStringLiteral("読み込み中"));
+    EXPECT_FALSE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    ASSERT_TRUE(Settled(20'000));
+    for (const auto& [header, danger] : painted) {
+        if (header.contains(QStringLiteral("東京"))) {
+            EXPECT_FALSE(danger.contains(QStringLiteral("香川県"))) << danger.toStdString();
+        }
+    }
+    // The ministry's answer for the place shown came, late as it was.
+    EXPECT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("暑さ指数")))
+        << core->WindowModel().Danger().text.toStdString();
+    EXPECT_EQ(core->ShownStation(), QStringLiteral("72111"));
+    // Home stays the settings' point, watched meanwhile.
+    EXPECT_EQ(core->Settings()->PointName, QStringLiteral("高松"));
+    ASSERT_EQ(core->Watch()->Count(), 2);
+    EXPECT_EQ(core->PlaceEntries().size(), 2);
+    EXPECT_TRUE(core->PlaceEntries().at(1).home || core->PlaceEntries().at(0).home);
+}
+
+TEST_F(CoreTest, EachAlertIssueIsAskedOncePerRefreshWhateverThePlaces) {
+    IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "44132,72111");
+    core = std::make_unique<TCore>();
+    service.SetWbgtDelay(300);
+    core->Start();
+    ASSERT_TRUE(Settled(20'000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 2 && core->Watch()->Place(1).today; }));
+    std::vector<std::string> issues;
+    for (const std::string& file : service.WbgtRequests())
+        if (file.starts_with("alert/"))
+            issues.push_back(file);
+    std::vector<std::string> once = issues;
+    std::sort(once.begin(), once.end());
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    EXPECT_FALSE(issues.empty());
+    EXPECT_EQ(issues.size(), once.size());
+}
+
+TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesAtOnce) {
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    core->Settings()->WatchedStations = {QStringLiteral("44132"), QStringLiteral("72111")};
+    core->ChoicesChanged(false, true);
+    // 東京 stays with what it holds; the tray lists it meanwhile.
+    ASSERT_EQ(core->PlaceEntries().size(), 2);
+    EXPECT_TRUE(core->PlaceEntries().at(0).index.has_value());
+    EXPECT_TRUE(core->Watch()->Running());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Watch()->Running() && core->Watch()->Place(1).today; }));
+    EXPECT_TRUE(core->PlaceEntries().at(1).index.has_value());
+}
+
+} // namespace
