@@ -3,6 +3,7 @@
 
 #include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
+#include "observation/WindowModel.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -39,6 +40,27 @@ TEST(TrayIcon, TheIndexIsDrawnOnItsBandColourAtEverySize) {
                     ink += std::abs(image.pixelColor(x, y).lightness() - fill.lightness()) > 80;
             EXPECT_GE(ink, size / 2) << c.band << " at " << size;
         }
+    }
+}
+
+// The heat-stress index is a disc, so the two scales are told apart; an area
+// alert frames either in its purple, a special alert in the darker one.
+TEST(TrayIcon, TheScaleIsItsShapeAndAnAlertItsFrame) {
+    const quint32 warning = WbgtLevelColor(2);
+    struct Case {
+        bool heatStress;
+        int alert;
+        std::optional<quint32> corner; // none: transparent
+    };
+    for (const Case& c : {Case{true, 0, std::nullopt}, Case{true, TWbgtAlertArea::Issued, kAlertColor},
+                          Case{false, TWbgtAlertArea::SpecialIssued, kSpecialAlertColor}}) {
+        const QImage image = TTrayIcon::IndexIcon(26.4f, warning, c.heatStress, c.alert).pixmap(32, 32).toImage();
+        if (c.corner)
+            EXPECT_EQ(image.pixelColor(0, 0), ColorOf(*c.corner)) << c.alert;
+        else
+            EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+        // The middle of the left edge inside any frame is the level's colour.
+        EXPECT_EQ(image.pixelColor(c.alert == TWbgtAlertArea::SpecialIssued ? 6 : 5, 16), ColorOf(warning)) << c.alert;
     }
 }
 

@@ -338,3 +338,58 @@ TEST(WatchModel, TheMostDangerousPlaceTakesTheIconAndIsNamed) {
     tray.Watched(QString(), std::nullopt);
     EXPECT_FALSE(tray.ToolTip().contains(QStringLiteral("見守り地点")));
 }
+
+namespace {
+
+// After a failure the program's own icon and the failure first, even while a
+// watched place is dangerous; the icon says which scale its number is on and
+// carries the area's alert, a special one too.
+TEST(TrayModel, TheIconSaysItsScaleCarriesTheAlertAndGivesWayToAFailure) {
+    TDayHours today;
+    today.AddReading(14, 32.0f, 75.0f);
+    TTrayModel tray;
+    tray.Refreshed(QStringLiteral("高松"), today, nullptr, QString());
+    EXPECT_FALSE(tray.IconIsHeatStress());
+    TWbgtReadings wbgt = SummerAfternoon();
+    wbgt.alertTomorrow = TWbgtAlertArea::SpecialIssued;
+    wbgt.alertTomorrowIssuedAt = JstAt(QDate(2026, 7, 20), 14, 0);
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(QDate(2026, 7, 20), 14, 50));
+    EXPECT_TRUE(tray.IconIsHeatStress());
+    EXPECT_EQ(tray.Index(), 27.5f);
+    EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::SpecialIssued);
+
+    tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"), TWatchDanger{QStringLiteral("大阪"), 31.5f, 0x2828FF});
+    EXPECT_EQ(tray.Index(), 31.5f);
+    tray.RefreshFailed();
+    EXPECT_FALSE(tray.Index());
+    EXPECT_FALSE(tray.IconIsHeatStress());
+    EXPECT_EQ(tray.IconAlert(), 0);
+    EXPECT_TRUE(tray.ToolTip().startsWith(QStringLiteral("不快指数表示システム（更新できませんでした）")))
+        << tray.ToolTip().toStdString();
+    EXPECT_TRUE(tray.ToolTip().contains(QStringLiteral("見守り地点\n大阪")));
+}
+
+// Two watched places in one area: its alert once, naming both; a key already
+// announced (by the shown place) is not said again.
+TEST(WatchModel, OneAreasAlertIsAnnouncedOnceNamingThePlacesItConcerns) {
+    const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 50);
+    const auto alerted = [](const char* station, const char* name) {
+        TWatchedPlace place = Place(station, name, 26, 24);
+        place.wbgt.alertToday = TWbgtAlertArea::Issued;
+        place.wbgt.alertTodayIssuedAt = JstAt(QDate(2026, 7, 20), 5, 0);
+        return place;
+    };
+    const QList<TWatchedPlace> places = {alerted("72111", "多度津"), alerted("72061", "内海")};
+    TWatchModel watch;
+    QSet<QString> announced;
+    const QList<TNotification> said = watch.Refreshed(places, now, announced);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, QStringLiteral("熱中症警戒アラート 香川県（多度津・内海）"));
+    EXPECT_TRUE(said[0].critical);
+    EXPECT_EQ(announced.size(), 1);
+
+    TWatchModel another;
+    EXPECT_TRUE(another.Refreshed(places, now, announced).isEmpty());
+}
+
+} // namespace
