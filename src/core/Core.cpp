@@ -156,7 +156,7 @@ void TCore::OnAnswered(const TDayReadings& readings) {
         }
     }
     emit WindowChanged(daysChanged);
-    Announce(notifications);
+    Announce(Unannounced(notifications));
 }
 
 void TCore::OnWbgtAnswered(const TWbgtReadings& wbgt) {
@@ -164,12 +164,12 @@ void TCore::OnWbgtAnswered(const TWbgtReadings& wbgt) {
     windowModel_.WbgtAnswered(wbgt, now);
     const QList<TNotification> notifications = trayModel_.WbgtRefreshed(windowModel_.PointName(), wbgt, now);
     emit WindowChanged(false);
-    Announce(notifications);
+    Announce(Unannounced(notifications));
 }
 
 // An area's alert concerns every place in it: it is announced once, by the
-// first place that brings it.
-void TCore::Announce(const QList<TNotification>& notifications) {
+// first place that brings it. The watch model keeps to this itself.
+QList<TNotification> TCore::Unannounced(const QList<TNotification>& notifications) {
     QList<TNotification> news;
     for (const TNotification& notification : notifications) {
         if (!notification.once.isEmpty()) {
@@ -179,8 +179,12 @@ void TCore::Announce(const QList<TNotification>& notifications) {
         }
         news.append(notification);
     }
+    return news;
+}
+
+void TCore::Announce(const QList<TNotification>& notifications) {
     emit TrayChanged();
-    for (const TNotification& notification : news)
+    for (const TNotification& notification : notifications)
         emit Notify(notification);
 }
 
@@ -210,9 +214,7 @@ void TCore::SetUpWatch() {
     }
     watch_->SetPlaces(places);
     // The places that stay keep what they hold; the tray shows them at once.
-    watchModel_.Refreshed(watch_->Places(), JstNow(), announced_);
-    trayModel_.Watched(watchModel_.ToolTipLines(), watchModel_.Danger());
-    emit TrayChanged();
+    OnWatchAnswered();
 }
 
 void TCore::ReadWatch() {

@@ -61,7 +61,6 @@ public:
     // The station shown: home unless another place was chosen.
     QString ShownStation() const;
     QString HomeStation() const;
-    bool ShowsHome() const { return shown_.isEmpty(); }
 
     // The first show: a refresh at once, then every minute.
     void Start();
@@ -104,6 +103,7 @@ private:
     void OnWatchAnswered();
     void ShowNewPlace(const QString& previous);
     template <typename F> void Shielded(F handler);
+    QList<TNotification> Unannounced(const QList<TNotification>& notifications);
     void Announce(const QList<TNotification>& notifications);
     QString AlertAreaOf(const QString& station);
 

@@ -86,6 +86,15 @@ public:
         freshMs_ = std::max(freshMs_, requestClass.freshMs);
     }
 
+    // Nobody waits any longer: no timer may end it later, and the network lets it go.
+    void Cancel() {
+        finished_ = true;
+        idle_.stop();
+        total_.stop();
+        queued_.stop();
+        DropNetworkReply();
+    }
+
     void Orphan() {
         for (HttpReply* reply : std::exchange(replies_, {}))
             reply->transfer_ = nullptr;
@@ -319,6 +328,7 @@ void HttpClient::Leave(HttpReply* reply) {
         return;
     std::unique_ptr<HttpTransfer> gone = std::move(held->second);
     transfers_.erase(held);
+    gone->Cancel();
     gone.release()->deleteLater();
     Pump();
 }

@@ -120,4 +120,32 @@ TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesA
     EXPECT_TRUE(core->PlaceEntries().at(1).index.has_value());
 }
 
+// An area's alert concerns home and a watched place in it alike: it is
+// announced once, whichever of them brings it first, naming its area.
+TEST_F(CoreTest, AnAreasAlertIsAnnouncedOnceForTheShownAndAWatchedPlaceInIt) {
+    IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "72111");
+    core = std::make_unique<TCore>();
+    QStringList titles;
+    QObject::connect(core.get(), &TCore::Notify,
+                     [&](const TNotification& notification) { titles.append(notification.title); });
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    ASSERT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("熱中症警戒アラート")));
+    EXPECT_EQ(titles.filter(QStringLiteral("熱中症警戒アラート 香川県")).size(), 1) << titles.join(u'|').toStdString();
+
+    // Watched alone, a place's alert is announced too.
+    IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("URL", "URL", "44132.html");
+    core = std::make_unique<TCore>();
+    titles.clear();
+    QObject::connect(core.get(), &TCore::Notify,
+                     [&](const TNotification& notification) { titles.append(notification.title); });
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.filter(QStringLiteral("香川県")).isEmpty(); }, 5000))
+        << titles.join(u'|').toStdString();
+    EXPECT_EQ(titles.filter(QStringLiteral("熱中症警戒アラート 香川県（多度津）")).size(), 1)
+        << titles.join(u'|').toStdString();
+}
+
 } // namespace
