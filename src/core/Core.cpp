@@ -13,6 +13,13 @@
 
 #include <QTimer>
 
+namespace {
+
+// How long the watch's news waits for the other places to answer.
+constexpr int kNewsWaitMs = 3000;
+
+} // namespace
+
 // Runs what a signal or a timer calls: a failure never reaches Qt; it is
 // said (UnexpectedFailure), as the framework would in its standard box.
 template <typename F> void TCore::Shielded(F handler) {
@@ -41,7 +48,15 @@ TCore::TCore() {
     connect(refresh_, &TRefresh::Finished, this, &TCore::RefreshFinished);
     watch_ = new TWatch(refresh_->Http(), this);
     watch_->AlertAreaOf = areaOf;
-    connect(watch_, &TWatch::Answered, this, [this] { Shielded([this] { OnWatchAnswered(); }); });
+    // Each place is shown as it answers: one that hangs holds back no other.
+    // Their news is said together once all have answered, or a moment after
+    // the first did.
+    connect(watch_, &TWatch::PlaceAnswered, this, [this] { Shielded([this] { OnPlaceAnswered(); }); });
+    newsTimer_ = new QTimer(this);
+    newsTimer_->setSingleShot(true);
+    newsTimer_->setInterval(kNewsWaitMs);
+    connect(newsTimer_, &QTimer::timeout, this, [this] { Shielded([this] { SayWatchNews(); }); });
+    connect(watch_, &TWatch::Answered, this, [this] { Shielded([this] { SayWatchNews(); }); });
     ApplyRules();
 }
 
@@ -214,7 +229,8 @@ void TCore::SetUpWatch() {
     }
     watch_->SetPlaces(places);
     // The places that stay keep what they hold; the tray shows them at once.
-    OnWatchAnswered();
+    OnPlaceAnswered();
+    SayWatchNews();
 }
 
 void TCore::ReadWatch() {
@@ -225,10 +241,17 @@ void TCore::ReadWatch() {
     watch_->Refresh(settings_->AmedasBase, latest_, settings_->WbgtService());
 }
 
-void TCore::OnWatchAnswered() {
-    const QList<TNotification> notifications = watchModel_.Refreshed(watch_->Places(), JstNow(), announced_);
+void TCore::OnPlaceAnswered() {
+    watchModel_.Update(watch_->Places(), JstNow(), announced_);
     trayModel_.Watched(watchModel_.ToolTipLines(), watchModel_.Danger());
-    Announce(notifications);
+    emit TrayChanged();
+    if (!newsTimer_->isActive())
+        newsTimer_->start();
+}
+
+void TCore::SayWatchNews() {
+    newsTimer_->stop();
+    Announce(watchModel_.TakeNews());
 }
 
 QList<TWatchEntry> TCore::PlaceEntries() const {

@@ -100,7 +100,8 @@ private:
     void OnWbgtAnswered(const TWbgtReadings& wbgt);
     void SetUpWatch();
     void ReadWatch();
-    void OnWatchAnswered();
+    void OnPlaceAnswered();
+    void SayWatchNews();
     void ShowNewPlace(const QString& previous);
     template <typename F> void Shielded(F handler);
     QList<TNotification> Unannounced(const QList<TNotification>& notifications);
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<TIniFileData> settings_;
     TRefresh* refresh_ = nullptr;
     TWatch* watch_ = nullptr;
+    QTimer* newsTimer_ = nullptr;
     TWindowModel windowModel_;
     TTrayModel trayModel_;
     TWatchModel watchModel_;

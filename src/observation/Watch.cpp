@@ -94,7 +94,9 @@ void TWatch::Done(Reader& reader) {
     if (!reader.waiting)
         return;
     reader.waiting = false;
-    if (--waiting_ == 0)
+    const bool last = --waiting_ == 0;
+    emit PlaceAnswered(reader.place.station);
+    if (last)
         emit Answered();
 }
 

@@ -66,6 +66,9 @@ public:
     std::optional<TWatchedPlace> Find(const QString& station) const;
 
 signals:
+    // One place of the read has answered, read or failed; the others may
+    // still be on their way.
+    void PlaceAnswered(const QString& station);
     // Every place of the read has answered, read or failed.
     void Answered();
 

@@ -3,13 +3,12 @@
 #include "observation/WindowModel.h"
 
 #include <algorithm>
+#include <utility>
 
-QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now,
-                                            QSet<QString>& announced) {
+void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced) {
     // Places no longer watched take their state with them.
     std::map<QString, TTrayModel> kept;
-    // Each piece of news with the places it concerns: an area's alert once for all of them.
-    QList<std::pair<QStringList, TNotification>> news;
+    QList<std::pair<QStringList, TNotification>>& news = news_;
     entries_.clear();
     danger_.reset();
     for (const TWatchedPlace& place : places) {
@@ -29,10 +28,13 @@ QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, 
             const auto same = std::find_if(news.begin(), news.end(), [&](const auto& item) {
                 return !notification.once.isEmpty() && item.second.once == notification.once;
             });
-            if (same != news.end())
+            if (same != news.end()) {
                 same->first.append(place.name);
-            else if (notification.once.isEmpty() || !announced.contains(notification.once))
+            } else if (notification.once.isEmpty() || !announced.contains(notification.once)) {
                 news.append({{place.name}, notification});
+                if (!notification.once.isEmpty())
+                    announced.insert(notification.once);
+            }
         }
         TWatchEntry entry{place.station, place.name, std::nullopt, 0, false, false};
         if (place.today) {
@@ -48,10 +50,11 @@ QList<TNotification> TWatchModel::Refreshed(const QList<TWatchedPlace>& places, 
             danger_ = TWatchDanger{place.name, *lead, model.HeatStressColor()};
     }
     models_ = std::move(kept);
+}
+
+QList<TNotification> TWatchModel::TakeNews() {
     QList<TPlaceNews> placeNews;
-    for (auto& [names, notification] : news) {
-        if (!notification.once.isEmpty())
-            announced.insert(notification.once);
+    for (auto& [names, notification] : std::exchange(news_, {})) {
         // Every title names the place: an area alert names only its area.
         if (!notification.title.contains(names.first()))
             notification.title += QStringLiteral("（%1）").arg(names.join(u'・'));

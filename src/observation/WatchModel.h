@@ -36,10 +36,19 @@ public:
     bool AreaAlertsNotified = true;
     bool HeatStressLeads = true;
 
-    // After the watch has answered. now: the clock (JST). An area's alert
-    // whose key is in announced is not said again; one said is added.
-    QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced);
-    // The same, with nothing announced before by another place.
+    // After a place of the watch has answered. now: the clock (JST). The
+    // entries and the danger follow at once; the news waits for TakeNews, so
+    // that places answering within moments of each other are said together.
+    // An area's alert whose key is in announced is not said again; one said
+    // is added.
+    void Update(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced);
+    // The news since the last call: one notification for several places.
+    QList<TNotification> TakeNews();
+    // Update, then TakeNews.
+    QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced) {
+        Update(places, now, announced);
+        return TakeNews();
+    }
     QList<TNotification> Refreshed(const QList<TWatchedPlace>& places, const QDateTime& now) {
         QSet<QString> announced;
         return Refreshed(places, now, announced);
@@ -66,4 +75,6 @@ private:
     std::map<QString, TTrayModel> models_;
     QList<TWatchEntry> entries_;
     std::optional<TWatchDanger> danger_;
+    // News not said yet, each with the places it concerns.
+    QList<std::pair<QStringList, TNotification>> news_;
 };

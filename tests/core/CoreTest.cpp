@@ -148,4 +148,23 @@ TEST_F(CoreTest, AnAreasAlertIsAnnouncedOnceForTheShownAndAWatchedPlaceInIt) {
         << titles.join(u'|').toStdString();
 }
 
+// One watched place hangs: the shown place and the other watched place are
+// read and shown all the same, the tray listing the other long before the
+// hung place is given up.
+TEST_F(CoreTest, AWatchedPlaceThatHangsHoldsBackNeitherTheShownPlaceNorAnother) {
+    service.HangStation("62078");
+    IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "62078,44132");
+    core = std::make_unique<TCore>();
+    core->Start();
+    const auto tokyoShown = [this] {
+        const QList<TWatchEntry> entries = core->PlaceEntries();
+        return entries.size() == 2 && entries[1].index.has_value();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(tokyoShown, 5000));
+    EXPECT_TRUE(core->Watch()->Running());
+    EXPECT_FALSE(core->PlaceEntries()[0].index.has_value());
+    EXPECT_TRUE(core->TrayModel().ToolTip().contains(QStringLiteral("東京 14時 不快指数")));
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+}
+
 } // namespace

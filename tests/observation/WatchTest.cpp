@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -117,6 +118,24 @@ TEST_F(WatchTest, NothingWatchedReadsNothing) {
     watch.SetPlaces({});
     EXPECT_FALSE(watch.Refresh(service.Base(), Jst(2026, 7, 20, 14, 50), QString()));
     EXPECT_FALSE(watch.Running());
+}
+
+// A place that hangs holds back none of the others: each place is said as it
+// answers, while the hung one is still on its way.
+TEST(WatchHung, APlaceThatHangsHoldsBackNoOther) {
+    AmedasService service;
+    service.HangStation("62078");
+    HttpClient http;
+    TWatch watch{http};
+    watch.SetPlaces({{"62078", "大阪"}, {"44132", "東京"}});
+    QStringList answered;
+    QObject::connect(&watch, &TWatch::PlaceAnswered, [&](const QString& station) { answered.append(station); });
+    ASSERT_TRUE(watch.Refresh(service.Base(), Jst(2026, 7, 20, 14, 50), QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.contains(QStringLiteral("44132")); }, 3000));
+    EXPECT_TRUE(watch.Running());
+    EXPECT_FALSE(answered.contains(QStringLiteral("62078")));
+    EXPECT_TRUE(watch.Place(1).today);
+    EXPECT_FALSE(watch.Place(0).today);
 }
 
 } // namespace

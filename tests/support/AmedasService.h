@@ -28,8 +28,16 @@ public:
     AmedasService() {
         server.Routes().Get(
             R"(/bosai/amedas/data/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-                std::lock_guard lock(mutex_);
+                std::unique_lock lock(mutex_);
                 const std::string file = request.matches[1];
+                // A hung station: accepted, and nothing sent until the test ends.
+                if (!hungStation_.empty() && file.starts_with("point/" + hungStation_ + "/")) {
+                    lock.unlock();
+                    while (!stopping_)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    response.status = 503;
+                    return;
+                }
                 if (AnswerReplaced(replaced_, file, "application/json", response))
                     return;
                 if (file == "latest_time.txt") {
@@ -66,7 +74,10 @@ public:
     }
 
     // The server's thread reads the answers: it stops before they go.
-    ~AmedasService() { server.Stop(); }
+    ~AmedasService() {
+        stopping_ = true;
+        server.Stop();
+    }
     AmedasService(const AmedasService&) = delete;
     AmedasService& operator=(const AmedasService&) = delete;
 
@@ -88,6 +99,9 @@ public:
         std::lock_guard lock(mutex_);
         wbgtReplaced_[file] = {status, std::move(body)};
     }
+
+    // A station whose blocks are never answered; set before the server is asked.
+    void HangStation(const std::string& station) { hungStation_ = station; }
 
     // A slow ministry: each heat-stress file is answered after this long.
     void SetWbgtDelay(int ms) { wbgtDelayMs_ = ms; }
@@ -142,4 +156,6 @@ private:
     Replacements wbgtReplaced_;
     size_t seen_ = 0;
     std::atomic<int> wbgtDelayMs_ = 0;
+    std::string hungStation_;
+    std::atomic<bool> stopping_ = false;
 };

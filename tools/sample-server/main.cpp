@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -38,6 +39,7 @@ void Usage() {
     std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
                          "                     [--latest-time YYYY-MM-DDTHH:MM] [--blemishes]\n"
                          "                     [--wbgt-delay SECONDS] [--special-alert AREA]\n"
+                         "                     [--hang-station NUMBER]\n"
                          "  --bind            address to listen on (default 127.0.0.1)\n"
                          "  --port            port to listen on; 0 picks a free one (default 8080)\n"
                          "  --observed-hours  hours of today already observed in the pages, 0 to 24\n"
@@ -48,7 +50,9 @@ void Usage() {
                          "                    at 05:00 and no 12 o'clock block, every day\n"
                          "  --wbgt-delay      answer each heat-stress index file this many seconds late\n"
                          "  --special-alert   the forecast area (its six-digit code, 370000 for 香川県)\n"
-                         "                    under a 熱中症特別警戒アラート in every issue, today and tomorrow\n");
+                         "                    under a 熱中症特別警戒アラート in every issue, today and tomorrow\n"
+                         "  --hang-station    accept the observation service's files of this station\n"
+                         "                    (five digits) and never answer them, as a hung server does\n");
 }
 
 void Send(httplib::Response& response, const QByteArray& body, const char* type) {
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
     std::optional<QDateTime> fixedLatest;
     bool blemishes = false;
     int wbgtDelaySeconds = 0;
+    std::string hangStation;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bind") == 0 && i + 1 < argc) {
             bind = argv[++i];
@@ -147,6 +152,8 @@ int main(int argc, char** argv) {
             blemishes = true;
         } else if (std::strcmp(argv[i], "--wbgt-delay") == 0 && i + 1 < argc) {
             wbgtDelaySeconds = std::clamp(std::atoi(argv[++i]), 0, 60);
+        } else if (std::strcmp(argv[i], "--hang-station") == 0 && i + 1 < argc) {
+            hangStation = argv[++i];
         } else if (std::strcmp(argv[i], "--special-alert") == 0 && i + 1 < argc) {
             SetSampleSpecialAlertArea(QString::fromLatin1(argv[++i]));
         } else {
@@ -167,13 +174,21 @@ int main(int argc, char** argv) {
 
     httplib::Server server;
     // Late answers hold their threads: enough of them that other files never queue behind.
-    if (wbgtDelaySeconds > 0)
+    std::atomic<bool> stopping = false;
+    if (wbgtDelaySeconds > 0 || !hangStation.empty())
         server.new_task_queue = [] { return new httplib::ThreadPool(256); };
     // Headers and body go out at once, as from the agency's servers.
     server.set_tcp_nodelay(true);
     const QRegularExpression pagePath(QStringLiteral("/jp/amedas_h/(today|yesterday)-(\\d+)\\.html$"));
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.path);
+        // Held without a byte until the server stops: the client must give up on its own.
+        if (!hangStation.empty() && request.path.find("/point/" + hangStation + "/") != std::string::npos) {
+            while (!stopping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            NotFound(response);
+            return;
+        }
         if (ServeAmedas(path, fixedLatest, blemishes, response) ||
             ServeWbgt(path, fixedLatest, wbgtDelaySeconds, response))
             return;
@@ -204,6 +219,7 @@ int main(int argc, char** argv) {
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        stopping = true;
         server.stop();
     });
     server.listen_after_bind();
