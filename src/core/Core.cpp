@@ -302,7 +302,8 @@ void TCore::ShowNewPlace(const QString& previous) {
     const std::optional<TWatchedPlace> held = watch_->Find(station);
     const bool inSeason = windowModel_.WbgtColumnShown() || !windowModel_.Danger().text.isEmpty();
     windowModel_ = TWindowModel();
-    windowModel_.Loading(ShownName(), ToJst(JstNow()).date(), inSeason);
+    // The day the service spoke of last, which the other places' answers are for.
+    windowModel_.Loading(ShownName(), ToJst(latest_.isValid() ? latest_ : JstNow()).date(), inSeason);
     bool daysChanged = false;
     if (held && held->today) {
         TDayReadings readings;

@@ -165,11 +165,13 @@ QString TAmedasSource::ImplausibleBecause(const QDateTime& latest) const {
 void TAmedasSource::RequestBlocks() {
     // Hours 1 to 24 of yesterday and today: yesterday's blocks, today's, and
     // today's first (it holds yesterday's hour 24), up to the latest time.
+    // Today's are asked first: they decide whether the read stands, and on a
+    // slow line they come first.
     const QDate today = pendingLatest_.date();
     pendingReadings_.clear();
     pendingMissing_.clear();
     pendingYesterdayError_.clear();
-    for (const QDate& day : {today.addDays(-1), today}) {
+    for (const QDate& day : {today, today.addDays(-1)}) {
         for (int hour = 0; hour < 24; hour += kBlockHours) {
             const QDateTime start = JstDateTime(day, QTime(hour, 0));
             if (start > pendingLatest_)

@@ -357,6 +357,7 @@ QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
 }
 
 void TWindowModel::Loading(const QString& pointName, const QDate& day, bool inSeason) {
+    loading_ = true;
     pointName_ = ShownPointName(pointName);
     SetHeader(day);
     source_ = QStringLiteral("読み込み中");
@@ -379,6 +380,7 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
         return false;
     }
     const bool daysChanged = showDays && grid_.ShowDays(readings.day, *readings.today, readings.yesterday.get());
+    loading_ = false;
     SetHeader(readings.day);
     // From midnight to one o'clock today has no hour yet: the header gives the
     // newest observation, yesterday's 24時.
@@ -412,6 +414,12 @@ void TWindowModel::ShowStrip() {
 }
 
 void TWindowModel::Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now) {
+    // Nothing is on its way any more: the failure is what there is to say.
+    if (std::exchange(loading_, false)) {
+        danger_ = {};
+        wbgtLine_ = {};
+        source_.clear();
+    }
     if (header_.isEmpty()) {
         pointName_ = ShownPointName(pointName);
         SetHeader(ToJst(now).date());

@@ -221,5 +221,7 @@ private:
     TStatusLine wbgtLine_;
     TDangerLine danger_;
     bool wbgtColumnShown_ = false;
+    // Says 「読み込み中」 until the place's first answer, or its failure.
+    bool loading_ = false;
     QDateTime lastSuccess_;
 };

@@ -330,7 +330,7 @@ void HttpClient::Leave(HttpReply* reply) {
     transfers_.erase(held);
     gone->Cancel();
     gone.release()->deleteLater();
-    Pump();
+    PumpSoon();
 }
 
 void HttpClient::Done(HttpTransfer* transfer) {
@@ -347,7 +347,23 @@ void HttpClient::Done(HttpTransfer* transfer) {
         held->second.release()->deleteLater();
         transfers_.erase(held);
     }
-    Pump();
+    PumpSoon();
+}
+
+// A slot freed by a failure or a reply given up is filled from the event
+// loop: the asker may give up the rest of its requests first, and those are
+// then never sent.
+void HttpClient::PumpSoon() {
+    if (pumpQueued_)
+        return;
+    pumpQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pumpQueued_ = false;
+            Pump();
+        },
+        Qt::QueuedConnection);
 }
 
 bool HttpClient::MaySend(const HttpTransfer& transfer) const {

@@ -129,6 +129,7 @@ private:
     void Leave(HttpReply* reply);
     void Done(HttpTransfer* transfer);
     void Pump();
+    void PumpSoon();
     bool MaySend(const HttpTransfer& transfer) const;
     void Send(HttpTransfer& transfer);
 
@@ -138,6 +139,7 @@ private:
     std::map<QString, Fresh> fresh_;
     quint64 sequence_ = 0;
     int sent_ = 0;
+    bool pumpQueued_ = false;
 };
 
 // The address as messages and the log may show it: without a user name or

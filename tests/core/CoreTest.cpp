@@ -66,7 +66,9 @@ TEST_F(CoreTest, SwitchingPlacesUnderASlowMinistryNeverShowsOnePlacesDangerUnder
     const QString ownLines = core->TrayModel().ToolTip().section(QStringLiteral("見守り地点"), 0, 0);
     EXPECT_TRUE(ownLines.contains(QStringLiteral("東京 14時 不快指数"))) << ownLines.toStdString();
     EXPECT_FALSE(ownLines.contains(QStringLiteral("高松 14時"))) << ownLines.toStdString();
-    // 多度津 is not: loading, until its own answers come.
+    // 多度津 is not: loading, until its own answers come, under the day the
+    // service spoke of, whatever the machine's clock says.
+    TClock::SetForTesting([] { return Jst(2026, 7, 21, 9, 0); });
     core->ShowPlace(QStringLiteral("72111"));
     EXPECT_EQ(painted.last().first, QStringLiteral("2026/7/20 多度津 不快指数"));
     EXPECT_EQ(core->WindowModel().Danger().text, QStringLiteral("読み込み中"));

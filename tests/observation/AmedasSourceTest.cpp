@@ -76,6 +76,28 @@ TEST_F(AmedasSourceTest, AsksOnlyForWhatItDoesNotHold) {
     EXPECT_TRUE(trace.Errors().isEmpty());
 }
 
+// A station that hangs: today's blocks go first, so the read fails on them at
+// the first timeout instead of waiting behind yesterday's.
+TEST(AmedasSourceHung, TodaysBlocksAreAskedFirstAndTheirTimeoutEndsTheRead) {
+    AmedasService service;
+    service.HangStation("72086");
+    HttpClient http;
+    http.Timeouts = {300, 5000, 60'000};
+    TAmedasSource source{http};
+    QSignalSpy finished(&source, &TAmedasSource::Finished);
+    source.Start(service.Base(), QStringLiteral("72086"));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(source.Error().contains(QStringLiteral("20260720_"))) << source.Error().toStdString();
+    EXPECT_TRUE(source.Error().contains(QStringLiteral("the server sent nothing"))) << source.Error().toStdString();
+    std::vector<std::string> asked = service.TakeRequests();
+    const auto count = [&](const char* day) {
+        return std::count_if(asked.begin(), asked.end(),
+                             [&](const std::string& file) { return file.find(day) != std::string::npos; });
+    };
+    EXPECT_EQ(count("/20260720_"), 5);
+    EXPECT_LE(count("/20260719_"), 1);
+}
+
 TEST_F(AmedasSourceTest, GivesThePagesValuesWithHour24FromTheNextDaysFirstBlock) {
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
     Read();

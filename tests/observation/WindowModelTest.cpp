@@ -274,6 +274,35 @@ TEST(WindowModel, TheHeaderNamesThePointOfTheAnswerAndAFailureKeepsTheGrid) {
     EXPECT_EQ(TWindowModel::ShownPointName(QString(150, u'名')).size(), 101);
 }
 
+// Another place shown: 「読み込み中」 until its days, then until its heat-stress
+// answer; a failure replaces it with what failed.
+TEST(WindowModel, APlaceLoadingSaysSoUntilItsAnswersOrItsFailure) {
+    const auto loading = [] {
+        TWindowModel model;
+        model.Loading(QStringLiteral("大阪"), kDay, true);
+        return model;
+    };
+    TWindowModel answered = loading();
+    EXPECT_EQ(answered.Header(), QStringLiteral("2026/7/20 大阪 不快指数"));
+    EXPECT_EQ(answered.Danger().text, QStringLiteral("読み込み中"));
+    answered.Answered(Answer(kDay, Hours(30.0f, 14)), true, kNow);
+    EXPECT_EQ(answered.Danger().text, QStringLiteral("読み込み中"));
+    EXPECT_EQ(answered.Source(), QStringLiteral("出典：気象庁ホームページ　14:50現在"));
+    answered.WbgtAnswered(TWbgtReadings{}, kNow);
+    EXPECT_TRUE(answered.Danger().text.isEmpty());
+
+    TWindowModel failed = loading();
+    TDayReadings failure;
+    failure.failed = TDayReadings::Failed::Today;
+    failure.message = QStringLiteral("Timeout: the server sent nothing for 10000 ms");
+    failed.Answered(failure, true, kNow);
+    EXPECT_TRUE(failed.Danger().text.isEmpty());
+    EXPECT_TRUE(failed.WbgtLine().text.isEmpty());
+    EXPECT_TRUE(failed.Source().isEmpty());
+    EXPECT_TRUE(failed.Notice().text.startsWith(QStringLiteral("更新できませんでした")))
+        << failed.Notice().text.toStdString();
+}
+
 TEST(WindowModel, TheLatestRowIsTodaysLatestHourOrTheNextForecastWhenThereIsRoom) {
     struct Case {
         const char* name;
