@@ -152,12 +152,15 @@ void TCore::RefreshNow() {
 void TCore::OnAnswered(const TDayReadings& readings) {
     const QDateTime now = JstNow();
     // An unmoved latest time: the grid already shows it, and so does the tray
-    // unless a failure is all it says.
-    const bool showDays = !readings.unchanged || trayModel_.ShowsFailure();
+    // unless a failure is all it says, or the place was shown anew.
+    const bool showDays = !readings.unchanged || trayModel_.ShowsFailure() || !windowModel_.Grid().DaysShown();
     const bool daysChanged = windowModel_.Answered(readings, showDays, now);
     QList<TNotification> notifications;
     if (readings.failed == TDayReadings::Failed::Today) {
         trayModel_.RefreshFailed();
+        // The other places are read all the same, at the service's last time.
+        if (latest_.isValid())
+            ReadWatch();
     } else {
         const QString observedAt =
             readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();

@@ -144,6 +144,8 @@ public:
     // any cell's text changed.
     bool ShowWbgt(const TWbgtReadings& wbgt);
     const std::array<TGridRow, 24>& Rows() const { return rows_; }
+    // A day's hours have been shown.
+    bool DaysShown() const { return daysShown_; }
     // The day whose indexes 前日 shows; null when it shows none.
     QDate YesterdayShown() const { return yesterdayShown_; }
     // The tooltip of an hour's row (1-24): both days and the heat-stress index.

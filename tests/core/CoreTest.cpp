@@ -3,6 +3,7 @@
 #include "observation/Refresh.h"
 #include "observation/Watch.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/IniFile.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
@@ -166,6 +167,40 @@ TEST_F(CoreTest, AWatchedPlaceThatHangsHoldsBackNeitherTheShownPlaceNorAnother) 
     EXPECT_TRUE(core->Watch()->Running());
     EXPECT_FALSE(core->PlaceEntries()[0].index.has_value());
     EXPECT_TRUE(core->TrayModel().ToolTip().contains(QStringLiteral("東京 14時 不快指数")));
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+}
+
+// A place that cannot be read, shown for a while: home is watched and read
+// meanwhile, and back home its days are shown again though the service's
+// time has not moved.
+TEST_F(CoreTest, BackHomeFromAPlaceThatFailedShowsHomesDaysAgain) {
+    service.HangStation("62078");
+    core->Refresh()->Http().Timeouts = {300, 5000, 60'000};
+    core->Start();
+    ASSERT_TRUE(Settled());
+    core->ShowPlace(QStringLiteral("62078"));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(core->WindowModel().Notice().text.startsWith(QStringLiteral("更新できませんでした")));
+    EXPECT_TRUE(core->WindowModel().Danger().text.isEmpty());
+    // Home is read all the same, at the service's last time.
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        const QList<TWatchEntry> entries = core->PlaceEntries();
+        return !entries.isEmpty() && entries[0].home && entries[0].index.has_value();
+    }));
+
+    core->ShowPlace(QStringLiteral("72086"));
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(core->WindowModel().Header(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    EXPECT_TRUE(core->TrayModel().Index().has_value());
+
+    // Back before anything of home was read again: its refresh, though the
+    // service's time has not moved, fills the grid.
+    core->ShowPlace(QStringLiteral("62078"));
+    core->ShowPlace(QStringLiteral("72086"));
+    EXPECT_FALSE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    ASSERT_TRUE(Settled());
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
 }
 
