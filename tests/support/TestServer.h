@@ -37,6 +37,9 @@ public:
         // Headers and body go out at once, as from any production server;
         // otherwise the body waits for the client's delayed acknowledgement.
         server_.set_tcp_nodelay(true);
+        // Each client keeps up to six connections open, each holding a thread
+        // of the server until it idles out: room for several clients at once.
+        server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
