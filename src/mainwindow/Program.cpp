@@ -218,8 +218,7 @@ void TProgram::OnHiddenToTray() {
     tray_->Notify({QStringLiteral("不快指数表示システムはトレイで動いています"),
                    QStringLiteral("通知はこれまでどおり届きます。表示はトレイのアイコンをクリック、"
                                   "終了はトレイのメニューの「終了」か、ウィンドウで Ctrl+Q です。"),
-                   false,
-                   {}});
+                   false});
 }
 
 void TProgram::OnClosing() {

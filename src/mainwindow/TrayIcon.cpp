@@ -157,7 +157,7 @@ void TTrayIcon::Notify(const TNotification& notification) {
 void TTrayIcon::ShowBalloon(const QString& title, const QString& body) {
     if (!tray_)
         return;
-    balloons_.append({title, body, false, {}});
+    balloons_.append({title, body});
     if (!balloonTimer_->isActive())
         ShowNextBalloon();
 }

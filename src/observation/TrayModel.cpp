@@ -45,7 +45,7 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     Show(latest->GetDiscomfortIndex(), latest->GetColor(), toolTip);
 
     if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour()))
-        return {{QStringLiteral("不快指数"), summary, false, {}}};
+        return {{QStringLiteral("不快指数"), summary}};
     return {};
 }
 
@@ -90,8 +90,7 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
                                   .arg(highest->hour)
                                   .arg(forecast ? QStringLiteral("（予報）") : QString(), WbgtText(highest->wbgt),
                                        WbgtLevelAdvice(level)),
-                              level >= 3,
-                              {}});
+                              level >= 3});
     }
     notifications += AreaAlerts(wbgt, now);
     wbgtSeen_ = true;

@@ -26,6 +26,8 @@ struct TWatchDanger {
     QString name;
     float wbgt = 0;
     quint32 color = 0;
+    // Its area's alert (TWbgtAlertArea::Flag), which the icon then carries.
+    int alert = 0;
     bool operator==(const TWatchDanger&) const = default;
 };
 
@@ -80,7 +82,12 @@ public:
     bool IconIsHeatStress() const { return !showsFailure_ && (WatchLeads() || Leads()); }
     // The strongest area alert of the shown place for the day or the next
     // (TWbgtAlertArea::Flag), which the icon carries as a frame.
-    int IconAlert() const { return showsFailure_ ? 0 : alertFlag_; }
+    // A watched place that takes the icon brings its own.
+    int IconAlert() const {
+        if (showsFailure_)
+            return 0;
+        return WatchLeads() ? watchDanger_->alert : alertFlag_;
+    }
     // The watched places' lines, after the shown place's in the tooltip, and
     // the most dangerous of them; empty and none when nothing is watched.
     void Watched(const QString& lines, const std::optional<TWatchDanger>& danger);

@@ -47,7 +47,7 @@ void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& no
             entry.text += QStringLiteral("（更新できませんでした）");
         entries_.append(entry);
         if (const std::optional<float> lead = model.HeatStressLead(); lead && (!danger_ || *lead > danger_->wbgt))
-            danger_ = TWatchDanger{place.name, *lead, model.HeatStressColor()};
+            danger_ = TWatchDanger{place.name, *lead, model.HeatStressColor(), model.IconAlert()};
     }
     models_ = std::move(kept);
 }
@@ -92,5 +92,5 @@ TNotification TWatchModel::Merged(const QList<TPlaceNews>& news) {
         lines.append(notification.title + QStringLiteral("：") + notification.body.section(u'\n', 0, 0));
         critical = critical || notification.critical;
     }
-    return {QStringLiteral("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical, {}};
+    return {QStringLiteral("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical};
 }

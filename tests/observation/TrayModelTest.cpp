@@ -358,8 +358,13 @@ TEST(TrayModel, TheIconSaysItsScaleCarriesTheAlertAndGivesWayToAFailure) {
     EXPECT_EQ(tray.Index(), 27.5f);
     EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::SpecialIssued);
 
-    tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"), TWatchDanger{QStringLiteral("大阪"), 31.5f, 0x2828FF});
+    // A more dangerous watched place takes the icon with its own area's alert.
+    tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"), TWatchDanger{QStringLiteral("大阪"), 31.5f, 0x2828FF, 0});
     EXPECT_EQ(tray.Index(), 31.5f);
+    EXPECT_EQ(tray.IconAlert(), 0);
+    tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"),
+                 TWatchDanger{QStringLiteral("大阪"), 31.5f, 0x2828FF, TWbgtAlertArea::Issued});
+    EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::Issued);
     tray.RefreshFailed();
     EXPECT_FALSE(tray.Index());
     EXPECT_FALSE(tray.IconIsHeatStress());
