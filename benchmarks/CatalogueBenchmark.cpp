@@ -1,5 +1,6 @@
 #include "points/PointCatalogue.h"
 #include "points/PointSearch.h"
+#include "points/StationAlertArea.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -68,5 +69,24 @@ void BuildTheSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(TPointSearch::FromCatalogue(catalogue));
 }
 BENCHMARK(BuildTheSearch)->Unit(benchmark::kMillisecond);
+
+// A station's heat-stroke alert area, the first time the heat-stress index is
+// read: the catalogue loaded and indexed once (what the program does), beside
+// one pass over the point file for that station alone.
+void AlertAreaFromTheCatalogueInMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        TDM1 catalogue;
+        catalogue.LoadFrom(kFolder);
+        benchmark::DoNotOptimize(TPointSearch::FromCatalogue(catalogue).ByStation(QStringLiteral("72086")).AlertArea);
+    }
+}
+BENCHMARK(AlertAreaFromTheCatalogueInMemory)->Unit(benchmark::kMillisecond);
+
+void AlertAreaFromOnePassOverThePointFile(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            StationAlertArea(kFolder + QStringLiteral("tblPointMst.xml"), QStringLiteral("72086")));
+}
+BENCHMARK(AlertAreaFromOnePassOverThePointFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
