@@ -1,6 +1,5 @@
-// Linked into the benchmark build's Sultrix only: with
-// SULTRIX_QUIT_AFTER_FILLED_PAINT set, the program quits after the first
-// paint of a grid that shows today's observations, so that start-up can be timed.
+#include "QuitAfterFilledPaint.h"
+
 #include "mainwindow/MainWindow.h"
 #include "widgets/StringGrid.h"
 
@@ -28,32 +27,53 @@ TFormMain* MainWindow() {
     return nullptr;
 }
 
-bool GridShowsToday(const TFormMain& form) {
-    const StringGrid& grid = *form.StringGrid1;
+bool ColumnHasText(const StringGrid& grid, int col) {
+    if (grid.ColWidths(col) <= 0)
+        return false;
     for (int row = 1; row < grid.RowCount(); ++row)
-        if (!grid.Cells(colToday, row).isEmpty())
+        if (!grid.Cells(col, row).isEmpty())
             return true;
     return false;
 }
 
 class QuitAfterFilledPaint : public QObject {
+public:
+    QuitAfterFilledPaint(FilledPaint wanted, QObject* parent) : QObject(parent), wanted_(wanted) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint)
-            return QObject::eventFilter(watched, event);
-        const TFormMain* form = MainWindow();
-        if (form && watched == form->StringGrid1->viewport() && GridShowsToday(*form))
-            SayFilledPaintTime();
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        if (event->type() == QEvent::Paint && !said_) {
+            const TFormMain* form = MainWindow();
+            if (form && watched == form->StringGrid1->viewport() && IsFilled(*form->StringGrid1)) {
+                said_ = true;
+                SayFilledPaintTime();
+                QTimer::singleShot(0, qApp, &QApplication::quit);
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool IsFilled(const StringGrid& grid) const {
+        return ColumnHasText(grid, colToday) && (wanted_ == FilledPaint::TodaysHours || ColumnHasText(grid, colWbgt));
+    }
+
+    FilledPaint wanted_;
+    bool said_ = false;
 };
 
-void InstallQuitAfterFilledPaint() {
-    if (qEnvironmentVariableIsSet("SULTRIX_QUIT_AFTER_FILLED_PAINT"))
-        qApp->installEventFilter(new QuitAfterFilledPaint);
+void InstallFromEnvironment() {
+    const QByteArray wanted = qgetenv("SULTRIX_QUIT_AFTER_FILLED_PAINT");
+    if (!wanted.isEmpty())
+        InstallQuitAfterFilledPaint(wanted == "wbgt" ? FilledPaint::TodaysHoursAndWbgt : FilledPaint::TodaysHours);
 }
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(InstallQuitAfterFilledPaint)
+QObject* InstallQuitAfterFilledPaint(FilledPaint wanted) {
+    auto* filter = new QuitAfterFilledPaint(wanted, qApp);
+    qApp->installEventFilter(filter);
+    return filter;
+}
+
+Q_COREAPP_STARTUP_FUNCTION(InstallFromEnvironment)

@@ -1,33 +1,21 @@
 // The yardstick a start-up is measured against: the program's own window
 // painting the same content with fixed data (the header, the 24-row grid with
 // its fills, texts and font, the status lines), without network, settings,
-// log or tray. It quits right after the first paint of the filled grid.
+// log or tray. It quits right after the first paint of the filled grid, as
+// the benchmark build's program does.
 // With --summer the heat-stress column and its line are shown too.
+#include "QuitAfterFilledPaint.h"
 #include "mainwindow/MainWindow.h"
 #include "observation/DayHours.h"
 #include "observation/DayReadings.h"
 #include "observation/WindowModel.h"
 #include "platform/JstClock.h"
-#include "widgets/StringGrid.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
-
-// The moment of the first filled paint on the monotonic clock, for
-// startup.sh, which knows when the process started: the way to the first
-// filled paint, without the teardown a quit then runs.
-void SayFilledPaintTime() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::fprintf(stderr, "filled paint at %.3f ms\n", std::chrono::duration<double, std::milli>(now).count());
-    std::fflush(stderr);
-}
 
 // A day's hours, observed up to lastHour, warming towards the afternoon.
 std::shared_ptr<const TDayHours> Hours(int lastHour, float warmer) {
@@ -51,22 +39,6 @@ TWbgtReadings SummerWbgt(const QDate& day) {
     return wbgt;
 }
 
-class QuitAfterFilledPaint : public QObject {
-public:
-    explicit QuitAfterFilledPaint(const TFormMain& form) : form_(form) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == form_.StringGrid1->viewport())
-            SayFilledPaintTime();
-        QTimer::singleShot(0, qApp, &QApplication::quit);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const TFormMain& form_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,9 +56,8 @@ int main(int argc, char** argv) {
     if (summer)
         model.WbgtAnswered(SummerWbgt(day), readings.observedAt);
 
+    InstallQuitAfterFilledPaint(summer ? FilledPaint::TodaysHoursAndWbgt : FilledPaint::TodaysHours);
     TFormMain form;
-    QuitAfterFilledPaint quit(form);
-    form.StringGrid1->viewport()->installEventFilter(&quit);
     form.Show(model, true);
     form.show();
     return app.exec();

@@ -9,7 +9,10 @@
 # and, in summer, Sultrix with a ministry that answers each file 5 s late.
 # Each: wall time to the first filled paint, CPU time (user + system) and peak
 # RSS of the whole run, medians, and the ratios to the yardsticks. With CALLGRIND=1, instructions to the first filled
-# paint too (one run each under callgrind).
+# paint too (CALLGRIND_RUNS interleaved runs under callgrind, 3 by default).
+# In summer the program and the static window count only a paint that shows the
+# heat-stress values too; the late ministry's run counts today's hours alone.
+# A run that never paints a filled grid fails the script.
 # Usage: benchmarks/startup.sh BUILD_DIR BENCH_BUILD_DIR [RUNS]
 # BENCH_BUILD_DIR is configured with -DSULTRIX_BUILD_BENCHMARKS=ON, so that its
 # Sultrix quits at the first filled grid when SULTRIX_QUIT_AFTER_FILLED_PAINT is set.
@@ -47,24 +50,30 @@ measure() { # name command...: appends "wall-ms cpu-ms peak-kB" (to the tenth of
   python3 -c '
 import re, resource, subprocess, sys, time
 start = time.monotonic()
-run = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+try:
+    run = subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60)
+except subprocess.TimeoutExpired:
+    sys.exit("startup.sh: %s painted no filled grid within 60 s" % sys.argv[1])
 painted = re.search(rb"filled paint at ([0-9.]+) ms", run.stderr)
-wall = float(painted.group(1)) / 1000 - start if painted else time.monotonic() - start
+if not painted:
+    sys.exit("startup.sh: %s ended without painting a filled grid" % sys.argv[1])
+wall = float(painted.group(1)) / 1000 - start
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 print("%.1f %.1f %d" % (wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss))
-' "$@" >>"$work/$name.runs"
+' "$name" "$@" >>"$work/$name.runs"
 }
-sultrix() { # folder: one start of Sultrix with a fresh log and placement
+sultrix() { # folder what: one start of Sultrix with a fresh log and placement, to
+  # the first paint of today's hours (1) or of the heat-stress values too (wbgt)
   rm -rf "$work/$1/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$1/Sultrix.ini"
-  SULTRIX_QUIT_AFTER_FILLED_PAINT=1 measure "sultrix-$1" "$work/$1/Sultrix"
+  SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 measure "sultrix-$1" "$work/$1/Sultrix"
 }
 for _ in $(seq "$runs"); do
   measure bare "$bench/benchmarks/bench_bare_window"
   measure static-december "$bench/benchmarks/bench_static_window"
-  sultrix december
+  sultrix december 1
   measure static-summer "$bench/benchmarks/bench_static_window" --summer
-  sultrix summer
-  sultrix slow
+  sultrix summer wbgt
+  sultrix slow 1
 done
 column() { cut -d' ' -f"$2" "$work/$1.runs" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
@@ -89,18 +98,34 @@ echo "summer's wall time with a ministry 5 s late, to December's:" \
   "$(ratio "$(column sultrix-slow 1)" "$(column sultrix-december 1)")×"
 
 if [ "${CALLGRIND:-0}" = 1 ]; then
-  instructions() { # label command...
-    local label=$1 out="$work/callgrind.out"; shift
-    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1 || true
-    printf '%-16s %6.1f M instructions\n' "$label" "$(awk '/^summary:/ {print $2 / 1e6}' "$out")"
+  instructions() { # name command...: appends the run's instructions to $work/name.instructions
+    local name=$1 out="$work/callgrind.out"; shift
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>"$work/callgrind.err" || true
+    grep -q 'filled paint at' "$work/callgrind.err" ||
+      { echo "startup.sh: $name under callgrind ended without painting a filled grid" >&2; exit 1; }
+    awk '/^summary:/ {print $2}' "$out" >>"$work/$name.instructions"
   }
-  for name in december summer; do
-    rm -rf "$work/$name/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$name/Sultrix.ini"
-    SULTRIX_QUIT_AFTER_FILLED_PAINT=1 instructions "sultrix-$name" "$work/$name/Sultrix"
+  callgrind_sultrix() { # folder what
+    rm -rf "$work/$1/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$1/Sultrix.ini"
+    SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 instructions "sultrix-$1" "$work/$1/Sultrix"
+  }
+  for _ in $(seq "${CALLGRIND_RUNS:-3}"); do
+    instructions bare "$bench/benchmarks/bench_bare_window"
+    instructions static-december "$bench/benchmarks/bench_static_window"
+    callgrind_sultrix december 1
+    instructions static-summer "$bench/benchmarks/bench_static_window" --summer
+    callgrind_sultrix summer wbgt
   done
-  instructions static-december "$bench/benchmarks/bench_static_window"
-  instructions static-summer "$bench/benchmarks/bench_static_window" --summer
-  instructions bare "$bench/benchmarks/bench_bare_window"
+  millions() { median <"$work/$1.instructions" | awk '{printf "%.1f", $1 / 1e6}'; }
+  echo "instructions to the first filled paint, medians of ${CALLGRIND_RUNS:-3} interleaved runs"
+  for pair in bare: static-december:bare sultrix-december:static-december static-summer:bare \
+    sultrix-summer:static-summer; do
+    name=${pair%%:*} yardstick=${pair#*:}
+    printf '%-16s %7.1f M' "$name" "$(millions "$name")"
+    [ -n "$yardstick" ] && printf '   vs %s: %s×' "$yardstick" \
+      "$(ratio "$(median <"$work/$name.instructions")" "$(median <"$work/$yardstick.instructions")")"
+    echo
+  done
 fi
 
 # https: a TLS server whose certificate is not trusted; the refresh fails after

@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "support/WaitedGet.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -190,6 +191,48 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
         EXPECT_THROW(GetAndWait(base + QString::fromLatin1(missing)), EHttpError) << missing;
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(5000));
+}
+
+// Each issue is built once per server and then served from memory; the file is
+// byte for byte the one the sample served when it rebuilt every issue at every
+// request (SHA-256 of those files, read from the earlier server).
+TEST(SampleServer, AlertIssuesAreTheSameFilesAsBeforeTheyWereCached) {
+    struct Issue {
+        const char* path;
+        bool special;
+        const char* sha256;
+    };
+    const Issue issues[] = {
+        {"alert/dl/2026/alert_20260720_05.csv", false,
+         "2c698ac253e8f64b9007e2d8ea1bf21427b2776fff1fd4927d246cfae43011b8"},
+        {"alert/dl/2026/alert_20260801_14.csv", false,
+         "a16d26633b833de42cfbcdad5acc9bd5052f20a438ad6a2356511ce92db2a068"},
+        {"alert/dl/2026/alert_20260720_17.csv", true,
+         "a8b99263ea2df92823c5c9b7dce25fd55d2bd86948de4e333e80417a28fc7e0a"},
+        {"alert/dl/2026/alert_20260815_10.csv", true,
+         "64ce7d6c084b2467c6603134bc78ec6130ca2a4eac47f18ca814de6827aa8af9"},
+    };
+    for (const bool special : {false, true}) {
+        QProcess server;
+        QStringList arguments = {QStringLiteral("--latest-time"), QStringLiteral("2026-08-31T20:00")};
+        if (special)
+            arguments << QStringLiteral("--special-alert") << QStringLiteral("370000");
+        const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER), arguments);
+        ASSERT_FALSE(origin.isEmpty());
+        for (const Issue& issue : issues) {
+            if (issue.special != special)
+                continue;
+            const QString url = origin + u'/' + QString::fromLatin1(issue.path);
+            // The second answer comes from what the first built.
+            for (int ask = 0; ask < 2; ++ask) {
+                const QByteArray file = GetAndWait(url);
+                EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(), QByteArray(issue.sha256))
+                    << issue.path << " ask " << ask;
+            }
+        }
+        server.terminate();
+        ASSERT_TRUE(server.waitForFinished(5000));
+    }
 }
 
 } // namespace

@@ -20,22 +20,33 @@ const char* const kDirections[] = {"北", "北北東", "北東", "東北東", "�
 
 } // namespace
 
-SampleHour SampleObservation(const QString& station, const QDate& date, int hour) {
+SampleDay SampleDayOf(const QString& station, const QDate& date) {
     const double pi = 3.14159265358979323846;
+    SampleDay day;
+    day.dateText = date.toString(Qt::ISODate);
     // Warmer in summer (day 200) than in winter; each station and day a little different.
-    const double season = -std::cos((date.dayOfYear() - 20) * 2 * pi / 365.0);
-    const double mean =
-        16.0 + 9.0 * season + 6.0 * (Noise(station) - 0.5) + 3.0 * (Noise(station + date.toString(Qt::ISODate)) - 0.5);
-    const double amplitude = 3.5 + 2.5 * Noise(QStringLiteral("amp") + station);
+    day.season = -std::cos((date.dayOfYear() - 20) * 2 * pi / 365.0);
+    day.mean = 16.0 + 9.0 * day.season + 6.0 * (Noise(station) - 0.5) + 3.0 * (Noise(station + day.dateText) - 0.5);
+    day.amplitude = 3.5 + 2.5 * Noise(QStringLiteral("amp") + station);
+    return day;
+}
+
+SampleHour SampleObservationOn(const SampleDay& day, const QString& station, int hour) {
+    const double pi = 3.14159265358979323846;
     // Coolest at 5 o'clock (−1), warmest at 14 o'clock (+1): rising for 9
     // hours, falling for 15.
     const double shape = hour >= 5 && hour <= 14 ? -std::cos(pi * (hour - 5) / 9.0)
                                                  : std::cos(pi * ((hour < 5 ? hour + 24 : hour) - 14) / 15.0);
-    const double jitter = 0.6 * (Noise(station + date.toString(Qt::ISODate) + QString::number(hour)) - 0.5);
-    const double temperature = std::round((mean + amplitude * shape + jitter) * 10.0) / 10.0;
-    const double humidityBase = 68.0 + 10.0 * season;
-    const int humidity = std::clamp(int(std::lround(humidityBase - 4.0 * amplitude * shape + 8.0 * jitter)), 15, 100);
+    const double jitter = 0.6 * (Noise(station + day.dateText + QString::number(hour)) - 0.5);
+    const double temperature = std::round((day.mean + day.amplitude * shape + jitter) * 10.0) / 10.0;
+    const double humidityBase = 68.0 + 10.0 * day.season;
+    const int humidity =
+        std::clamp(int(std::lround(humidityBase - 4.0 * day.amplitude * shape + 8.0 * jitter)), 15, 100);
     return {temperature, humidity};
+}
+
+SampleHour SampleObservation(const QString& station, const QDate& date, int hour) {
+    return SampleObservationOn(SampleDayOf(station, date), station, hour);
 }
 
 QByteArray SamplePage(const QString& station, const QDate& date, int observedUpTo) {

@@ -2,10 +2,12 @@
 
 #include "SamplePage.h"
 
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -21,10 +23,37 @@ double Sun(int hour) {
     return hour > 5 && hour < 19 ? 0.9 * std::sin(kPi * (hour - 5) / 14.0) : 0.0;
 }
 
-double DayMaximum(const QString& station, const QDate& date) {
+double WbgtOf(const SampleHour& at, int hour) {
+    const double t = at.temperature;
+    const double rh = at.humidity;
+    const double sun = Sun(hour % 24);
+    const double wind = 1.5;
+    const double wbgt =
+        0.735 * t + 0.0374 * rh + 0.00292 * t * rh + 7.619 * sun - 4.557 * sun * sun - 0.0572 * wind - 4.064;
+    return std::round(wbgt * 10) / 10;
+}
+
+double ComputedDayMaximum(const QString& station, const QDate& date) {
+    const SampleDay day = SampleDayOf(station, date);
     double highest = -100;
     for (int hour = 1; hour <= 24; ++hour)
-        highest = std::max(highest, SampleWbgt(station, date, hour));
+        highest = std::max(highest, WbgtOf(SampleObservationOn(day, station, hour), hour));
+    return highest;
+}
+
+// Every alert issue of a date, and the next date's, asks for the same maxima.
+double DayMaximum(const QString& station, const QDate& date) {
+    static std::mutex mutex;
+    static QHash<QString, double> known;
+    const QString key = station + date.toString(Qt::ISODate);
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = known.constFind(key); found != known.cend())
+            return *found;
+    }
+    const double highest = ComputedDayMaximum(station, date);
+    const std::lock_guard lock(mutex);
+    known.insert(key, highest);
     return highest;
 }
 
@@ -111,14 +140,7 @@ std::pair<int, int> SampleAreaOf(const QString& station) {
 } // namespace
 
 double SampleWbgt(const QString& station, const QDate& date, int hour) {
-    const SampleHour at = SampleObservation(station, date, hour);
-    const double t = at.temperature;
-    const double rh = at.humidity;
-    const double sun = Sun(hour % 24);
-    const double wind = 1.5;
-    const double wbgt =
-        0.735 * t + 0.0374 * rh + 0.00292 * t * rh + 7.619 * sun - 4.557 * sun * sun - 0.0572 * wind - 4.064;
-    return std::round(wbgt * 10) / 10;
+    return WbgtOf(SampleObservation(station, date, hour), hour);
 }
 
 std::optional<QByteArray> SampleWbgtEstimates(const QString& station, int year, int month, const QDateTime& latest) {
@@ -199,10 +221,9 @@ void SetSampleSpecialAlertArea(const QString& code) {
     specialAlertArea = code;
 }
 
-std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
-                                           const QMap<QString, QString>& stations) {
-    if ((hour != 5 && hour != 10 && hour != 14 && hour != 17) || !date.isValid() || Jst(date, hour) > latest)
-        return std::nullopt;
+namespace {
+
+QByteArray BuiltAlerts(const QDate& date, int hour, const QMap<QString, QString>& stations) {
     const QDate target1 = date;
     const QDate target2 = date.addDays(1);
     QMap<std::pair<int, int>, QStringList> members;
@@ -245,11 +266,12 @@ std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QD
         int flags[2] = {0, 0};
         QStringList list;
         for (const QString& station : judging) {
+            const double highest[2] = {DayMaximum(station, target1), DayMaximum(station, target2)};
             for (int target = 0; target < 2; ++target)
-                if (DayMaximum(station, target == 0 ? target1 : target2) >= 28)
+                if (highest[target] >= 28)
                     flags[target] = 1;
             const QString name = stations.value(station).isEmpty() ? station : stations.value(station);
-            list.append(name + u':' + QString::number(std::lround(DayMaximum(station, target1))));
+            list.append(name + u':' + QString::number(std::lround(highest[0])));
         }
         // The special-alert issues flag nothing in the sample.
         if (hour == 10 || hour == 14)
@@ -271,4 +293,32 @@ std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QD
         csv += cells.join(u',').toUtf8() + "\n";
     }
     return csv;
+}
+
+// One issue is the same file for every request: built once for its stations
+// and special area.
+struct BuiltIssue {
+    QMap<QString, QString> stations;
+    QString specialArea;
+    QByteArray csv;
+};
+
+} // namespace
+
+std::optional<QByteArray> SampleWbgtAlerts(const QDate& date, int hour, const QDateTime& latest,
+                                           const QMap<QString, QString>& stations) {
+    if ((hour != 5 && hour != 10 && hour != 14 && hour != 17) || !date.isValid() || Jst(date, hour) > latest)
+        return std::nullopt;
+    static std::mutex mutex;
+    static QHash<QString, BuiltIssue> built;
+    const QString key = date.toString(Qt::ISODate) + QString::number(hour);
+    {
+        const std::lock_guard lock(mutex);
+        const auto found = built.constFind(key);
+        if (found != built.cend() && found->specialArea == specialAlertArea && found->stations == stations)
+            return found->csv;
+    }
+    BuiltIssue issue{stations, specialAlertArea, BuiltAlerts(date, hour, stations)};
+    const std::lock_guard lock(mutex);
+    return built.insert(key, std::move(issue))->csv;
 }
