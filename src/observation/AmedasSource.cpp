@@ -221,17 +221,8 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
         pendingMissing_.push_back({request.day, url});
         return true;
     }
-    if (!reply.Ok()) {
-        const QString message = QStringLiteral("Observation block %1: %2").arg(url, reply.Error());
-        // Yesterday failing never hides today.
-        if (request.day < pendingLatest_.date()) {
-            if (pendingYesterdayError_.isEmpty())
-                pendingYesterdayError_ = message;
-            return true;
-        }
-        Finish(message);
-        return false;
-    }
+    if (!reply.Ok())
+        return BlockFailed(request, QStringLiteral("Observation block %1: %2").arg(url, reply.Error()));
     try {
         Readings readings = TAmedasBlock::Read(reply.TakeBody(), url);
         // A block speaks for its own three hours only; one that says more is
@@ -247,10 +238,23 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
         else if (request.finishedBlock)
             cache_[{StationKey(), name}] = readings;
     } catch (const EAmedasFormatError& e) {
-        // Its hours do not count; the other blocks still do.
+        // An unreadable block is no empty one: its day failed, and it is asked
+        // again at the next refresh.
         WriteErrorLog(GetEIP(), QStringLiteral("TAmedasSource.ReadBlocks:") + e.Message());
+        return BlockFailed(request, e.Message());
     }
     return true;
+}
+
+bool TAmedasSource::BlockFailed(const Request& request, const QString& message) {
+    // Yesterday failing never hides today.
+    if (request.day < pendingLatest_.date()) {
+        if (pendingYesterdayError_.isEmpty())
+            pendingYesterdayError_ = message;
+        return true;
+    }
+    Finish(message);
+    return false;
 }
 
 void TAmedasSource::Complete() {

@@ -82,6 +82,9 @@ private:
     void RequestBlocks();
     void OnBlockAnswered();
     // False when the read has failed with it.
+    // A block that failed, or is unreadable: a failure of the read when it is
+    // today's, of yesterday alone otherwise. False when the read has ended.
+    bool BlockFailed(const Request& request, const QString& message);
     bool ReadBlock(const QString& name, Request& request);
     void Complete();
     void Forget();

@@ -28,8 +28,10 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     const bool midnight = !latest && yesterday && yesterday->Count() >= 24 && yesterday->Items(23)->Valid();
     if (midnight)
         latest = yesterday->Items(23);
+    // Nothing to compute from: no hour yet, or a station whose humidity is missing.
     if (!latest) {
-        Show(std::nullopt, 0, pointName + QStringLiteral(" 本日の観測はまだありません"));
+        Show(std::nullopt, 0,
+             pointName + QStringLiteral(" 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));
         return {};
     }
     const int index = latest->Hour() - 1;

@@ -5,8 +5,10 @@
 #include "platform/TextLines.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -18,6 +20,8 @@ constexpr float kLargestHourlyStep = 15;
 // Texts from the files are shown and logged: a longer one is cut where it is read.
 constexpr qsizetype kMaxAreaName = 40;
 constexpr qsizetype kMaxMessage = 300;
+// The nationwide issue has 58 areas; a file with far more is no issue.
+constexpr qsizetype kMaxAreaLines = 200;
 
 [[noreturn]] void Fail(const QString& name, const QString& what) {
     throw EWbgtFormatError(QStringLiteral("%1: %2").arg(name, what));
@@ -29,6 +33,9 @@ constexpr qsizetype kMaxMessage = 300;
 QStringList Lines(const QByteArray& csv, const QString& name) {
     if (!csv.isEmpty() && !csv.endsWith('\n') && !csv.endsWith('\r'))
         Fail(name, QStringLiteral("the file ends in the middle of a line"));
+    // Bytes of another encoding would be shown as 「���」.
+    if (!IsUtf8(csv))
+        Fail(name, QStringLiteral("the file is not UTF-8 text"));
     QStringList lines = DecodeUtf8Lines(csv);
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);
@@ -151,23 +158,38 @@ int AlertFlag(const QString& name, const QString& text) {
 }
 
 // The month's hours come in order, one line each: an hour given twice with
-// another value, or a value far off the hour before's, makes the file suspect.
-void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, const TWbgtValue& value, const QString& name,
-                         qsizetype line) {
+// another value, anywhere in the file, or a value far off the hour before's,
+// makes the file suspect. linesOfHours: the line that gave each hour so far.
+void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, std::map<qint64, qsizetype>& linesOfHours,
+                         const TWbgtValue& value, const QString& name, qsizetype line) {
+    const auto at = [&] {
+        return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
+    };
+    const auto [given, first] = linesOfHours.emplace(WbgtHourCount(value), line);
+    if (!first) {
+        const auto same = std::find_if(earlier.begin(), earlier.end(),
+                                       [&](const TWbgtValue& before) { return WbgtHourCount(before) == given->first; });
+        if (same != earlier.end() && same->wbgt != value.wbgt)
+            Fail(name,
+                 QStringLiteral("%1 gives the hour again with another value (line %2)").arg(at()).arg(given->second));
+    }
     if (earlier.empty())
         return;
     const TWbgtValue& before = earlier.back();
     const qint64 step = WbgtHourCount(value) - WbgtHourCount(before);
-    const auto at = [&] {
-        return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
-    };
-    if (step == 0 && before.wbgt != value.wbgt)
-        Fail(name, QStringLiteral("%1 gives the hour again with another value").arg(at()));
     if (step == 1 && std::abs(value.wbgt - before.wbgt) >= kLargestHourlyStep)
         Fail(name, QStringLiteral("%1 is %2 after %3 the hour before")
                        .arg(at())
                        .arg(double(value.wbgt))
                        .arg(double(before.wbgt)));
+}
+
+// "KeyMessage2" with prefix "KeyMessage" and last 3 → 2; 0 for any other key.
+int MetaNumber(const QString& key, QLatin1String prefix, int last) {
+    if (!key.startsWith(prefix) || key.size() != prefix.size() + 1)
+        return 0;
+    const int number = key.back().unicode() - u'0';
+    return number >= 1 && number <= last ? number : 0;
 }
 
 QString Capped(const QString& text, qsizetype length) {
@@ -262,6 +284,7 @@ TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
         Fail(name, QStringLiteral("the header is not \"Date,Time,point\""));
     TWbgtEstimates estimates;
     estimates.point = header[2];
+    std::map<qint64, qsizetype> linesOfHours;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList cells = Cells(lines[i]);
         const std::optional<TWbgtValue> hour = cells.size() >= 2 ? EstimateHour(cells[0], cells[1]) : std::nullopt;
@@ -271,7 +294,7 @@ TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
             continue; // an hour still to come
         TWbgtValue value = *hour;
         value.wbgt = Wbgt(name, cells[2], 1);
-        CheckAgainstEarlier(estimates.values, value, name, i + 1);
+        CheckAgainstEarlier(estimates.values, linesOfHours, value, name, i + 1);
         estimates.values.push_back(value);
     }
     return estimates;
@@ -288,6 +311,19 @@ TWbgtAreaKey TWbgtAreaKey::FromText(const QString& text) {
 
 bool TWbgtAlerts::IsReal() const {
     return status.isEmpty() || status == QStringLiteral("通常");
+}
+
+QString TWbgtAlerts::AdviceFor(int flag) const {
+    QStringList lines;
+    if (flag == TWbgtAlertArea::SpecialIssued)
+        lines << briefComments[0] << keyMessages[0];
+    else if (flag == TWbgtAlertArea::Issued)
+        lines << briefComments[1] << keyMessages[1];
+    else
+        return QString();
+    lines << keyMessages[2];
+    lines.removeAll(QString());
+    return lines.join(u'\n');
 }
 
 const TWbgtAlertArea* TWbgtAlerts::AreaOf(const TWbgtAreaKey& key, const QString& name) const {
@@ -336,19 +372,27 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
             alerts.targetDates[1] = date();
         } else if (key == QLatin1String("Status")) {
             alerts.status = Capped(value, kMaxAreaName);
-        } else if (key.startsWith(QLatin1String("KeyMessage")) && !value.isEmpty()) {
-            alerts.keyMessages.append(Capped(value, kMaxMessage));
+        } else if (const int message = MetaNumber(key, QLatin1String("KeyMessage"), 3); message > 0) {
+            alerts.keyMessages[message - 1] = Capped(value, kMaxMessage);
+        } else if (const int comment = MetaNumber(key, QLatin1String("BriefComment"), 2); comment > 0) {
+            alerts.briefComments[comment - 1] = Capped(value, kMaxMessage);
         }
     }
     if (line == lines.size())
         Fail(name, QStringLiteral("no header line starting with 府県予報区"));
+    if (issuedAt.isValid() && std::abs(reportDate.daysTo(issuedAt.date())) > 1)
+        Fail(name, QStringLiteral("ReportDate %1 is not the issue of %2")
+                       .arg(reportDate.toString(Qt::ISODate), issuedAt.date().toString(Qt::ISODate)));
     alerts.issuedAt = JstDateTime(reportDate, reportTime);
     // Without the meta lines: every issue is for its own day and the next.
     if (!alerts.targetDates[0].isValid())
         alerts.targetDates[0] = reportDate;
     if (!alerts.targetDates[1].isValid())
         alerts.targetDates[1] = alerts.targetDates[0].addDays(1);
+    const qsizetype header = line;
     for (++line; line < lines.size(); ++line) {
+        if (line - header > kMaxAreaLines)
+            Fail(name, QStringLiteral("more than %1 area lines").arg(kMaxAreaLines));
         const QStringList cells = Cells(lines[line]);
         if (cells.size() < 8)
             Fail(name, QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));

@@ -84,16 +84,22 @@ struct TWbgtAlerts {
     QDate targetDates[2];
     // 通常 for a real issue; 訓練 (drill) and 試験 (test) are not alerts. Empty when the file has no Status line.
     QString status;
-    // What to do (KeyMessage1-3).
-    QStringList keyMessages;
+    // The issue's words: BriefComment1 and KeyMessage1 speak to the areas under
+    // a special alert, BriefComment2 and KeyMessage2 to the areas under an
+    // alert, KeyMessage3 to both.
+    QString briefComments[2];
+    QString keyMessages[3];
     std::vector<TWbgtAlertArea> areas;
 
     bool IsReal() const;
+    // What the issue says to an area under the flag, a line each; empty for none.
+    QString AdviceFor(int flag) const;
     // The area line of a station's area; null when the issue has none. Raises
     // when two lines claim the same area, which no true issue does.
     const TWbgtAlertArea* AreaOf(const TWbgtAreaKey& key, const QString& name) const;
 };
-// issuedAt: the issue the file's name says it is (JST), for the meta lines it lacks.
+// issuedAt: the issue the file's name says it is (JST), for the meta lines it
+// lacks; a ReportDate more than a day away from it is refused.
 TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt);
 
 // The words of an area's flag, empty for none.

@@ -14,8 +14,6 @@ namespace {
 // A month of hourly estimates is some 20 kB, an alert issue about as much.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 constexpr int kSeasonWeeks = 26;
-// Every place reads the same alert issue within a refresh or two.
-constexpr int kSharedIssueFreshMs = 120'000;
 
 QDateTime Jst(const QDate& day, int hour) {
     return JstDateTime(day, QTime(hour, 0));
@@ -190,9 +188,8 @@ void TWbgtSource::Ask(Request request) {
     if (!Due(request.url))
         return;
     HttpRequestClass requestClass = RequestClass;
-    // One nationwide issue serves every place: asked once, whoever asks.
     if (request.kind == Request::Kind::Alerts)
-        requestClass.freshMs = kSharedIssueFreshMs;
+        requestClass.freshMs = SharedIssueFreshMs;
     request.reply = http_.Get(request.url, kMaxFileBytes, requestClass);
     connect(request.reply.get(), &HttpReply::Finished, this, &TWbgtSource::OnAnswered);
     pending_.push_back(std::move(request));
@@ -289,8 +286,14 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
             schedule.nextAsk = NextEstimatesRead(now);
             break;
         case Request::Kind::Alerts:
-            ReadAlerts(body, request);
-            schedule.final = true;
+            if (ReadAlerts(body, request)) {
+                schedule.final = true;
+            } else {
+                // An issue that lacks the area, or ends before it, may be
+                // completed: asked again like one not out yet.
+                schedule.nextAsk = now.addSecs(RetrySeconds);
+                schedule.final = now >= request.issuedAt.addSecs(IssueGiveUpSeconds);
+            }
             break;
         }
         failures_.erase(request.url);
@@ -326,35 +329,43 @@ void TWbgtSource::ReadEstimates(const QByteArray& body, const QString& url) {
             estimateDays_[value.day][size_t(value.hour - 1)] = value.wbgt;
 }
 
-void TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
+bool TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
     const QString url = AddressForMessages(request.url);
     const TWbgtAlerts alerts = ReadWbgtAlerts(body, url, request.issuedAt);
     if (!alerts.IsReal()) {
         // A drill or a test of the ministry's service: no alert.
         WriteLog(GetEIP(), QStringLiteral("TWbgtSource.Read:%1: Status %2, not an alert").arg(url, alerts.status),
                  llInfo);
-        return;
+        return true;
     }
     const TWbgtAlertArea* area = alerts.AreaOf(areaKey_, url);
-    if (!area)
-        return;
+    if (!area) {
+        WriteLog(GetEIP(),
+                 QStringLiteral("TWbgtSource.Read:%1: no line for area %2/%3, asked again later")
+                     .arg(url)
+                     .arg(areaKey_.number)
+                     .arg(areaKey_.sub),
+                 llWarning);
+        return false;
+    }
     areaName_ = area->name;
     const int target = IssuedTarget(alerts.issuedAt);
     const int flag = area->flags[target];
     // Flag 9 (outside the issue's hours) says nothing of the day.
     if (flag == TWbgtAlertArea::OutsideHours)
-        return;
+        return true;
     AlertDay& day = alertDays_[alerts.targetDates[target]];
     const bool first = !day.issuedAt.isValid();
     if (first || Severity(flag) > Severity(day.flag) ||
         (Severity(flag) == Severity(day.flag) && alerts.issuedAt > day.issuedAt))
         day = {flag, alerts.issuedAt};
     if (Severity(flag) > 0)
-        alertMessage_ = alerts.keyMessages.join(u'\n');
+        alertMessage_ = alerts.AdviceFor(flag);
     // Only the days shown and to come are kept.
     const QDate oldest = shownAt_.date().addDays(-1);
     while (!alertDays_.empty() && alertDays_.begin()->first < oldest)
         alertDays_.erase(alertDays_.begin());
+    return true;
 }
 
 void TWbgtSource::Build() {

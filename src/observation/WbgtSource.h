@@ -61,6 +61,9 @@ public:
     bool Running() const { return running_; }
     // Whose requests these are, for the queue: the shown place's by default.
     HttpRequestClass RequestClass;
+    // One nationwide issue serves every place: an answer this young is taken
+    // again, whoever asks.
+    int SharedIssueFreshMs = 120'000;
     TWbgtReadings Result() const { return result_; }
 
     // The clock that says when a file can have changed; the machine's by default.
@@ -103,7 +106,8 @@ private:
     void ReadAnswer(Request& request, const QDateTime& now);
     void ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now);
     void ReadEstimates(const QByteArray& body, const QString& url);
-    void ReadAlerts(const QByteArray& body, const Request& request);
+    // False where the issue has no line for the station's area.
+    bool ReadAlerts(const QByteArray& body, const Request& request);
     QDateTime NextRead(const QDateTime& now) const;
     QDateTime NextEstimatesRead(const QDateTime& now) const;
     void LookUpArea();

@@ -22,3 +22,9 @@ QStringList DecodeUtf8Lines(const QByteArray& bytes) {
         lines.append(text.sliced(start));
     return lines;
 }
+
+bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}

@@ -7,3 +7,6 @@
 // become U+FFFD) and splits the text into lines ending at CR LF, a lone CR or
 // a lone LF. A final line break does not add an empty last line.
 QStringList DecodeUtf8Lines(const QByteArray& bytes);
+
+// Whether the bytes are UTF-8 text throughout (a byte-order mark allowed).
+bool IsUtf8(const QByteArray& bytes);

@@ -16,6 +16,10 @@
 
 namespace {
 const QString kSection = QStringLiteral("URL");
+// The catalogue's numbers of the default point, 高松.
+constexpr int kDefaultAreaNo = 9;
+constexpr int kDefaultPrefNo = 1;
+constexpr int kDefaultPointNo = 1;
 
 // The agency's retired page addresses, over either scheme.
 bool IsRetiredPrefix(const QString& prefix, QStringView builtIn) {
@@ -86,31 +90,57 @@ static TTrayShows ReadTrayShows(const IniFile& ini, QStringList& warnings) {
     return TTrayShows::Danger;
 }
 
-static QStringList ReadWatchedStations(const IniFile& ini, QStringList& warnings) {
+// home: the shown station, which is read anyway and takes none of the places.
+// Each kind of number left out is said once, however many there are.
+static QStringList ReadWatchedStations(const IniFile& ini, const QString& home, QStringList& warnings) {
     const QString text = ini.ReadString(QStringLiteral("Watch"), QStringLiteral("Points"), QString());
     QStringList stations;
+    QStringList malformed;
+    QStringList repeated;
+    QStringList beyond;
     for (QString station : text.split(u',', Qt::SkipEmptyParts)) {
         station = station.trimmed();
         const bool fiveDigits = station.size() == 5 && std::all_of(station.begin(), station.end(),
                                                                    [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const qsizetype places = stations.size() - (stations.contains(home) ? 1 : 0);
         if (!fiveDigits)
-            warnings.append(QStringLiteral("[Watch] Points: \"%1\" is no five-digit station number: left out")
-                                .arg(station.left(40)));
+            malformed.append(QStringLiteral("\"%1\"").arg(station.left(40)));
         else if (stations.contains(station))
-            warnings.append(QStringLiteral("[Watch] Points: %1 is repeated: left out").arg(station));
-        else if (stations.size() == TIniFileData::MaxWatched)
-            warnings.append(QStringLiteral("[Watch] Points: %1 is more than %2 places: left out")
-                                .arg(station)
-                                .arg(TIniFileData::MaxWatched));
+            repeated.append(station);
+        else if (places == TIniFileData::MaxWatched && station != home)
+            beyond.append(station);
         else
             stations.append(station);
     }
+    // A few examples name the numbers; the count says how many in all.
+    const auto some = [](const QStringList& numbers) {
+        const QString named = numbers.mid(0, 3).join(QStringLiteral(", "));
+        return numbers.size() <= 3 ? named : QStringLiteral("%1 … (%2 in all)").arg(named).arg(numbers.size());
+    };
+    if (!malformed.isEmpty())
+        warnings.append(
+            QStringLiteral("[Watch] Points: %1 is no five-digit station number: left out").arg(some(malformed)));
+    if (!repeated.isEmpty())
+        warnings.append(QStringLiteral("[Watch] Points: %1 is repeated: left out").arg(some(repeated)));
+    if (!beyond.isEmpty())
+        warnings.append(QStringLiteral("[Watch] Points: %1 is more than %2 places: left out")
+                            .arg(some(beyond))
+                            .arg(TIniFileData::MaxWatched));
     return stations;
 }
 
 TIniFileData::TIniFileData() {
     Reset();
     Read();
+}
+
+void TIniFileData::UseDefaults() {
+    Reset();
+    PointURL = DefaultPointURL.toString();
+    PointName = DefaultPointName.toString();
+    AreaNo = kDefaultAreaNo;
+    PrefNo = kDefaultPrefNo;
+    PointNo = kDefaultPointNo;
 }
 
 void TIniFileData::Reset() {
@@ -162,9 +192,9 @@ void TIniFileData::Read() {
         YesterdayPrefix = ini.ReadString(kSection, QStringLiteral("Yesterday"), DefaultYesterdayPrefix.toString());
         PointURL = ini.ReadString(kSection, QStringLiteral("URL"), DefaultPointURL.toString());
         PointName = ini.ReadString(kSection, QStringLiteral("PointName"), DefaultPointName.toString());
-        AreaNo = ini.ReadInteger(kSection, QStringLiteral("AreaNo"), 9);
-        PrefNo = ini.ReadInteger(kSection, QStringLiteral("PrefNo"), 1);
-        PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), 1);
+        AreaNo = ini.ReadInteger(kSection, QStringLiteral("AreaNo"), kDefaultAreaNo);
+        PrefNo = ini.ReadInteger(kSection, QStringLiteral("PrefNo"), kDefaultPrefNo);
+        PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), kDefaultPointNo);
         Source = ini.ReadString(kSection, QStringLiteral("Source"), QString());
         AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
         AlertBand = ReadAlertBand(ini, ReadWarnings);
@@ -174,10 +204,14 @@ void TIniFileData::Read() {
         NotifyAreaAlerts = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("AreaAlerts"), true, ReadWarnings);
         TrayShows = ReadTrayShows(ini, ReadWarnings);
         CloseToTray = ReadSwitch(ini, QStringLiteral("Window"), QStringLiteral("CloseToTray"), true, ReadWarnings);
-        WatchedStations = ReadWatchedStations(ini, ReadWarnings);
+        WatchedStations = ReadWatchedStations(ini, PointURL.left(5), ReadWarnings);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);
+        // Nothing of a file that could not be read is believed: the program
+        // runs as with no file at all (高松), and the file is never rewritten.
+        UseDefaults();
+        ReadWarnings.clear();
         WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ReadFailure);
     }
     for (const QString& warning : ReadWarnings)

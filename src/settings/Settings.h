@@ -80,6 +80,8 @@ public:
     QString WriteFailure;
 
     void Reset();
+    // What a start with no settings file uses: Reset and the default point.
+    void UseDefaults();
     // Failures are reported to the trace sink and swallowed.
     void Read();
     void Write();

@@ -116,23 +116,34 @@ TEST_F(AmedasSourceTest, GivesThePagesValuesWithHour24FromTheNextDaysFirstBlock)
               QString::number(SampleObservation(station, QDate(2026, 7, 20), 14).temperature, 'f', 1));
 }
 
-TEST_F(AmedasSourceTest, AMissingBlockLeavesItsHoursOutAndABrokenOneIsReported) {
+TEST_F(AmedasSourceTest, AMissingBlockLeavesItsHoursOut) {
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
     service.Replace("point/72086/20260720_06.json", 404, "");
-    service.Replace("point/72086/20260720_09.json", 200, "<html>maintenance</html>");
     Read();
     ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
     TDayHours today, yesterday;
     source.FillDays(today, yesterday);
     for (int hour = 1; hour <= 24; ++hour)
-        EXPECT_EQ(today.Items(hour - 1)->Valid(), hour <= 14 && (hour < 6 || hour > 11)) << hour;
-    ASSERT_EQ(trace.Errors().size(), 1);
-    EXPECT_TRUE(trace.Errors()[0].contains(QStringLiteral("/data/point/72086/20260720_09.json: not JSON")))
-        << trace.Errors()[0].toStdString();
-
-    // Neither is kept: both are asked for again once the latest time moves.
+        EXPECT_EQ(today.Items(hour - 1)->Valid(), hour <= 14 && (hour < 6 || hour > 8)) << hour;
+    // Not kept: asked for again once the latest time moves.
     service.SetLatest(Jst(2026, 7, 20, 15, 0));
-    EXPECT_EQ(Read(), Blocks("72086", {"20260720_06", "20260720_09", "20260720_12", "20260720_15"}));
+    EXPECT_EQ(Read(), Blocks("72086", {"20260720_06", "20260720_12", "20260720_15"}));
+}
+
+// Bytes that are no block are no empty day: today's fail the read, named, and
+// are asked for again at the next read though the latest time stays.
+TEST_F(AmedasSourceTest, AnUnreadableBlockOfTodayFailsTheReadAndIsAskedAgain) {
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    for (const char* block : {"20260720_09", "20260720_12"})
+        service.Replace(std::string("point/72086/") + block + ".json", 200, "\x8f\x01<html>maintenance</html>");
+    Read();
+    ASSERT_TRUE(source.Failed());
+    EXPECT_TRUE(source.Error().contains(QStringLiteral(".json: not JSON"))) << source.Error().toStdString();
+    ASSERT_EQ(trace.Errors().size(), 1);
+    service.ClearReplacements();
+    const std::vector<std::string> again = Read();
+    EXPECT_NE(std::find(again.begin(), again.end(), "point/72086/20260720_09.json"), again.end());
+    EXPECT_FALSE(source.Failed()) << source.Error().toStdString();
 }
 
 TEST_F(AmedasSourceTest, AFailedAnswerFailsTheReadAndKeepsTheLastGoodOne) {

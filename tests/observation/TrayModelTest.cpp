@@ -49,7 +49,14 @@ TEST(TrayModel, TheIconAndToolTipNameThePointHourIndexFeelingAndYesterday) {
     empty.AddReading(1, std::nullopt, std::nullopt);
     tray.Refreshed(QStringLiteral("高松"), empty, nullptr, QString());
     EXPECT_FALSE(tray.Index());
-    EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 本日の観測はまだありません"));
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));
+    // A station whose temperatures come without humidity is not said to have observed nothing.
+    TDayHours noHumidity;
+    for (int hour = 1; hour <= 14; ++hour)
+        noHumidity.AddReading(hour, 30.0f, std::nullopt);
+    tray.Refreshed(QStringLiteral("高松"), noHumidity, nullptr, QString());
+    EXPECT_FALSE(tray.Index());
+    EXPECT_EQ(tray.ToolTip(), QStringLiteral("高松 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));
 }
 
 // A failed refresh in between shows the neutral icon and keeps the rule's state.

@@ -125,6 +125,11 @@ TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
         {"Date,Time,44132\n2026/8/31,16:00,27.9\n2026/8/31,17:00,2", "ends in the middle of a line"},
         {"Date,Time,44132\n2026/8/31,14:00,30.1\n2026/8/31,14:00,35.0\n",
          "line 3 (2026-08-31 14:00) gives the hour again"},
+        // Further down too: the later value would win unseen.
+        {"Date,Time,44132\n2026/8/31,13:00,30.0\n2026/8/31,14:00,30.1\n2026/8/31,13:00,20.0\n"
+         "2026/8/31,14:00,20.0\n",
+         "line 4 (2026-08-31 13:00) gives the hour again with another value (line 2)"},
+        {"Date,Time,44132\n2026/8/31,13:00,30\x82\xa0\n", "not UTF-8"},
         {"Date,Time,44132\n2026/8/31,16:00,27.9\n2026/8/31,17:00,7.9\n", "line 3 (2026-08-31 17:00) is 7.9 after 27.9"},
     };
     for (const auto& [csv, what] : cases) {
@@ -154,7 +159,7 @@ TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) 
     EXPECT_EQ(alerts.targetDates[1], QDate(2026, 7, 21));
     EXPECT_TRUE(alerts.IsReal());
     // A quoted cell keeps its comma.
-    EXPECT_EQ(alerts.keyMessages, QStringList{QStringLiteral("外出はなるべく避け, 涼しい室内へ")});
+    EXPECT_EQ(alerts.keyMessages[0], QStringLiteral("外出はなるべく避け, 涼しい室内へ"));
     ASSERT_EQ(alerts.areas.size(), 3u);
     const TWbgtAlertArea* tokyo = alerts.AreaOf({44, 0}, QStringLiteral("f.csv"));
     ASSERT_NE(tokyo, nullptr);
@@ -183,7 +188,14 @@ TEST(WbgtAlertsFile, TheMinistrysRealIssueOf31August) {
     EXPECT_EQ(alerts.targetDates[1], QDate(2026, 9, 1));
     EXPECT_EQ(alerts.status, QStringLiteral("通常"));
     EXPECT_TRUE(alerts.IsReal());
-    EXPECT_EQ(alerts.keyMessages.size(), 2);
+    // Each kind of alert is spoken to in its own words, read by hand.
+    EXPECT_EQ(
+        alerts.AdviceFor(TWbgtAlertArea::SpecialIssued),
+        QStringLiteral("自分と自分の周りの人の命を守ってください\n熱中症特別警戒情報発表対象地域の皆様へ：○広域的に…"));
+    EXPECT_EQ(
+        alerts.AdviceFor(TWbgtAlertArea::Issued),
+        QStringLiteral("暑さから、自分の身を守りましょう\n熱中症警戒情報対象地域の皆様へ：○熱中症警戒アラートが…"));
+    EXPECT_EQ(alerts.AdviceFor(TWbgtAlertArea::SpecialJudged), QString());
     // Read by hand from the file: name, display number, sub, code, and the two flags.
     struct Line {
         const char* name;
@@ -242,11 +254,30 @@ TEST(WbgtAlertsFile, AFileOfAnotherShapeFailsNamingIt) {
         {"府県予報区\n東京都,44,0,130000,x,y,1\n", "area line 2 has 7 cells"},
         {"府県予報区\n東京都,44,0,130000,x,y,4,0\n", "\"4\" is no alert flag"},
         {"府県予報区\n東京都,Tokyo,,130000,x,y,1,0\n", "area line 2 has no display number"},
+        // An area name in Shift-JIS bytes (東京都) would show as 「���」.
+        {"府県予報区\n\x93\x8c\x8b\x9e\x93\x73,44,0,130000,x,y,1,0\n", "not UTF-8"},
+        // The file's name says 2026/07/20 05:00.
+        {"ReportDate,2099/07/20\n府県予報区\n", "ReportDate 2099-07-20 is not the issue of 2026-07-20"},
+        {"府県予報区\n" + QByteArray("東京都,44,0,130000,x,y,1,0\n").repeated(201), "more than 200 area lines"},
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv.toStdString());
         ExpectFailure([&] { ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)); }, what);
     }
+}
+
+// 3,100 lines of 300 characters once made a 930,051-character advice.
+TEST(WbgtAlertsFile, OnlyTheThreeKeyMessagesAreReadEachCut) {
+    QByteArray flood = kAlertIssue;
+    QByteArray extra;
+    for (int i = 0; i < 3100; ++i)
+        extra += "KeyMessage" + QByteArray::number(i + 4) + "," + QByteArray(300, 'x') + ",,,,,,,,,\n";
+    flood.replace("Status,", "KeyMessage2," + QByteArray(100000, 'y') + ",,,,,,,,,\n" + extra + "Status,");
+    const TWbgtAlerts alerts = ReadWbgtAlerts(flood, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    const QString advice = alerts.AdviceFor(TWbgtAlertArea::Issued);
+    EXPECT_FALSE(advice.contains(u'x'));
+    EXPECT_TRUE(advice.contains(QStringLiteral("熱中症の危険性が極めて高くなると予測されます。")));
+    EXPECT_LE(advice.size(), 2 * 301 + 1);
 }
 
 TEST(WbgtAlertsFile, TwoLinesClaimingOneAreaAreRefusedAndLongNamesCut) {

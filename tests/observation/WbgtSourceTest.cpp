@@ -427,6 +427,34 @@ TEST_F(WbgtSourceTest, AnIssueWithTwoLinesForTheAreaIsRefusedAndSaid) {
     EXPECT_TRUE(source.Result().errors[0].contains(QStringLiteral("are both area 72/0")));
 }
 
+// An issue cut off before the station's area, or without it, is no word on
+// the area: it is asked again, and a complete one later shows its alert.
+TEST_F(WbgtSourceTest, AnIssueWithoutTheAreaIsLoggedAndAskedAgain) {
+    // The test's ten minutes pass at once: the first answer is not taken again.
+    source.SharedIssueFreshMs = 0;
+    for (const int hour : {14, 17})
+        ServeIssue(Jst(2026, 7, 19, hour, 0), "香川県,72,0,370000,香川,37,0,0,,,\n");
+    ServeIssue(Jst(2026, 7, 20, 5, 0), "徳島県,71,0,360000,徳島,36,1,1,,,\n");
+    Read(Jst(2026, 7, 20, 5, 10));
+    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::None);
+    EXPECT_EQ(trace.lines.filter(QStringLiteral("alert_20260720_05.csv: no line for area 72/0")).size(), 1);
+    ServeIssue(Jst(2026, 7, 20, 5, 0), "香川県,72,0,370000,香川,37,1,1,,,\n");
+    const Files asked = Read(Jst(2026, 7, 20, 5, 25));
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "alert/dl/2026/alert_20260720_05.csv"), asked.end());
+    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
+}
+
+// A 9 says the issue is outside its hours for that day: it neither sets the
+// day's alert nor the time it was issued.
+TEST_F(WbgtSourceTest, AFlagOutsideTheIssuesHoursSaysNothingOfTheDay) {
+    ServeIssue(Jst(2026, 7, 19, 14, 0), "香川県,72,0,370000,香川,37,0,0,,,\n");
+    ServeIssue(Jst(2026, 7, 19, 17, 0), "香川県,72,0,370000,香川,37,0,1,,,\n");
+    ServeIssue(Jst(2026, 7, 20, 5, 0), "香川県,72,0,370000,香川,37,9,9,,,\n");
+    Read(Jst(2026, 7, 20, 6, 0));
+    EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
+    EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 7, 19, 17, 0));
+}
+
 TEST_F(WbgtSourceTest, OldOrFutureFilesAreNotShownAsCurrent) {
     const QDateTime shownAt = Jst(2026, 7, 20, 14, 50);
     // A forecast made hours before the time shown: kept out of the column and the day's highest.
@@ -487,7 +515,9 @@ TEST_F(WbgtSourceTest, TheRealIssueAlertsAStationItsListsDoNotName) {
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
     EXPECT_EQ(source.Result().areaName, QStringLiteral("東京都"));
     EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 8, 31, 5, 0));
-    EXPECT_EQ(source.Result().alertAdvice.count(u'\n'), 1);
+    // The words to the alert's areas, not those to the special alert's.
+    EXPECT_TRUE(source.Result().alertAdvice.contains(QStringLiteral("熱中症警戒情報対象地域の皆様へ")));
+    EXPECT_FALSE(source.Result().alertAdvice.contains(QStringLiteral("特別警戒")));
 }
 
 } // namespace

@@ -183,14 +183,18 @@ TEST_F(IniFileDataTest, ResetThenReadEqualsTheConstructor) {
     EXPECT_EQ(FieldsOf(data), constructed);
 }
 
-TEST_F(IniFileDataTest, AnUnreadableFileIsReportedAndTheFieldsStay) {
+TEST_F(IniFileDataTest, AnUnreadableFileIsReportedAndTheDefaultsAreUsed) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Sultrix.ini")));
     TIniFileData data;
-    // As Reset left them.
-    EXPECT_EQ(FieldsOf(data), (Fields{kToday, kYesterday, "", "", 0, 0, 0}));
+    // As with no file at all: 高松, not no station.
+    EXPECT_EQ(data.StationCode(), QStringLiteral("72086"));
+    EXPECT_FALSE(data.ReadFailure.isEmpty());
     ASSERT_EQ(trace.Errors().size(), 1);
     EXPECT_TRUE(trace.Errors()[0].startsWith(QStringLiteral("例外　　|TIniFileData.Read:")));
     EXPECT_EQ(trace.lines.last(), QStringLiteral("処理終了|TIniFileData.Read"));
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("Sultrix.ini")));
+    const TIniFileData none;
+    EXPECT_EQ(FieldsOf(data), FieldsOf(none));
 }
 
 // A confirmed choice is stored whole or not at all: a file-size limit that
@@ -439,7 +443,17 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
     WriteBytes(SettingsPath(), "[Watch]\nPoints=44132, 62078,abc,44132,1,11111,22222,33333,44444\n");
     TIniFileData watching;
     EXPECT_EQ(watching.WatchedStations, QStringList({"44132", "62078", "11111", "22222", "33333"}));
-    EXPECT_EQ(watching.ReadWarnings.size(), 4) << watching.ReadWarnings.join(u'\n').toStdString();
+    EXPECT_EQ(watching.ReadWarnings.size(), 3) << watching.ReadWarnings.join(u'\n').toStdString();
+    // However many are left out, each kind is said once; home takes no place.
+    QByteArray many = "[URL]\nURL=72086.html\n[Watch]\nPoints=44132,72086,62078,11111,22222,33333";
+    for (int i = 0; i < 10000; ++i)
+        many += "," + QByteArray::number(50000 + i);
+    WriteBytes(SettingsPath(), many + "\n");
+    TIniFileData crowded;
+    EXPECT_EQ(crowded.WatchedStations, QStringList({"44132", "72086", "62078", "11111", "22222", "33333"}));
+    ASSERT_EQ(crowded.ReadWarnings.size(), 1) << crowded.ReadWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(crowded.ReadWarnings[0].contains(QStringLiteral("(10000 in all) is more than 5 places")))
+        << crowded.ReadWarnings[0].toStdString();
 
     // A switch that is neither 1 nor 0 keeps its default and is said.
     WriteBytes(SettingsPath(), "[Window]\nCloseToTray=yes\n[Tray]\nShows=both\n");
