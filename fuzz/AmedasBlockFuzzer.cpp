@@ -20,12 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TDisComf* observation = day.Items(i);
         observation->GetTemperatureText();
         observation->GetHumidityText();
-        try {
-            observation->GetIndexText();
-            observation->GetFeeling();
-        } catch (const EMathError&) {
-            // An index beyond 64-bit tenths: reported by an exception.
-        }
+        observation->GetIndexText();
+        observation->GetFeeling();
     }
     return 0;
 }

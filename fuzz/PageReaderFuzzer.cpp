@@ -1,6 +1,5 @@
 // bytes → decode → SetLines → GetValue → every accessor of every observation.
 #include "observation/PageReader.h"
-#include "platform/Exception.h"
 #include "platform/TextLines.h"
 
 #include <cstddef>
@@ -12,17 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     comfs.GetValue();
     for (int i = 0; i < comfs.Count(); ++i) {
         const TDisComf* observation = comfs.Items(i);
-        observation->GetHourText();
         observation->GetTemperatureText();
         observation->GetHumidityText();
-        try {
-            observation->GetIndexText();
-            observation->GetColorText();
-            observation->GetFeeling();
-            observation->GetColor();
-        } catch (const EMathError&) {
-            // An index beyond 64-bit tenths is reported by an exception.
-        }
+        observation->GetIndexText();
+        observation->GetColorText();
+        observation->GetFeeling();
+        observation->GetColor();
     }
     return 0;
 }

@@ -159,20 +159,21 @@ int AlertFlag(const QString& name, const QString& text) {
 
 // The month's hours come in order, one line each: an hour given twice with
 // another value, anywhere in the file, or a value far off the hour before's,
-// makes the file suspect. linesOfHours: the line that gave each hour so far.
-void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, std::map<qint64, qsizetype>& linesOfHours,
+// makes the file suspect. given: each hour so far, with its line and value.
+struct GivenHour {
+    qsizetype line;
+    float wbgt;
+};
+void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, std::map<qint64, GivenHour>& given,
                          const TWbgtValue& value, const QString& name, qsizetype line) {
     const auto at = [&] {
         return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
     };
-    const auto [given, first] = linesOfHours.emplace(WbgtHourCount(value), line);
-    if (!first) {
-        const auto same = std::find_if(earlier.begin(), earlier.end(),
-                                       [&](const TWbgtValue& before) { return WbgtHourCount(before) == given->first; });
-        if (same != earlier.end() && same->wbgt != value.wbgt)
-            Fail(name,
-                 QStringLiteral("%1 gives the hour again with another value (line %2)").arg(at()).arg(given->second));
-    }
+    const auto found = given.emplace(WbgtHourCount(value), GivenHour{line, value.wbgt});
+    if (!found.second && found.first->second.wbgt != value.wbgt)
+        Fail(name, QStringLiteral("%1 gives the hour again with another value (line %2)")
+                       .arg(at())
+                       .arg(found.first->second.line));
     if (earlier.empty())
         return;
     const TWbgtValue& before = earlier.back();
@@ -284,7 +285,7 @@ TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
         Fail(name, QStringLiteral("the header is not \"Date,Time,point\""));
     TWbgtEstimates estimates;
     estimates.point = header[2];
-    std::map<qint64, qsizetype> linesOfHours;
+    std::map<qint64, GivenHour> given;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList cells = Cells(lines[i]);
         const std::optional<TWbgtValue> hour = cells.size() >= 2 ? EstimateHour(cells[0], cells[1]) : std::nullopt;
@@ -294,7 +295,7 @@ TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
             continue; // an hour still to come
         TWbgtValue value = *hour;
         value.wbgt = Wbgt(name, cells[2], 1);
-        CheckAgainstEarlier(estimates.values, linesOfHours, value, name, i + 1);
+        CheckAgainstEarlier(estimates.values, given, value, name, i + 1);
         estimates.values.push_back(value);
     }
     return estimates;

@@ -48,15 +48,41 @@ QString AutostartEntry(const QString& executable) {
                           "Exec=%1\n"
                           "Icon=io.github.sultrix.Sultrix\n"
                           "Terminal=false\n"
-                          "X-GNOME-Autostart-enabled=true\n")
+                          "X-GNOME-Autostart-enabled=true\n"
+                          "X-Sultrix-Autostart=true\n")
         .arg(ExecArgument(executable));
 }
 
-bool StartsAtLogin(const QString& executable) {
-    QFile file(AutostartFileName(executable));
+namespace {
+
+enum class Entry { None, Ours, Hidden, Users };
+
+// What stands at the entry's name: nothing, this program's entry for the
+// executable, that entry turned off by the desktop (Hidden=true, or GNOME's
+// switch), or a file that is not ours, which is never changed.
+Entry EntryAt(const QString& fileName, const QString& executable) {
+    QFile file(fileName);
+    if (!file.exists())
+        return Entry::None;
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
-        return false;
-    return QString::fromUtf8(file.readAll()).contains(QStringLiteral("\nExec=") + ExecArgument(executable) + u'\n');
+        return Entry::Users;
+    const QString text = u'\n' + QString::fromUtf8(file.readAll());
+    const bool runsThisCopy = text.contains(QStringLiteral("\nExec=") + ExecArgument(executable) + u'\n');
+    // Entries of earlier versions carry no mark; they run this copy and name it.
+    const bool ours = runsThisCopy && (text.contains(QStringLiteral("\nX-Sultrix-Autostart=true\n")) ||
+                                       text.contains(QStringLiteral("\nName=Sultrix\n")));
+    if (!ours)
+        return Entry::Users;
+    if (text.contains(QStringLiteral("\nHidden=true\n")) ||
+        text.contains(QStringLiteral("\nX-GNOME-Autostart-enabled=false\n")))
+        return Entry::Hidden;
+    return Entry::Ours;
+}
+
+} // namespace
+
+bool StartsAtLogin(const QString& executable) {
+    return EntryAt(AutostartFileName(executable), executable) == Entry::Ours;
 }
 
 void SetStartsAtLogin(const QString& executable, bool on) {
@@ -64,11 +90,17 @@ void SetStartsAtLogin(const QString& executable, bool on) {
     const auto failed = [&](const QString& why) {
         return EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(fileName, why));
     };
+    const Entry entry = EntryAt(fileName, executable);
     if (!on) {
-        if (QFile::exists(fileName) && !QFile::remove(fileName))
+        // One the desktop turned off is off already, and a file that is not
+        // ours is the user's to keep.
+        if (entry == Entry::Ours && !QFile::remove(fileName))
             throw EInOutError(QStringLiteral("Cannot remove the file %1").arg(fileName));
         return;
     }
+    if (entry == Entry::Users)
+        throw failed(
+            QStringLiteral("a file of that name that is not Sultrix's own entry is there, and is left as it is"));
     // A line break would end the Exec key early.
     if (executable.contains(u'\n') || executable.contains(u'\r'))
         throw failed(QStringLiteral("the program's path holds a line break"));

@@ -10,7 +10,9 @@
 QString AutostartFileName(const QString& executable);
 // The entry's text for the executable.
 QString AutostartEntry(const QString& executable);
-// The entry is there and runs the executable.
+// The entry is there, is this program's, runs the executable and is not
+// turned off by the desktop (Hidden=true).
 bool StartsAtLogin(const QString& executable);
-// Writes or removes the entry; raises EInOutError naming the file on failure.
+// Writes or removes the entry; raises EInOutError naming the file on failure,
+// and for a file of that name that is not this program's, which it leaves.
 void SetStartsAtLogin(const QString& executable, bool on);

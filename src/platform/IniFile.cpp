@@ -19,14 +19,14 @@
 
 namespace {
 
-// Reads and parses the whole file; a missing file is an empty one.
-void Load(const QString& fileName, CSimpleIniA& ini) {
+// Reads and parses the whole file, and gives its bytes; a missing file is an empty one.
+QByteArray Load(const QString& fileName, CSimpleIniA& ini) {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
     ini.SetSpaces(false);
     QFile file(fileName);
     if (!file.exists())
-        return;
+        return {};
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
         throw EInOutError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
     // A settings file is a few hundred bytes; a huge one would only cost time and memory.
@@ -43,6 +43,30 @@ void Load(const QString& fileName, CSimpleIniA& ini) {
         throw EInOutError(QStringLiteral("Cannot read the file %1: %2").arg(fileName, file.errorString()));
     if (ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
         throw EInOutError(QStringLiteral("Cannot parse the file %1").arg(fileName));
+    return bytes;
+}
+
+// The comment lines after the file's last key, which SimpleIni keeps only
+// above a key or section and so would drop; empty when there are none.
+std::string TrailingComment(const QByteArray& bytes) {
+    const QList<QByteArray> lines = bytes.split('\n');
+    qsizetype first = lines.size();
+    bool comment = false;
+    while (first > 0) {
+        const QByteArray line = lines[first - 1].trimmed();
+        if (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#'))
+            break;
+        comment = comment || !line.isEmpty();
+        --first;
+    }
+    // A file of comments alone keeps them as SimpleIni's file comment.
+    if (!comment || first == 0)
+        return {};
+    QByteArray tail;
+    for (qsizetype i = first; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            tail += lines[i].trimmed() + '\n';
+    return tail.toStdString();
 }
 
 } // namespace
@@ -93,13 +117,15 @@ void IniFile::WriteStrings(const QString& section, const QList<std::pair<QString
 
 void IniFile::WriteSections(const QList<Section>& sections) {
     CSimpleIniA ini;
-    Load(fileName_, ini);
+    const std::string trailing = TrailingComment(Load(fileName_, ini));
     for (const auto& [section, values] : sections)
         for (const auto& [key, value] : values)
             if (ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData()) < 0)
                 throw EInOutError(QStringLiteral("Cannot set %1 in the file %2").arg(key, fileName_));
     std::string text;
     ini.Save(text, false);
+    if (!trailing.empty())
+        text += "\n" + trailing;
 
     RemoveLeftTemporaries();
     // A temporary file of the program's own name beside the file, written in

@@ -45,6 +45,8 @@ TEST_F(AutostartTest, TheEntryRunsThisCopyAndIsRemovedAgain) {
         QStringLiteral("/home/u/.local/lib/sultrix/Sultrix"),
         QStringLiteral("/media/u/USB STICK/Sultrix/Sultrix"),
         QStringLiteral("/tmp/a \"quoted\" $HOME `x` back\\slash 100%/Sultrix"),
+        // A percent sign before a letter reads as a field code unless doubled.
+        QStringLiteral("/tmp/50%off/%f/Sultrix"),
     };
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     for (const QString& path : paths) {
@@ -74,6 +76,34 @@ TEST_F(AutostartTest, TheEntryRunsThisCopyAndIsRemovedAgain) {
     SetStartsAtLogin(paths[1], false); // already off: nothing to do
     if (validator.isEmpty())
         GTEST_SKIP() << "desktop-file-validate is not installed: the entries were not validated";
+}
+
+// An entry the user turned off, or a file of the same name that is not this
+// program's, is not shown as on, and neither is taken over or deleted.
+TEST_F(AutostartTest, AnEntryTurnedOffOrNotOursIsLeftToTheUser) {
+    const QString path = QStringLiteral("/opt/sultrix/Sultrix");
+    SetStartsAtLogin(path, true);
+    const QString file = AutostartFileName(path);
+    QFile entry(file);
+    ASSERT_TRUE(entry.open(QIODevice::Append));
+    entry.write("Hidden=true\n");
+    entry.close();
+    EXPECT_FALSE(StartsAtLogin(path));
+    SetStartsAtLogin(path, false);
+    EXPECT_TRUE(QFile::exists(file));
+    // Turned on again: ours to write.
+    SetStartsAtLogin(path, true);
+    EXPECT_TRUE(StartsAtLogin(path));
+
+    const QByteArray users = "[Desktop Entry]\nType=Application\nName=My clock\nExec=/usr/bin/xclock\n";
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    entry.write(users);
+    entry.close();
+    EXPECT_FALSE(StartsAtLogin(path));
+    SetStartsAtLogin(path, false);
+    EXPECT_THROW(SetStartsAtLogin(path, true), EInOutError);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), users);
 }
 
 TEST_F(AutostartTest, AnEntryThatCannotBeWrittenRaisesNamingIt) {

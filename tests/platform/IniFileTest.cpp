@@ -99,6 +99,19 @@ TEST_F(IniFileTest, WritesKeepOtherSectionsKeysOrderAndComments) {
     EXPECT_EQ(QByteArray(both).replace("PlaceShowCmd=3", "PlaceShowCmd=1").first(text.size()), text);
 }
 
+// A comment after the last key belongs to no key, and is kept all the same.
+TEST_F(IniFileTest, ACommentAtTheEndOfTheFileIsKeptOnce) {
+    WriteBytes(path, "[URL]\nURL=old.html\n\n; my note\n# and another\n");
+    IniFile ini(path);
+    ini.WriteString("URL", "URL", "new.html");
+    ini.WriteSections({{"Window", {{"CloseToTray", "0"}}}});
+    const QByteArray text = ReadBytes(path);
+    EXPECT_TRUE(text.contains("URL=new.html")) << text.constData();
+    EXPECT_TRUE(text.contains("CloseToTray=0")) << text.constData();
+    EXPECT_EQ(text.count("; my note"), 1) << text.constData();
+    EXPECT_TRUE(text.endsWith("; my note\n# and another\n")) << text.constData();
+}
+
 TEST_F(IniFileTest, AFailedWriteRaisesNamingTheFileAndLeavesItWhole) {
     WriteBytes(path, "[URL]\nURL=old.html\n");
     const QString blocked = dir.filePath(QStringLiteral("dir.ini"));
