@@ -136,11 +136,14 @@ void TWbgtSource::LookUpArea() {
     areaLookedUp_ = true;
     const QString text = AlertAreaOf ? AlertAreaOf(station_) : QString();
     areaKey_ = TWbgtAreaKey::FromText(text);
-    if (!areaKey_.Valid())
-        WriteErrorLog(GetEIP(),
-                      QStringLiteral("TWbgtSource.Read:the catalogue gives station %1 no alert area (\"%2\"); "
-                                     "its heat-stroke alerts are not read")
-                          .arg(station_, text.left(40)));
+    areaProblem_.clear();
+    if (!areaKey_.Valid()) {
+        // Said where the heat-stress line's failures are: no alert is not the same as no word of one.
+        areaProblem_ = QStringLiteral("the catalogue gives station %1 no alert area (\"%2\"); "
+                                      "its heat-stroke alerts are not read")
+                           .arg(station_, text.left(40));
+        WriteErrorLog(GetEIP(), QStringLiteral("TWbgtSource.Read:") + areaProblem_);
+    }
 }
 
 // The files of a day shown, worked out again only when the day or the issues
@@ -172,6 +175,7 @@ void TWbgtSource::Forget() {
     estimateDays_.clear();
     areaLookedUp_ = false;
     areaKey_ = {};
+    areaProblem_.clear();
     areaName_.clear();
     alertDays_.clear();
     alertMessage_.clear();
@@ -379,6 +383,8 @@ void TWbgtSource::Build() {
     result.day = day;
     for (const auto& failure : failures_)
         result.errors.append(failure.second);
+    if (!areaProblem_.isEmpty())
+        result.errors.append(areaProblem_);
     if (!InSeason(day)) {
         result.state = TWbgtReadings::State::OutOfSeason;
         result.note = QStringLiteral("暑さ指数は4月下旬から10月下旬まで提供されます");

@@ -142,6 +142,8 @@ private:
     std::map<QDate, std::array<std::optional<float>, 24>> estimateDays_;
     // The station's alert area, from the catalogue once a station.
     bool areaLookedUp_ = false;
+    // Why the station's alerts are not read, when the catalogue gives no area.
+    QString areaProblem_;
     TWbgtAreaKey areaKey_;
     QString areaName_;
     struct AlertDay {

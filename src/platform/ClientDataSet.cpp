@@ -46,6 +46,12 @@ void ClientDataSet::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw LoadError(fileName, QStringLiteral("cannot open the file (%1)").arg(file.errorString()));
+    // The catalogue is read on the window's thread: a file far larger than
+    // any catalogue would hold it for seconds.
+    if (file.size() > MaxFileBytes)
+        throw LoadError(fileName, QStringLiteral("the file has %1 bytes, more than the %2 a catalogue can have")
+                                      .arg(file.size())
+                                      .arg(MaxFileBytes));
     LoadFromDevice(file, fileName);
 }
 

@@ -32,6 +32,8 @@ public:
 
     // Replaces the rows with the file's and opens the table. Raises
     // EDatabaseError naming the file and the fault; the table is then closed.
+    // A file over MaxFileBytes (some twenty times the point table) is refused.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
     void LoadFromFile(const QString& fileName);
     // The same from an open device; name stands for the file in messages.
     void LoadFromDevice(QIODevice& device, const QString& name);

@@ -174,6 +174,9 @@ TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
     ClientDataSet& areas = catalogue.CDSArea;
     ClientDataSet& prefs = catalogue.CDSPref;
     ClientDataSet& points = catalogue.CDSPoint;
+    // A table that did not load finds no station; its failure was said when it was read.
+    if (!areas.Active() || !prefs.Active() || !points.Active())
+        return search;
     for (areas.First(); !areas.Eof(); areas.Next())
         for (prefs.First(); !prefs.Eof(); prefs.Next())
             for (points.First(); !points.Eof(); points.Next()) {

@@ -777,6 +777,9 @@ TEST_F(MainWindowTest, AnUnreadableSettingsFileIsReportedInTheLog) {
         EXPECT_FALSE(Label("StatusSettings")->isHidden());
         EXPECT_EQ(Label("StatusSettings")->text(), QStringLiteral("設定ファイルを読めません"));
         EXPECT_TRUE(Label("StatusSettings")->toolTip().contains(c.reason));
+        // The defaults, as with no file: a place to show, not none.
+        EXPECT_EQ(program->IniFileData()->PointName, QStringLiteral("高松"));
+        EXPECT_EQ(program->IniFileData()->StationCode(), QStringLiteral("72086"));
         program.reset();
         form = nullptr;
     }
@@ -898,6 +901,23 @@ protected:
 
     AmedasService service;
 };
+
+// Without the point table and with places watched: no box, the days shown,
+// the catalogue's failure said once in the window, and the alerts that cannot
+// be read said in the heat-stress line.
+TEST_F(AmedasWindowTest, AMissingPointTableIsSaidOnceInTheWindowAndBlocksNothing) {
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("tblPointMst.xml"))));
+    IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "44132,62078");
+    ShowWindow();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
+    EXPECT_EQ(Label("StatusSettings")->text(), QStringLiteral("地点の一覧を一部読めません"));
+    EXPECT_TRUE(Label("StatusSettings")->toolTip().contains(QStringLiteral("tblPointMst.xml")));
+    EXPECT_TRUE(Label("StatusWbgt")->toolTip().contains(QStringLiteral("alerts are not read")))
+        << Label("StatusWbgt")->toolTip().toStdString();
+    EXPECT_EQ(LogMessages().filter(QStringLiteral("tblPointMst.xml: cannot open")).size(), 1);
+    EXPECT_TRUE(LogMessages().filter(QStringLiteral("閉じているデータセット")).isEmpty());
+}
 
 TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime) {
     ShowWindow();

@@ -455,6 +455,17 @@ TEST_F(WbgtSourceTest, AFlagOutsideTheIssuesHoursSaysNothingOfTheDay) {
     EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 7, 19, 17, 0));
 }
 
+// A catalogue that gives the station no area (missing, or a broken AlertArea)
+// asks for no issue, and says that its alerts are not read.
+TEST_F(WbgtSourceTest, WithoutAnAlertAreaNoIssueIsAskedAndThatIsSaid) {
+    source.AlertAreaOf = [](const QString&) { return QStringLiteral("72"); };
+    const Files asked = Read(Jst(2026, 7, 20, 14, 50));
+    EXPECT_EQ(asked, Sorted({kJuly, kForecast}));
+    ASSERT_EQ(source.Result().errors.size(), 1);
+    EXPECT_TRUE(source.Result().errors[0].contains(QStringLiteral("no alert area (\"72\")")));
+    EXPECT_EQ(trace.Errors().size(), 1);
+}
+
 TEST_F(WbgtSourceTest, OldOrFutureFilesAreNotShownAsCurrent) {
     const QDateTime shownAt = Jst(2026, 7, 20, 14, 50);
     // A forecast made hours before the time shown: kept out of the column and the day's highest.

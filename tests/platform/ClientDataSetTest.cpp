@@ -165,6 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
                           "document type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A 100 MB catalogue once held the window's thread for a minute.
+TEST_F(ClientDataSetFileTest, AFileFarLargerThanACatalogueIsRefusedUnread) {
+    const QString row = QStringLiteral("<ROW AreaNo=\"1\" AreaName=\"%1\"/>").arg(QString(100, u'x'));
+    const qsizetype rows = ClientDataSet::MaxFileBytes / row.size() + 1;
+    const QString path = Write("tblAreaMst.xml", Packet(kAreaFields, row.repeated(rows)));
+    try {
+        tables.area.LoadFromFile(path);
+        FAIL() << "no failure";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("more than the 4194304 a catalogue can have")))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(tables.area.Active());
+}
+
 TEST(ClientDataSetClosed, EveryUseOfAClosedTableRaises) {
     Catalogue tables;
     const std::function<void()> uses[] = {
