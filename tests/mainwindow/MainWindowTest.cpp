@@ -919,6 +919,21 @@ TEST_F(AmedasWindowTest, AMissingPointTableIsSaidOnceInTheWindowAndBlocksNothing
     EXPECT_TRUE(LogMessages().filter(QStringLiteral("閉じているデータセット")).isEmpty());
 }
 
+// 暑さ指数を表示する unticked: on a hot day with an alert out, the ministry is
+// asked nothing, and no column, banner or notification of it shows.
+TEST_F(AmedasWindowTest, WithTheHeatStressIndexOffTheMinistryIsAskedNothingAndNothingOfItShows) {
+    IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("WBGT", "Enabled", "0");
+    ShowWindow();
+    Tick();
+    EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
+    EXPECT_TRUE(service.WbgtRequests().empty());
+    EXPECT_EQ(Grid().ColWidths(colWbgt), 0);
+    EXPECT_TRUE(GridRow(14)[colWbgt].isEmpty());
+    EXPECT_TRUE(Label("StatusDanger")->isHidden());
+    EXPECT_TRUE(LogMessages().filter(QStringLiteral("TTrayIcon: 通知")).isEmpty())
+        << LogMessages().join(u'\n').toStdString();
+}
+
 TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime) {
     ShowWindow();
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
@@ -1559,6 +1574,32 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
     EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("62078"));
     ASSERT_EQ(program->Watch()->Count(), 1);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+
+    // Five places at most: a sixth is not taken, so none is dropped unseen at the next start.
+    RunSettingsWindow([](TDlgSettings& d) {
+        for (const char* reading : {"とうきょう", "なは", "さっぽろ", "せんだい", "ふくおか"}) {
+            d.WatchSearch->setText(QString::fromUtf8(reading));
+            QTest::keyClick(d.WatchSearch, Qt::Key_Return);
+        }
+        EXPECT_EQ(d.WatchList->count(), TIniFileData::MaxWatched);
+    });
+    EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", "").split(u',').size(),
+              TIniFileData::MaxWatched);
+}
+
+// A level written by hand opens as it is and survives OK for another change:
+// heat-stress notifications are never stopped without a word.
+TEST_F(MainWindowTest, AHandWrittenHeatStressLevelSurvivesTheSettingsWindow) {
+    IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("WBGT", "Alert", "27");
+    ShowWindow();
+    RunSettingsWindow([](TDlgSettings& d) {
+        EXPECT_EQ(d.WbgtAlertBox->currentData().toFloat(), 27.0f);
+        EXPECT_EQ(d.WbgtAlertBox->currentText(), QStringLiteral("27以上から"));
+        d.CloseToTrayCheck->setChecked(!d.CloseToTrayCheck->isChecked());
+    });
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).ReadString("WBGT", "Alert", ""),
+              QStringLiteral("27"));
+    EXPECT_EQ(program->IniFileData()->WbgtAlert, 27.0f);
 }
 
 // On a screen too low for every choice, the settings window fits it: the

@@ -228,8 +228,10 @@ TEST(TrayModel, AtMidnightTheTrayShowsYesterdays24OClock) {
     TDayHours today, yesterday;
     for (int hour = 1; hour <= 24; ++hour) {
         today.AddReading(hour, std::nullopt, std::nullopt);
-        yesterday.AddReading(hour, 28.0f, 70.0f);
+        // Each hour its own index: 23時 is not taken for 24時.
+        yesterday.AddReading(hour, 20.0f + float(hour) * 0.5f, 70.0f);
     }
+    ASSERT_NE(yesterday.Items(22)->GetIndexText(), yesterday.Items(23)->GetIndexText());
     TTrayModel tray;
     tray.Refreshed(QStringLiteral("高松"), today, &yesterday, QStringLiteral("00:30"));
     ASSERT_TRUE(tray.Index());
@@ -302,6 +304,16 @@ TEST(WatchModel, PlacesRisingTogetherBringOneNotificationNamingEach) {
     const QList<TNotification> alone = watch.Refreshed(places, now.addSecs(3720));
     ASSERT_EQ(alone.size(), 1);
     EXPECT_EQ(alone[0].title, QStringLiteral("熱中症警戒アラート 東京都（八王子）"));
+}
+
+// One critical place makes the whole notification critical, wherever it
+// stands in the list; none, none.
+TEST(WatchModel, AMergedNotificationIsCriticalWhenAnyPlaceIs) {
+    const TNotification alert{QStringLiteral("熱中症警戒アラート 東京都"), QStringLiteral("本日"), true};
+    const TNotification index{QStringLiteral("不快指数（大阪）"), QStringLiteral("81.5"), false};
+    EXPECT_TRUE(TWatchModel::Merged({{QStringLiteral("東京"), alert}, {QStringLiteral("大阪"), index}}).critical);
+    EXPECT_TRUE(TWatchModel::Merged({{QStringLiteral("大阪"), index}, {QStringLiteral("東京"), alert}}).critical);
+    EXPECT_FALSE(TWatchModel::Merged({{QStringLiteral("大阪"), index}, {QStringLiteral("堺"), index}}).critical);
 }
 
 // The tray lists every place; the most dangerous one from 警戒 up takes the

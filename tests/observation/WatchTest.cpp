@@ -93,6 +93,20 @@ TEST_F(WatchTest, AFailingPlaceHoldsBackNoneOfTheOthers) {
     EXPECT_EQ(asked.count("44132"), 0u);
 }
 
+// Yesterday failing with a server error, not a missing file, takes nothing of
+// today from a place: its values and its area's alert stay.
+TEST_F(WatchTest, AFailedYesterdayKeepsAPlacesTodayAndAlerts) {
+    service.Replace("point/62078/20260719_06.json", 503, "");
+    ASSERT_TRUE(Refresh(Jst(2026, 7, 20, 14, 50), service.WbgtBase()));
+    const TWatchedPlace& osaka = watch.Place(1);
+    EXPECT_TRUE(osaka.error.isEmpty()) << osaka.error.toStdString();
+    ASSERT_TRUE(osaka.today);
+    EXPECT_TRUE(osaka.today->Items(13)->Valid());
+    EXPECT_EQ(osaka.wbgt.state, TWbgtReadings::State::Read);
+    EXPECT_EQ(osaka.wbgt.areaName, watch.Place(0).wbgt.areaName);
+    EXPECT_FALSE(osaka.wbgt.areaName.isEmpty());
+}
+
 // In season each place's heat-stress files are read after its days; a place
 // no longer watched is dropped, one still watched keeps what it holds.
 TEST_F(WatchTest, ReadsEachPlacesHeatStressIndexAndKeepsPlacesStillWatched) {

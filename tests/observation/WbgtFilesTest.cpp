@@ -107,10 +107,12 @@ TEST(WbgtEstimatesFile, ASameValueGivenTwiceAndAStepAcrossAnEmptyHourAreRead) {
                            "2026/8/31,14:00,30.1\n"
                            "2026/8/31,14:00,30.1\n"
                            "2026/8/31,15:00,\n"
-                           "2026/8/31,16:00,12.0\n";
+                           "2026/8/31,16:00,12.0\n"
+                           // Just under the step no hour takes: believed.
+                           "2026/8/31,17:00,26.9\n";
     const QDate day(2026, 8, 31);
     ExpectHours(ReadWbgtEstimates(csv, QStringLiteral("f.csv")).values,
-                {{day, 14, 30.1f}, {day, 14, 30.1f}, {day, 16, 12.0f}});
+                {{day, 14, 30.1f}, {day, 14, 30.1f}, {day, 16, 12.0f}, {day, 17, 26.9f}});
 }
 
 TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
@@ -131,6 +133,9 @@ TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
          "line 4 (2026-08-31 13:00) gives the hour again with another value (line 2)"},
         {"Date,Time,44132\n2026/8/31,13:00,30\x82\xa0\n", "not UTF-8"},
         {"Date,Time,44132\n2026/8/31,16:00,27.9\n2026/8/31,17:00,7.9\n", "line 3 (2026-08-31 17:00) is 7.9 after 27.9"},
+        // Exactly the step no hour takes, up or down.
+        {"Date,Time,44132\n2026/8/31,16:00,12.0\n2026/8/31,17:00,27.0\n", "line 3 (2026-08-31 17:00) is 27 after 12"},
+        {"Date,Time,44132\n2026/8/31,16:00,27.0\n2026/8/31,17:00,12.0\n", "line 3 (2026-08-31 17:00) is 12 after 27"},
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv);
@@ -278,6 +283,17 @@ TEST(WbgtAlertsFile, OnlyTheThreeKeyMessagesAreReadEachCut) {
     EXPECT_FALSE(advice.contains(u'x'));
     EXPECT_TRUE(advice.contains(QStringLiteral("熱中症の危険性が極めて高くなると予測されます。")));
     EXPECT_LE(advice.size(), 2 * 301 + 1);
+}
+
+// The ministry's messages run to a few hundred characters: 300 are kept whole.
+TEST(WbgtAlertsFile, AMessageIsKeptWholeUpTo300Characters) {
+    const QString whole(300, u'暑');
+    QByteArray csv = kAlertIssue;
+    csv.replace("KeyMessage1,", "KeyMessage2," + whole.toUtf8() + ",,,,,,,,,\nKeyMessage3," + whole.toUtf8() +
+                                    "!,,,,,,,,,\nKeyMessage1,");
+    const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    EXPECT_EQ(alerts.keyMessages[1], whole);
+    EXPECT_EQ(alerts.keyMessages[2], whole + QStringLiteral("…"));
 }
 
 TEST(WbgtAlertsFile, TwoLinesClaimingOneAreaAreRefusedAndLongNamesCut) {

@@ -64,6 +64,9 @@ TEST_F(IniFileDataTest, TheAlertBandComesFromItsOwnSection) {
         {"", 6, ""},
         {"[Alert]\nBand=5\n", 5, ""},
         {"[Alert]\nBand=0\n", 0, ""},
+        // The top band, 85 and above, is a band like any other.
+        {"[Alert]\nBand=7\n", 7, ""},
+        {"[Alert]\nBand=8\n", 6, "[Alert] Band=8 is no band 0 to 7: 6 is used"},
         {"[Alert]\nBand=hot\n", 6, "[Alert] Band=hot is no band 0 to 7: 6 is used"},
         {"[Alert]\nBand=9\n", 6, "[Alert] Band=9 is no band 0 to 7: 6 is used"},
         {"[Alert]\nBand=-1\n", 0, "[Alert] Band=-1 is below 0: the alert is off"},
