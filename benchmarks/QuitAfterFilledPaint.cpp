@@ -47,7 +47,9 @@ protected:
             if (form && watched == form->StringGrid1->viewport() && IsFilled(*form->StringGrid1)) {
                 said_ = true;
                 SayFilledPaintTime();
-                QTimer::singleShot(0, qApp, &QApplication::quit);
+                // exit, not quit: quit closes the windows first, and with a
+                // tray the main window's close only hides it there.
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             }
         }
         return QObject::eventFilter(watched, event);

@@ -34,7 +34,7 @@ QByteArray Load(const QString& fileName, CSimpleIniA& ini) {
         throw EInOutError(QStringLiteral("The file %1 is larger than %2 bytes and is not read")
                               .arg(fileName)
                               .arg(IniFile::MaxFileBytes));
-    const QByteArray bytes = file.read(IniFile::MaxFileBytes + 1);
+    QByteArray bytes = file.read(IniFile::MaxFileBytes + 1);
     if (bytes.size() > IniFile::MaxFileBytes)
         throw EInOutError(QStringLiteral("The file %1 is larger than %2 bytes and is not read")
                               .arg(fileName)
