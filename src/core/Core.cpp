@@ -62,8 +62,11 @@ TCore::TCore() {
 
 TCore::~TCore() = default;
 
-// The catalogue's AlertArea column, from the catalogue in memory.
+// The catalogue's AlertArea column: home's as stored beside the point, so
+// that a start reads no catalogue for it; any other's from the catalogue in memory.
 QString TCore::AlertAreaOf(const QString& station) {
+    if (station == HomeStation() && TWbgtAreaKey::FromText(settings_->PointAlertArea).Valid())
+        return settings_->PointAlertArea;
     return PointSearch().ByStation(station).AlertArea;
 }
 

@@ -5,9 +5,11 @@
 #include "platform/TextLines.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -33,18 +35,22 @@ constexpr qsizetype kMaxAreaLines = 200;
 QStringList Lines(const QByteArray& csv, const QString& name) {
     if (!csv.isEmpty() && !csv.endsWith('\n') && !csv.endsWith('\r'))
         Fail(name, QStringLiteral("the file ends in the middle of a line"));
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(csv);
     // Bytes of another encoding would be shown as 「���」.
-    if (!IsUtf8(csv))
+    if (utf8.hasError())
         Fail(name, QStringLiteral("the file is not UTF-8 text"));
-    QStringList lines = DecodeUtf8Lines(csv);
+    QStringList lines = SplitLines(text);
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);
     lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
     return lines;
 }
 
-// A line's cells, trimmed; a cell in double quotes may hold commas and "" for a quote.
-QStringList Cells(const QString& line) {
+// A line's cells, trimmed; a cell in double quotes may hold commas and "" for
+// a quote. Only the first maxCells are made: an area line's long lists of
+// stations are not needed.
+QStringList Cells(const QString& line, qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
     QStringList cells;
     QString cell;
     bool quoted = false;
@@ -65,6 +71,8 @@ QStringList Cells(const QString& line) {
             quoted = wasQuoted = true;
         } else if (c == u',') {
             cells.append(wasQuoted ? cell : cell.trimmed());
+            if (cells.size() == maxCells)
+                return cells;
             cell.clear();
             wasQuoted = false;
         } else {
@@ -350,7 +358,7 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
     qsizetype line = 0;
     // The meta lines, up to the header of the areas.
     for (; line < lines.size(); ++line) {
-        const QStringList cells = Cells(lines[line]);
+        const QStringList cells = Cells(lines[line], 2);
         if (cells[0] == QStringLiteral("府県予報区"))
             break;
         const QString& key = cells[0];
@@ -394,7 +402,7 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
     for (++line; line < lines.size(); ++line) {
         if (line - header > kMaxAreaLines)
             Fail(name, QStringLiteral("more than %1 area lines").arg(kMaxAreaLines));
-        const QStringList cells = Cells(lines[line]);
+        const QStringList cells = Cells(lines[line], 8);
         if (cells.size() < 8)
             Fail(name, QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
         TWbgtAlertArea area;

@@ -4,8 +4,10 @@
 
 QStringList DecodeUtf8Lines(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(bytes);
+    return SplitLines(decoder.decode(bytes));
+}
 
+QStringList SplitLines(const QString& text) {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
@@ -21,10 +23,4 @@ QStringList DecodeUtf8Lines(const QByteArray& bytes) {
     if (start < size)
         lines.append(text.sliced(start));
     return lines;
-}
-
-bool IsUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8);
-    [[maybe_unused]] const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
 }

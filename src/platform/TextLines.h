@@ -8,5 +8,5 @@
 // a lone LF. A final line break does not add an empty last line.
 QStringList DecodeUtf8Lines(const QByteArray& bytes);
 
-// Whether the bytes are UTF-8 text throughout (a byte-order mark allowed).
-bool IsUtf8(const QByteArray& bytes);
+// The same split of text already decoded.
+QStringList SplitLines(const QString& text);

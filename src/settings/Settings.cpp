@@ -138,6 +138,7 @@ void TIniFileData::UseDefaults() {
     Reset();
     PointURL = DefaultPointURL.toString();
     PointName = DefaultPointName.toString();
+    PointAlertArea = DefaultPointAlertArea.toString();
     AreaNo = kDefaultAreaNo;
     PrefNo = kDefaultPrefNo;
     PointNo = kDefaultPointNo;
@@ -148,6 +149,7 @@ void TIniFileData::Reset() {
     YesterdayPrefix = DefaultYesterdayPrefix.toString();
     PointURL.clear();
     PointName.clear();
+    PointAlertArea.clear();
     AreaNo = 0;
     PrefNo = 0;
     PointNo = 0;
@@ -192,6 +194,8 @@ void TIniFileData::Read() {
         YesterdayPrefix = ini.ReadString(kSection, QStringLiteral("Yesterday"), DefaultYesterdayPrefix.toString());
         PointURL = ini.ReadString(kSection, QStringLiteral("URL"), DefaultPointURL.toString());
         PointName = ini.ReadString(kSection, QStringLiteral("PointName"), DefaultPointName.toString());
+        PointAlertArea = ini.ReadString(kSection, QStringLiteral("AlertArea"),
+                                        PointURL == DefaultPointURL ? DefaultPointAlertArea.toString() : QString());
         AreaNo = ini.ReadInteger(kSection, QStringLiteral("AreaNo"), kDefaultAreaNo);
         PrefNo = ini.ReadInteger(kSection, QStringLiteral("PrefNo"), kDefaultPrefNo);
         PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), kDefaultPointNo);
@@ -246,6 +250,7 @@ void TIniFileData::Write() {
                                                    {QStringLiteral("PrefNo"), QString::number(PrefNo)},
                                                    {QStringLiteral("PointNo"), QString::number(PointNo)},
                                                    {QStringLiteral("PointName"), PointName},
+                                                   {QStringLiteral("AlertArea"), PointAlertArea},
                                                    {QStringLiteral("Today"), TodayPrefix},
                                                    {QStringLiteral("Yesterday"), YesterdayPrefix}}}});
 }

@@ -24,6 +24,8 @@ public:
     // Stored with "&amp;" exactly as written; nothing decodes it.
     static constexpr QStringView DefaultPointURL = u"72086.html?groupCode=54&amp;areaCode=000";
     static constexpr QStringView DefaultPointName = u"高松";
+    // 香川県, the default point's heat-stroke alert area.
+    static constexpr QStringView DefaultPointAlertArea = u"72/0";
     static constexpr QStringView DefaultAmedasBase = u"https://www.jma.go.jp/bosai/amedas/";
     // 6, 「暑くて汗が出る」.
     static constexpr int DefaultAlertBand = 6;
@@ -38,6 +40,10 @@ public:
     QString YesterdayPrefix;
     QString PointURL;
     QString PointName;
+    // The point's heat-stroke alert area as the catalogue gives it ("72/0"),
+    // stored beside it so that a start needs no catalogue for it; empty in
+    // files of earlier versions.
+    QString PointAlertArea;
     int AreaNo = 0;
     int PrefNo = 0;
     int PointNo = 0;

@@ -298,6 +298,7 @@ void TDlgSelectPoint::ApplyPoint() {
         settings.PointName = search_->ShownName(point.FieldAsString(QStringLiteral("PointName")),
                                                 Table(&TDM1::CDSPref).FieldAsString(QStringLiteral("PrefName")));
         settings.PointURL = point.FieldAsString(QStringLiteral("PointURL"));
+        settings.PointAlertArea = point.FieldAsString(QStringLiteral("AlertArea"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/IniFile.h"
+#include "platform/ScopeGuard.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
@@ -49,6 +50,33 @@ protected:
     // Every window the core asked to paint: the header and the heat danger.
     QList<std::pair<QString, QString>> painted;
 };
+
+// Home's alert area is stored beside the point: a start with nothing watched
+// shows its alert without reading the catalogue, and one stored wrong is not
+// trusted over it.
+TEST(CoreHome, HomesAlertAreaComesFromTheSettingsWithoutTheCatalogue) {
+    TClock::SetForTesting([] { return Jst(2026, 7, 20, 14, 55); });
+    const ScopeGuard restore([] { TClock::SetForTesting(nullptr); });
+    TemporaryProgramFolder folder;
+    for (const QString& table :
+         {QStringLiteral("tblAreaMst.xml"), QStringLiteral("tblPrefMst.xml"), QStringLiteral("tblPointMst.xml")})
+        QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table));
+    AmedasService service;
+    for (const char* stored : {"72/0", "none"}) {
+        SCOPED_TRACE(stored);
+        IniFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
+        settings.WriteString("URL", "Source", "amedas");
+        settings.WriteString("URL", "AmedasBase", service.Base());
+        settings.WriteString("URL", "AlertArea", stored);
+        settings.WriteString("WBGT", "Base", service.WbgtBase());
+        TCore core;
+        core.Start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !core.RefreshRunning(); }, 10'000));
+        EXPECT_TRUE(core.WindowModel().Danger().text.contains(QStringLiteral("香川県")))
+            << core.WindowModel().Danger().text.toStdString();
+        EXPECT_EQ(core.LoadedCatalogue() != nullptr, std::string(stored) == "none");
+    }
+}
 
 TEST_F(CoreTest, SwitchingPlacesUnderASlowMinistryNeverShowsOnePlacesDangerUnderAnothersName) {
     core->Start();

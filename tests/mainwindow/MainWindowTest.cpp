@@ -902,9 +902,8 @@ protected:
     AmedasService service;
 };
 
-// Without the point table and with places watched: no box, the days shown,
-// the catalogue's failure said once in the window, and the alerts that cannot
-// be read said in the heat-stress line.
+// Without the point table and with places watched: no box, the days and
+// home's alert shown, the catalogue's failure said once in the window.
 TEST_F(AmedasWindowTest, AMissingPointTableIsSaidOnceInTheWindowAndBlocksNothing) {
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("tblPointMst.xml"))));
     IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "44132,62078");
@@ -913,8 +912,9 @@ TEST_F(AmedasWindowTest, AMissingPointTableIsSaidOnceInTheWindowAndBlocksNothing
     EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
     EXPECT_EQ(Label("StatusSettings")->text(), QStringLiteral("地点の一覧を一部読めません"));
     EXPECT_TRUE(Label("StatusSettings")->toolTip().contains(QStringLiteral("tblPointMst.xml")));
-    EXPECT_TRUE(Label("StatusWbgt")->toolTip().contains(QStringLiteral("alerts are not read")))
-        << Label("StatusWbgt")->toolTip().toStdString();
+    // Home's alert area is stored beside the point: its alert needs no catalogue.
+    EXPECT_TRUE(Label("StatusDanger")->text().contains(QStringLiteral("熱中症警戒アラート")))
+        << Label("StatusDanger")->text().toStdString();
     EXPECT_EQ(LogMessages().filter(QStringLiteral("tblPointMst.xml: cannot open")).size(), 1);
     EXPECT_TRUE(LogMessages().filter(QStringLiteral("閉じているデータセット")).isEmpty());
 }

@@ -122,12 +122,12 @@ TEST_F(IniFileDataTest, TheSettingsFileIsTheExecutablesNameWithIni) {
     }
 }
 
-TEST_F(IniFileDataTest, WriteStoresExactlyTheSevenKeysInOrder) {
+TEST_F(IniFileDataTest, WriteStoresExactlyThePointsKeysInOrder) {
     TIniFileData data;
     data.Write();
     EXPECT_EQ(ReadBytes(SettingsPath()),
               (QStringLiteral("[URL]\nURL=72086.html?groupCode=54&amp;areaCode=000\nAreaNo=9\nPrefNo=1\n"
-                              "PointNo=1\nPointName=高松\nToday=") +
+                              "PointNo=1\nPointName=高松\nAlertArea=72/0\nToday=") +
                TIniFileData::DefaultTodayPrefix.toString() + QStringLiteral("\nYesterday=") +
                TIniFileData::DefaultYesterdayPrefix.toString() + u'\n')
                   .toUtf8());
