@@ -1,11 +1,11 @@
 #include "QuitAfterFilledPaint.h"
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Program.h"
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
 
@@ -47,9 +47,11 @@ protected:
             if (form && watched == form->StringGrid1->viewport() && IsFilled(*form->StringGrid1)) {
                 said_ = true;
                 SayFilledPaintTime();
+                // The loop ends once this paint is done and flushed, before
+                // any later event: the figures end at the first filled paint.
                 // exit, not quit: quit closes the windows first, and with a
                 // tray the main window's close only hides it there.
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QCoreApplication::exit(0);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -65,6 +67,12 @@ private:
 };
 
 void InstallFromEnvironment() {
+    // Under callgrind the services answer in what is, for the slowed program,
+    // a blink: its wait for them is stretched to match.
+    if (const int slowdown = qEnvironmentVariableIntValue("SULTRIX_SLOWDOWN"); slowdown > 1) {
+        TProgram::FirstShowMs *= slowdown;
+        TProgram::FirstShowAfterDaysMs *= slowdown;
+    }
     const QByteArray wanted = qgetenv("SULTRIX_QUIT_AFTER_FILLED_PAINT");
     if (!wanted.isEmpty())
         InstallQuitAfterFilledPaint(wanted == "wbgt" ? FilledPaint::TodaysHoursAndWbgt : FilledPaint::TodaysHours);

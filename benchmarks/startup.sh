@@ -107,7 +107,7 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
   }
   callgrind_sultrix() { # folder what
     rm -rf "$work/$1/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$1/Sultrix.ini"
-    SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 instructions "sultrix-$1" "$work/$1/Sultrix"
+    SULTRIX_SLOWDOWN=50 SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 instructions "sultrix-$1" "$work/$1/Sultrix"
   }
   for _ in $(seq "${CALLGRIND_RUNS:-3}"); do
     instructions bare "$bench/benchmarks/bench_bare_window"

@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     // A logout or shutdown ends the program as 終了 does, also while it is in the tray.
     TEndSignals endSignals;
     QObject::connect(&endSignals, &TEndSignals::EndRequested, program.FormMain(), &TFormMain::Quit);
-    program.FormMain()->show();
+    program.ShowWhenFilled();
     const int result = TApplication::exec();
     return result;
 }

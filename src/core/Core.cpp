@@ -134,9 +134,12 @@ TIniFileData TCore::ShownSettings() const {
 }
 
 void TCore::Start() {
+    // Once: the program starts the core before its window shows, and the
+    // window's first activation starts it too.
+    if (Timer1->isActive())
+        return;
     RefreshNow();
-    if (!Timer1->isActive())
-        Timer1->start();
+    Timer1->start();
 }
 
 bool TCore::RefreshRunning() const {

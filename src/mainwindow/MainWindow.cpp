@@ -312,6 +312,9 @@ void TFormMain::showEvent(QShowEvent* event) {
     // modal windows is none. Queued, so that the window is on screen first.
     if (!activated_) {
         activated_ = true;
+        // The grid hides a scroll bar it no longer needs by a queued call:
+        // taken now, the first paint is of the final layout, not followed by another.
+        QCoreApplication::sendPostedEvents(StringGrid1, QEvent::MetaCall);
         QTimer::singleShot(0, this, [this] {
             if (!closed_)
                 Guarded([this] { FormActivate(); });

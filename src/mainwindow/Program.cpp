@@ -85,6 +85,26 @@ TProgram::~TProgram() {
         SetTraceSink(nullptr);
 }
 
+void TProgram::ShowWhenFilled() {
+    connect(core_.get(), &TCore::RefreshFinished, this, &TProgram::ShowFirstWindow);
+    // The days read, a slow ministry is waited for a moment only.
+    connect(core_->Refresh(), &TRefresh::Answered, this,
+            [this] { QTimer::singleShot(FirstShowAfterDaysMs, this, &TProgram::ShowFirstWindow); });
+    // Shown before, from another start or the tray: that was its first show.
+    connect(formMain_.get(), &TFormMain::Activated, this, [this] { firstShown_ = true; });
+    QTimer::singleShot(FirstShowMs, this, &TProgram::ShowFirstWindow);
+    Guarded([this] { core_->Start(); });
+}
+
+void TProgram::ShowFirstWindow() {
+    if (firstShown_ || !formMain_)
+        return;
+    firstShown_ = true;
+    disconnect(core_.get(), &TCore::RefreshFinished, this, &TProgram::ShowFirstWindow);
+    disconnect(core_->Refresh(), &TRefresh::Answered, this, nullptr);
+    formMain_->show();
+}
+
 TDM1* TProgram::DM1() const {
     return core_->LoadedCatalogue();
 }

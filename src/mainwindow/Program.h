@@ -31,6 +31,15 @@ public:
     TProgram& operator=(const TProgram&) = delete;
 
     TFormMain* FormMain() const { return formMain_.get(); }
+    // Starts the refresh and shows the window once the first refresh has
+    // ended, FirstShowAfterDaysMs after its days when the ministry is slower,
+    // or after FirstShowMs when the observation service is: the window's
+    // first paint is a filled one, not an empty one followed by the data.
+    void ShowWhenFilled();
+    // The start-up benchmark stretches both under callgrind, which runs the
+    // program some fifty times slower than the services answer.
+    static inline int FirstShowAfterDaysMs = 100;
+    static inline int FirstShowMs = 250;
     // Made on first use.
     TDlgSelectPoint* DlgSelectPoint();
     TDM1* DM1() const;
@@ -70,6 +79,8 @@ signals:
     void RefreshFinished();
 
 private:
+    void ShowFirstWindow();
+    bool firstShown_ = false;
     void OpenLogFile();
     void ShowSettingsLine();
     void ShowTray();

@@ -876,6 +876,28 @@ TEST(FileVersion, TheCaptionVersionIsReadFromTheExecutable) {
 }
 
 // The window on the agency's observation service.
+// Counts a widget's paints; onPaint, where set, looks at each as it comes.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget, std::function<void()> onPaint = {}) : onPaint_(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            if (onPaint_)
+                onPaint_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
+
 class AmedasWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -932,6 +954,32 @@ TEST_F(AmedasWindowTest, WithTheHeatStressIndexOffTheMinistryIsAskedNothingAndNo
     EXPECT_TRUE(Label("StatusDanger")->isHidden());
     EXPECT_TRUE(LogMessages().filter(QStringLiteral("TTrayIcon: 通知")).isEmpty())
         << LogMessages().join(u'\n').toStdString();
+}
+
+// Started as the program starts: the window shows once the first refresh has
+// ended, so that its first paint is a filled grid, or after a moment when the
+// service is slow, with the place loading.
+TEST_F(AmedasWindowTest, TheFirstWindowShowsFilledOrAfterAMomentWhenTheServiceIsSlow) {
+    StartProgram();
+    int emptyPaints = 0;
+    PaintCounter counter(Grid().viewport(), [&] { emptyPaints += GridRow(14)[colToday].isEmpty(); });
+    program->ShowWhenFilled();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->isVisible(); }, 5000));
+    EXPECT_FALSE(program->RefreshRunning());
+    EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
+    EXPECT_EQ(emptyPaints, 0);
+    program.reset();
+
+    service.HangStation("72086");
+    StartProgram();
+    QElapsedTimer waited;
+    waited.start();
+    program->ShowWhenFilled();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->isVisible(); }, 5000));
+    EXPECT_GE(waited.elapsed(), TProgram::FirstShowMs - 50);
+    EXPECT_TRUE(program->RefreshRunning());
 }
 
 TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime) {
@@ -1302,19 +1350,6 @@ TEST_F(AmedasWindowTest, TheDaysComeFirstAndAnAnswerWithoutTheHeatStressIndexCle
 } // namespace
 
 namespace {
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A window kept open all day must not repaint its grid each minute for nothing.
 TEST_F(AmedasWindowTest, ARefreshThatChangesNothingRepaintsNoCell) {
