@@ -315,6 +315,12 @@ void TFormMain::showEvent(QShowEvent* event) {
         // The grid hides a scroll bar it no longer needs by a queued call:
         // taken now, the first paint is of the final layout, not followed by another.
         QCoreApplication::sendPostedEvents(StringGrid1, QEvent::MetaCall);
+        // Days shown while the window was hidden were scrolled for a grid
+        // not laid out yet: the first view brings the latest hour in anew.
+        if (model_) {
+            StringGrid1->SetTopRow(1);
+            ShowLatestRow();
+        }
         QTimer::singleShot(0, this, [this] {
             if (!closed_)
                 Guarded([this] { FormActivate(); });

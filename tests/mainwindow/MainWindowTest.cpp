@@ -970,6 +970,11 @@ TEST_F(AmedasWindowTest, TheFirstWindowShowsFilledOrAfterAMomentWhenTheServiceIs
     EXPECT_FALSE(GridRow(14)[colToday].isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
     EXPECT_EQ(emptyPaints, 0);
+    // Laid out while hidden, the grid still brings the latest hour (and the
+    // next forecast) to the bottom of its first view.
+    const int visible = Grid().VisibleRowCount();
+    ASSERT_GT(visible, 3);
+    EXPECT_EQ(Grid().TopRow(), std::max(1, program->WindowModel().LatestRow(visible) - visible + 1));
     program.reset();
 
     service.HangStation("72086");
