@@ -66,7 +66,7 @@ Entry EntryAt(const QString& fileName, const QString& executable) {
         return Entry::None;
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
         return Entry::Users;
-    const QString text = u'\n' + QString::fromUtf8(file.readAll());
+    const QString text = u'\n' + QString::fromUtf8(file.readAll()) + u'\n';
     const bool runsThisCopy = text.contains(QStringLiteral("\nExec=") + ExecArgument(executable) + u'\n');
     // Entries of earlier versions carry no mark; they run this copy and name it.
     const bool ours = runsThisCopy && (text.contains(QStringLiteral("\nX-Sultrix-Autostart=true\n")) ||

@@ -86,7 +86,7 @@ TEST_F(AutostartTest, AnEntryTurnedOffOrNotOursIsLeftToTheUser) {
     const QString file = AutostartFileName(path);
     QFile entry(file);
     ASSERT_TRUE(entry.open(QIODevice::Append));
-    entry.write("Hidden=true\n");
+    entry.write("Hidden=true"); // the last line, without its line end
     entry.close();
     EXPECT_FALSE(StartsAtLogin(path));
     SetStartsAtLogin(path, false);
