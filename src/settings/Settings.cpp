@@ -92,6 +92,20 @@ static TTrayShows ReadTrayShows(const IniFile& ini, QStringList& warnings) {
 
 // home: the shown station, which is read anyway and takes none of the places.
 // Each kind of number left out is said once, however many there are.
+// "72086:72/0": the area stored with the station it is of, so that a point
+// changed by hand never takes the area of the one before.
+static QString ReadPointAlertArea(const IniFile& ini, const QString& pointUrl) {
+    const QString stored = ini.ReadString(kSection, QStringLiteral("AlertArea"), QString());
+    if (stored.isEmpty() && pointUrl == TIniFileData::DefaultPointURL)
+        return TIniFileData::DefaultPointAlertArea.toString();
+    const QString station = stored.section(u':', 0, 0);
+    return station.size() == 5 && station == pointUrl.left(5) ? stored.section(u':', 1) : QString();
+}
+
+QString TIniFileData::StoredPointAlertArea() const {
+    return PointAlertArea.isEmpty() ? QString() : PointURL.left(5) + u':' + PointAlertArea;
+}
+
 static QStringList ReadWatchedStations(const IniFile& ini, const QString& home, QStringList& warnings) {
     const QString text = ini.ReadString(QStringLiteral("Watch"), QStringLiteral("Points"), QString());
     QStringList stations;
@@ -194,8 +208,7 @@ void TIniFileData::Read() {
         YesterdayPrefix = ini.ReadString(kSection, QStringLiteral("Yesterday"), DefaultYesterdayPrefix.toString());
         PointURL = ini.ReadString(kSection, QStringLiteral("URL"), DefaultPointURL.toString());
         PointName = ini.ReadString(kSection, QStringLiteral("PointName"), DefaultPointName.toString());
-        PointAlertArea = ini.ReadString(kSection, QStringLiteral("AlertArea"),
-                                        PointURL == DefaultPointURL ? DefaultPointAlertArea.toString() : QString());
+        PointAlertArea = ReadPointAlertArea(ini, PointURL);
         AreaNo = ini.ReadInteger(kSection, QStringLiteral("AreaNo"), kDefaultAreaNo);
         PrefNo = ini.ReadInteger(kSection, QStringLiteral("PrefNo"), kDefaultPrefNo);
         PointNo = ini.ReadInteger(kSection, QStringLiteral("PointNo"), kDefaultPointNo);
@@ -250,7 +263,7 @@ void TIniFileData::Write() {
                                                    {QStringLiteral("PrefNo"), QString::number(PrefNo)},
                                                    {QStringLiteral("PointNo"), QString::number(PointNo)},
                                                    {QStringLiteral("PointName"), PointName},
-                                                   {QStringLiteral("AlertArea"), PointAlertArea},
+                                                   {QStringLiteral("AlertArea"), StoredPointAlertArea()},
                                                    {QStringLiteral("Today"), TodayPrefix},
                                                    {QStringLiteral("Yesterday"), YesterdayPrefix}}}});
 }

@@ -44,6 +44,8 @@ public:
     // stored beside it so that a start needs no catalogue for it; empty in
     // files of earlier versions.
     QString PointAlertArea;
+    // As the file stores it, with the station it is of: "72086:72/0".
+    QString StoredPointAlertArea() const;
     int AreaNo = 0;
     int PrefNo = 0;
     int PointNo = 0;

@@ -62,7 +62,7 @@ TEST(CoreHome, HomesAlertAreaComesFromTheSettingsWithoutTheCatalogue) {
          {QStringLiteral("tblAreaMst.xml"), QStringLiteral("tblPrefMst.xml"), QStringLiteral("tblPointMst.xml")})
         QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table));
     AmedasService service;
-    for (const char* stored : {"72/0", "none"}) {
+    for (const char* stored : {"72086:72/0", "none"}) {
         SCOPED_TRACE(stored);
         IniFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
         settings.WriteString("URL", "Source", "amedas");

@@ -122,12 +122,29 @@ TEST_F(IniFileDataTest, TheSettingsFileIsTheExecutablesNameWithIni) {
     }
 }
 
+// The point's alert area is believed only for the station it was stored with:
+// a point changed by hand falls back to the catalogue, never to another's area.
+TEST_F(IniFileDataTest, ThePointsAlertAreaIsOnlyTakenForItsOwnStation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "72/0"}, // no file: 高松's
+        {"[URL]\nAlertArea=72086:72/0\n", "72/0"},
+        {"[URL]\nURL=44132.html\nAlertArea=72086:72/0\n", ""}, // stored for 高松
+        {"[URL]\nURL=44132.html\nAlertArea=44132:44/0\n", "44/0"},
+        {"[URL]\nURL=44132.html\n", ""}, // an earlier version's file
+        {"[URL]\nURL=44132.html\nAlertArea=44/0\n", ""},
+    };
+    for (const auto& [file, area] : cases) {
+        WriteBytes(SettingsPath(), file);
+        EXPECT_EQ(TIniFileData().PointAlertArea, QString::fromLatin1(area)) << file;
+    }
+}
+
 TEST_F(IniFileDataTest, WriteStoresExactlyThePointsKeysInOrder) {
     TIniFileData data;
     data.Write();
     EXPECT_EQ(ReadBytes(SettingsPath()),
               (QStringLiteral("[URL]\nURL=72086.html?groupCode=54&amp;areaCode=000\nAreaNo=9\nPrefNo=1\n"
-                              "PointNo=1\nPointName=高松\nAlertArea=72/0\nToday=") +
+                              "PointNo=1\nPointName=高松\nAlertArea=72086:72/0\nToday=") +
                TIniFileData::DefaultTodayPrefix.toString() + QStringLiteral("\nYesterday=") +
                TIniFileData::DefaultYesterdayPrefix.toString() + u'\n')
                   .toUtf8());

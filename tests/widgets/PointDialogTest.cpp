@@ -465,7 +465,7 @@ TEST_F(SelectPointTest, ANewPointThenOkWritesAllKeysAndShowsItAtOnce) {
     EXPECT_EQ(ini.ReadString("URL", "PointName", ""), QStringLiteral("宇和島"));
     EXPECT_EQ(ini.ReadString("URL", "URL", ""), QStringLiteral("73442.html?groupCode=55&amp;areaCode=000"));
     // Its heat-stroke alert area beside it, so a start needs no catalogue for it.
-    EXPECT_EQ(ini.ReadString("URL", "AlertArea", ""), QStringLiteral("73/0"));
+    EXPECT_EQ(ini.ReadString("URL", "AlertArea", ""), QStringLiteral("73442:73/0"));
     EXPECT_EQ(ini.ReadString("URL", "Today", ""), pages.TodayPrefix());
     EXPECT_EQ(RequestsFor("today-73442.html?groupCode=55&amp;areaCode=000"), 1u);
     EXPECT_EQ(RequestsFor("yesterday-73442"), 1u);
