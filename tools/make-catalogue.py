@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Makes the point catalogue files tblAreaMst.xml, tblPrefMst.xml and tblPointMst.xml.
 
-Usage: make-catalogue.py AMEDASTABLE_JSON AME_MASTER_CSV TODAY_LIST_CSV WBGT_POINTS_CSV OUTPUT_FOLDER [PREVIOUS_FOLDER]
+Makes also tblTownMst.xml: every prefecture and municipality with the stations it offers.
+
+Usage: make-catalogue.py AMEDASTABLE_JSON AME_MASTER_CSV TODAY_LIST_CSV WBGT_POINTS_CSV MUNICIPALITIES_CSV OUTPUT_FOLDER
+                         [PREVIOUS_FOLDER]
        make-catalogue.py --check PREVIOUS_FOLDER NEW_FOLDER
 
 The inputs are the agency's station lists: amedastable.json (names and observed
@@ -10,7 +13,17 @@ subprefecture) and today_list.csv (tab-separated: name, station, areaCode,
 groupCode, block number; the group of each station's hourly page); and the
 environment ministry's heat-stress point list (region, sub-prefecture, point,
 name, reading, romaji, address), whose sub-prefecture decides a station's
-heat-stroke alert area.
+heat-stroke alert area; and every municipality of Japan with its reading and
+the position of its office (municipalities.csv: prefecture, name, reading in
+hiragana, latitude, longitude, code).
+
+Each town row names a municipality (a designated city's ward also by the
+ward's name alone) or a prefecture, every way of writing it (kanji, kana and
+romaji, with and without 市/区/町/村 or 都/府/県) in TownKeys, and the stations it
+offers in Stations, "72086:3/72091:25" (station:km): a municipality its three
+nearest stations, nearest first; a prefecture its capital's main station (the
+staffed station nearest the capital's office within 15 km, else the nearest
+station) and then its other staffed stations, nearest the capital first.
 
 Each point's AlertArea is the alert file's area line that covers it, as
 "display number/sub number" (44/0 東京都, 88/2 奄美地方): the first two digits
@@ -66,9 +79,35 @@ AREA_OF_GROUP = {group: area_no for area_no, _, groups in AREAS for group in gro
 MOVED = {"45147": "45148", "74181": "74182", "88836": "88837"}
 URL_PATTERN = re.compile(r"^(\d{5})\.html\?groupCode=(\d+)&amp;areaCode=000$")
 WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40,
-          "AlertArea": 8, "PointKind": 2, "PointRomaji": 120, "NearTowns": 1000}
-# How many stations a town without one is offered, nearest first.
+          "AlertArea": 8, "PointKind": 2, "PointRomaji": 120,
+          "TownName": 40, "TownPref": 10, "TownKind": 4, "TownKeys": 400, "Stations": 400}
+# How many stations a municipality offers, nearest first.
 NEAR_STATIONS = 3
+# The capital's main station: the staffed one nearest its office when this near.
+CAPITAL_STATION_KM = 15
+# The prefectures, their readings and their capitals as the municipality list names them.
+PREFECTURES = [
+    ("北海道", "ほっかいどう", "札幌市"), ("青森県", "あおもりけん", "青森市"), ("岩手県", "いわてけん", "盛岡市"),
+    ("宮城県", "みやぎけん", "仙台市"), ("秋田県", "あきたけん", "秋田市"), ("山形県", "やまがたけん", "山形市"),
+    ("福島県", "ふくしまけん", "福島市"), ("茨城県", "いばらきけん", "水戸市"), ("栃木県", "とちぎけん", "宇都宮市"),
+    ("群馬県", "ぐんまけん", "前橋市"), ("埼玉県", "さいたまけん", "さいたま市"), ("千葉県", "ちばけん", "千葉市"),
+    ("東京都", "とうきょうと", "新宿区"), ("神奈川県", "かながわけん", "横浜市"), ("新潟県", "にいがたけん", "新潟市"),
+    ("富山県", "とやまけん", "富山市"), ("石川県", "いしかわけん", "金沢市"), ("福井県", "ふくいけん", "福井市"),
+    ("山梨県", "やまなしけん", "甲府市"), ("長野県", "ながのけん", "長野市"), ("岐阜県", "ぎふけん", "岐阜市"),
+    ("静岡県", "しずおかけん", "静岡市"), ("愛知県", "あいちけん", "名古屋市"), ("三重県", "みえけん", "津市"),
+    ("滋賀県", "しがけん", "大津市"), ("京都府", "きょうとふ", "京都市"), ("大阪府", "おおさかふ", "大阪市"),
+    ("兵庫県", "ひょうごけん", "神戸市"), ("奈良県", "ならけん", "奈良市"), ("和歌山県", "わかやまけん", "和歌山市"),
+    ("鳥取県", "とっとりけん", "鳥取市"), ("島根県", "しまねけん", "松江市"), ("岡山県", "おかやまけん", "岡山市"),
+    ("広島県", "ひろしまけん", "広島市"), ("山口県", "やまぐちけん", "山口市"), ("徳島県", "とくしまけん", "徳島市"),
+    ("香川県", "かがわけん", "高松市"), ("愛媛県", "えひめけん", "松山市"), ("高知県", "こうちけん", "高知市"),
+    ("福岡県", "ふくおかけん", "福岡市"), ("佐賀県", "さがけん", "佐賀市"), ("長崎県", "ながさきけん", "長崎市"),
+    ("熊本県", "くまもとけん", "熊本市"), ("大分県", "おおいたけん", "大分市"), ("宮崎県", "みやざきけん", "宮崎市"),
+    ("鹿児島県", "かごしまけん", "鹿児島市"), ("沖縄県", "おきなわけん", "那覇市"),
+]
+HOKKAIDO = "北海道"
+# The readings of the suffixes a name may be typed without.
+SUFFIX_READINGS = {"市": ("し",), "区": ("く",), "町": ("まち", "ちょう"), "村": ("むら", "そん"),
+                   "都": ("と",), "府": ("ふ",), "県": ("けん",)}
 # Hokkaido's sub-prefectures whose alerts are issued under another's number
 # (上川・留萌地方 12, 石狩・空知・後志地方 14, 釧路・根室地方 18, 胆振・日高地方 21, 渡島・檜山地方 23).
 MERGED_ALERT_NUMBERS = {13: 12, 15: 14, 16: 14, 19: 18, 22: 21, 24: 23}
@@ -102,7 +141,7 @@ def read_inputs(table_path, master_path, list_path):
             fields = line.rstrip("\r\n").split("\t")
             if len(fields) >= 4 and fields[3].strip().isdigit():
                 groups[fields[1].strip()] = int(fields[3])
-    return table, master, master_order, groups, addresses, kinds, rows[1:]
+    return table, master, master_order, groups, addresses, kinds
 
 
 def read_wbgt_points(path):
@@ -237,21 +276,33 @@ def romaji(kana):
     return " ".join(forms)
 
 
-TOWN = re.compile(r"^(?:.+?郡)?(.+?[市区町村])")
-CITY = re.compile(r"^(.+?市)")
+def katakana(text):
+    return "".join(chr(ord(c) + 0x60) if "ぁ" <= c <= "ゖ" else c for c in text)
 
 
-def towns(address):
-    """The municipality an address starts with (稚内市, 幌加内町 of 雨竜郡幌加内町, 江戸川区).
-    Where a name holds 町 or 村 before its 市 (大町市), both readings are given."""
-    # NFKC makes the full-width space an ordinary one.
-    address = normalize(address).split(" ")[0]
-    found = []
-    for pattern in (TOWN, CITY):
-        match = pattern.match(address)
-        if match and len(match.group(1)) >= 2 and match.group(1) not in found:
-            found.append(match.group(1))
-    return found
+def without_suffix(name, reading):
+    """The name and its reading without a trailing 市, 区, 町, 村, 都, 府 or 県, or None."""
+    if len(name) < 2 or name[-1] not in SUFFIX_READINGS:
+        return None
+    for tail in SUFFIX_READINGS[name[-1]]:
+        if reading.endswith(tail) and len(reading) > len(tail):
+            return name[:-1], reading[: -len(tail)]
+    return None
+
+
+def town_keys(names):
+    """Every way of writing (name, reading) pairs: kanji, hiragana and romaji, with and without the suffix."""
+    keys = []
+    for name, reading in names:
+        forms = [(name, reading)]
+        short = without_suffix(name, reading)
+        if short:
+            forms.append(short)
+        for kanji, kana in forms:
+            for key in (kanji, kana, *romaji(katakana(kana)).split(" ")):
+                if key and key not in keys:
+                    keys.append(key)
+    return " ".join(keys)
 
 
 def distance_km(a, b):
@@ -261,28 +312,66 @@ def distance_km(a, b):
     return 2 * 6371 * math.asin(math.sqrt(h))
 
 
-def near_towns(points, table, master_rows):
-    """For each point, the towns it is one of the nearest stations of: "江戸川区:9/葛飾区:7"."""
-    positions = {}
+def read_municipalities(path):
+    """(prefecture, name, reading, (latitude, longitude)) of every municipality; a ward as "札幌市 中央区"."""
+    with open(path, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f))
+    return [(normalize(row["pref"]), normalize(row["city"]), normalize(row["citykana"]),
+             (float(row["lat"]), float(row["lng"]))) for row in rows]
+
+
+def prefecture_of_region(region):
+    """The prefecture of the station list's region: 香川 is 香川県, a Hokkaido sub-prefecture 北海道."""
+    for name, _, _ in PREFECTURES:
+        if name != HOKKAIDO and name[:-1] == region:
+            return name
+    return HOKKAIDO if region else None
+
+
+def town_rows(points, table, master, kinds, municipalities):
+    """The rows of tblTownMst.xml: every prefecture, then every municipality."""
+    positions, staffed, prefecture_of = {}, set(), {}
     for point in points:
-        info = table.get(parse_url(point["PointURL"])[0], {})
+        station = parse_url(point["PointURL"])[0]
+        info = table.get(station, {})
         if "lat" in info and "lon" in info:
-            positions[point["PointURL"]] = (info["lat"][0] + info["lat"][1] / 60, info["lon"][0] + info["lon"][1] / 60)
-    places = collections.defaultdict(list)
-    for row in master_rows:
-        try:
-            place = (float(row[6]) + float(row[7]) / 60, float(row[8]) + float(row[9]) / 60)
-        except (ValueError, IndexError):
-            continue
-        for town in towns(row[5]):
-            places[town].append(place)
-    near = collections.defaultdict(list)
-    for town, spots in sorted(places.items()):
-        centre = (sum(p[0] for p in spots) / len(spots), sum(p[1] for p in spots) / len(spots))
-        nearest = sorted((distance_km(centre, where), url) for url, where in positions.items())[:NEAR_STATIONS]
-        for km, url in nearest:
-            near[url].append(f"{town}:{round(km)}")
-    return {url: "/".join(entries) for url, entries in near.items()}
+            positions[station] = (info["lat"][0] + info["lat"][1] / 60, info["lon"][0] + info["lon"][1] / 60)
+        if kinds.get(station) == "官":
+            staffed.add(station)
+        prefecture_of[station] = prefecture_of_region(master.get(station))
+    # A station the list gives no region takes the prefecture most stations of its number's first digits have.
+    by_prefix = collections.defaultdict(collections.Counter)
+    for station, prefecture in prefecture_of.items():
+        if prefecture:
+            by_prefix[station[:2]][prefecture] += 1
+    for station, prefecture in prefecture_of.items():
+        if not prefecture and by_prefix[station[:2]]:
+            prefecture_of[station] = by_prefix[station[:2]].most_common(1)[0][0]
+
+    def nearest(where, stations):
+        return sorted((distance_km(where, positions[s]), s) for s in stations if s in positions)
+
+    offices = {(pref, name): where for pref, name, _, where in municipalities}
+    rows = []
+    for name, reading, capital in PREFECTURES:
+        office = offices.get((name, capital))
+        if office is None:
+            sys.exit(f"the municipality list has no {capital} in {name}")
+        own = [s for s, p in prefecture_of.items() if p == name]
+        near_staffed = [(km, s) for km, s in nearest(office, own) if s in staffed]
+        main = near_staffed[0] if near_staffed and near_staffed[0][0] <= CAPITAL_STATION_KM else nearest(office, own)[0]
+        offered = [main] + [(km, s) for km, s in near_staffed if s != main[1]]
+        rows.append({"TownName": name, "TownPref": name, "TownKind": "県", "TownKeys": town_keys([(name, reading)]),
+                     "Stations": "/".join(f"{s}:{round(km)}" for km, s in offered)})
+    for pref, name, reading, office in municipalities:
+        parts = list(zip(name.split(" "), reading.split(" ")))
+        names = [("".join(n for n, _ in parts), "".join(r for _, r in parts))]
+        if len(parts) > 1:
+            names.append(parts[-1])
+        offered = nearest(office, positions)[:NEAR_STATIONS]
+        rows.append({"TownName": name.replace(" ", ""), "TownPref": pref, "TownKind": "市", "TownKeys": town_keys(names),
+                     "Stations": "/".join(f"{s}:{round(km)}" for km, s in offered)})
+    return rows
 
 
 def read_packet(path):
@@ -304,7 +393,7 @@ def parse_url(url):
     return match.group(1), int(match.group(2))
 
 
-def build(table, master, master_order, groups, addresses, wbgt_points, kinds, master_rows, previous=None):
+def build(table, master, master_order, groups, addresses, wbgt_points, kinds, previous=None):
     names, group_of_region = group_names(master, master_order, groups)
     by_prefix = group_of_prefix(groups)
     kept_points = []  # (area, pref, point, name, station, group) of the previous catalogue
@@ -366,9 +455,6 @@ def build(table, master, master_order, groups, addresses, wbgt_points, kinds, ma
         # 官: the agency's observatories and special stations, which a place's name most often means.
         point["PointKind"] = kinds.get(station, "")
         point["PointRomaji"] = romaji(info.get("knName", ""))
-    nearby = near_towns(points, table, master_rows)
-    for point in points:
-        point["NearTowns"] = nearby.get(point["PointURL"], "")
 
     areas = [{"AreaNo": area_no, "AreaName": area_name} for area_no, area_name, _ in AREAS]
     prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name}
@@ -434,15 +520,16 @@ def write_packet(path, fields, rows):
 def main(argv):
     if len(argv) == 4 and argv[1] == "--check":
         sys.exit(0 if check(argv[2], argv[3]) else 1)
-    if len(argv) not in (6, 7):
+    if len(argv) not in (7, 8):
         sys.exit(__doc__)
-    table, master, master_order, groups, addresses, kinds, master_rows = read_inputs(argv[1], argv[2], argv[3])
+    table, master, master_order, groups, addresses, kinds = read_inputs(argv[1], argv[2], argv[3])
     wbgt_points = read_wbgt_points(argv[4])
-    previous = read_catalogue(argv[6]) if len(argv) == 7 else None
-    areas, prefs, points = build(table, master, master_order, groups, addresses, wbgt_points, kinds, master_rows,
-                                 previous)
-    check_widths(areas + prefs + points)
-    out = argv[5].rstrip("/")
+    municipalities = read_municipalities(argv[5])
+    previous = read_catalogue(argv[7]) if len(argv) == 8 else None
+    areas, prefs, points = build(table, master, master_order, groups, addresses, wbgt_points, kinds, previous)
+    towns = town_rows(points, table, master, kinds, municipalities)
+    check_widths(areas + prefs + points + towns)
+    out = argv[6].rstrip("/")
     write_packet(f"{out}/tblAreaMst.xml", [("AreaNo", "i2"), ("AreaName", "string")], areas)
     write_packet(f"{out}/tblPrefMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PrefName", "string")], prefs)
@@ -450,7 +537,10 @@ def main(argv):
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PointNo", "i2"),
                   ("PointName", "string"), ("PointURL", "string"),
                   ("PointKana", "string"), ("PointRoman", "string"), ("AlertArea", "string"),
-                  ("PointKind", "string"), ("PointRomaji", "string"), ("NearTowns", "string")], points)
+                  ("PointKind", "string"), ("PointRomaji", "string")], points)
+    write_packet(f"{out}/tblTownMst.xml",
+                 [("TownName", "string"), ("TownPref", "string"), ("TownKind", "string"), ("TownKeys", "string"),
+                  ("Stations", "string")], towns)
     largest = collections.Counter((p["AreaNo"], p["PrefNo"]) for p in points).most_common(1)[0]
     name = next(p["PrefName"] for p in prefs if (p["AreaNo"], p["PrefNo"]) == largest[0])
     print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points; "

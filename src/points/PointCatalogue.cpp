@@ -23,13 +23,19 @@ TDM1::TDM1() {
     CDSPoint.DeclareField(QStringLiteral("PointRoman"), ClientDataSet::ftString, 40, false);
     // The heat-stroke alert area ("44/0"); a catalogue made before it has none.
     CDSPoint.DeclareField(QStringLiteral("AlertArea"), ClientDataSet::ftString, 8, false);
-    // The station's kind (官 for the agency's staffed ones), its reading in
-    // every common romaji, and the towns it is one of the nearest stations of.
+    // The station's kind (官 for the agency's staffed ones) and its reading in every common romaji.
     CDSPoint.DeclareField(QStringLiteral("PointKind"), ClientDataSet::ftString, 2, false);
     CDSPoint.DeclareField(QStringLiteral("PointRomaji"), ClientDataSet::ftString, 120, false);
-    CDSPoint.DeclareField(QStringLiteral("NearTowns"), ClientDataSet::ftString, 1000, false);
     CDSPoint.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo;PointNo"));
     CDSPoint.SetMasterSource(DSPref.DataSet, QStringLiteral("AreaNo;PrefNo"));
+
+    // A prefecture (kind 県) or municipality (市), every way of writing it, and
+    // the stations it offers: "72086:3/72111:28", station and km.
+    CDSTown.DeclareField(QStringLiteral("TownName"), ClientDataSet::ftString, 40);
+    CDSTown.DeclareField(QStringLiteral("TownPref"), ClientDataSet::ftString, 10);
+    CDSTown.DeclareField(QStringLiteral("TownKind"), ClientDataSet::ftString, 4);
+    CDSTown.DeclareField(QStringLiteral("TownKeys"), ClientDataSet::ftString, 400);
+    CDSTown.DeclareField(QStringLiteral("Stations"), ClientDataSet::ftString, 400);
 }
 
 void TDM1::DataModuleCreate() {
@@ -37,7 +43,7 @@ void TDM1::DataModuleCreate() {
 }
 
 void TDM1::LoadFrom(const QString& folder) {
-    ClientDataSet* const tables[] = {&CDSArea, &CDSPref, &CDSPoint};
+    ClientDataSet* const tables[] = {&CDSArea, &CDSPref, &CDSPoint, &CDSTown};
     for (size_t i = 0; i < TableFiles.size(); ++i)
         tables[i]->LoadFromFile(folder + QString::fromLatin1(TableFiles[i]));
 }

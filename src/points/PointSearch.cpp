@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,54 +20,113 @@ QChar PlainVowel(QChar c) {
     return vowels.value(c, c);
 }
 
+// A long vowel written out (toukyou, oosaka) is the short one: the second
+// vowel of ou, oo, uu, aa, ii and ee goes, each letter in one pair at most.
+QString WithoutLongVowels(QString text) {
+    const auto lengthens = [](QChar first, QChar second) {
+        return (first == u'o' && second == u'u') || (first == second && QStringView(u"aiueo").contains(first));
+    };
+    QChar* out = text.data();
+    const QChar* const end = text.constData() + text.size();
+    bool paired = false;
+    for (const QChar* in = text.constData(); in != end; ++in) {
+        if (!paired && in != text.constData() && lengthens(in[-1], *in)) {
+            paired = true;
+            continue;
+        }
+        paired = false;
+        *out++ = *in;
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+// One row of the town table: "72086:3/72111:28" lists the stations offered and their distances.
+TTownEntry TownOfRow(ClientDataSet& towns) {
+    TTownEntry town;
+    town.Name = towns.FieldAsString(QStringLiteral("TownName"));
+    town.PrefName = towns.FieldAsString(QStringLiteral("TownPref"));
+    town.Prefecture = towns.FieldAsString(QStringLiteral("TownKind")) == QStringLiteral("県");
+    town.Keys = towns.FieldAsString(QStringLiteral("TownKeys")).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& offer : towns.FieldAsString(QStringLiteral("Stations")).split(u'/', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int km = offer.section(u':', 1, 1).toInt(&ok);
+        const QString station = offer.section(u':', 0, 0);
+        if (ok && station.size() == 5)
+            town.Offers.append({station, km});
+    }
+    return town;
+}
+
 } // namespace
 
 QString TPointSearch::Folded(const QString& text) {
     const QString wide = text.normalized(QString::NormalizationForm_KC).toLower();
-    QString folded;
-    folded.reserve(wide.size());
+    QString folded(wide.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
     for (QChar c : wide) {
         // Hiragana to katakana: the readings are written in katakana.
         if (c.unicode() >= 0x3041 && c.unicode() <= 0x3096)
             c = QChar(c.unicode() + 0x60);
-        c = PlainVowel(c);
+        if (c.unicode() >= 0xE0)
+            c = PlainVowel(c);
         // 友ヶ島, 友ケ島, 友ヵ島 and ともがしま are one name.
         if (c == u'ヶ' || c == u'ヵ' || c == u'ガ')
             c = u'ケ';
         // Long-vowel marks, spaces and punctuation carry nothing to search by.
         if (c == u'ー' || c.isSpace() || c.isPunct())
             continue;
-        folded.append(c);
+        *out++ = c;
     }
-    // A long vowel written out (toukyou, oosaka) is the short one.
-    for (const char* pair : {"ou", "oo", "uu", "aa", "ii", "ee"})
-        folded.replace(QLatin1String(pair), QString(QLatin1Char(pair[0])));
-    return folded;
+    folded.truncate(out - folded.constData());
+    // The passport's long o (Ohno) is the short one.
+    static const QRegularExpression passportLongO(QStringLiteral("oh(?![aeiouy])"));
+    if (folded.contains(QLatin1String("oh")))
+        folded.replace(passportLongO, QStringLiteral("o"));
+    return WithoutLongVowels(folded);
 }
 
 void TPointSearch::Add(const TPointEntry& entry) {
-    Indexed indexed{entry, {Folded(entry.Name), Folded(entry.Kana), Folded(entry.Roman)}, Folded(entry.PrefName), {}};
+    Indexed indexed{entry, {Folded(entry.Name), Folded(entry.Kana), Folded(entry.Roman)}, Folded(entry.PrefName)};
     for (const QString& form : entry.Romaji.split(u' ', Qt::SkipEmptyParts))
         indexed.keys.append(Folded(form));
     indexed.keys.removeAll(QString());
-    for (const QString& town : entry.NearTowns.split(u'/', Qt::SkipEmptyParts)) {
-        const QString name = town.section(u':', 0, 0);
-        bool ok = false;
-        const int km = town.section(u':', 1, 1).toInt(&ok);
-        if (!name.isEmpty() && ok)
-            indexed.towns.append({Folded(name), name, km});
-    }
+    indexed.keys.removeDuplicates();
     if (names_.contains(entry.Name))
         sharedNames_.insert(entry.Name);
     names_.insert(entry.Name);
+    if (!entry.Station.isEmpty() && !positionOfStation_.contains(entry.Station))
+        positionOfStation_.insert(entry.Station, int(entries_.size()));
     entries_.append(indexed);
+}
+
+void TPointSearch::AddTown(const TTownEntry& town) {
+    IndexedTown indexed{town, {}, 0};
+    for (const QString& key : town.Keys)
+        indexed.keys.append(Folded(key));
+    indexed.keys.removeAll(QString());
+    indexed.keys.removeDuplicates();
+    const qsizetype city = town.Name.indexOf(u'市');
+    const qsizetype ward =
+        city > 0 && town.Name.endsWith(u'区') ? indexed.keys.indexOf(Folded(town.Name.mid(city + 1))) : -1;
+    indexed.firstWardKey = ward > 0 ? ward : indexed.keys.size();
+    towns_.append(indexed);
 }
 
 namespace {
 
-// How a station matches: 0 exact, 1 starts with, 2 contains; by its
-// prefecture 3; through a town 4; no match 5.
-constexpr int kNoMatch = 5;
+// How a station matches: 0 exact, 1 starts with, 2 contains; offered by a
+// prefecture 3 or a municipality 4; in a group of the catalogue the text
+// names 5 (宗谷 for 宗谷・留萌); one slip away 6; no match 7. A group comes
+// after the towns: 青森市 is the city, not the prefecture's stations.
+constexpr int kPrefectureRank = 3;
+constexpr int kTownRank = 4;
+constexpr int kGroupRank = 5;
+constexpr int kSlipRank = 6;
+constexpr int kNoMatch = 7;
+// Among towns' offers, those of towns the text names whole come first, then
+// those of wards it names, then those of towns whose names it begins.
+constexpr int kBeginningOrder = 10000;
 
 int KeyRank(const QStringList& keys, const QString& wanted) {
     int rank = kNoMatch;
@@ -86,7 +146,94 @@ bool PrefectureMatches(const QString& prefecture, const QString& wanted) {
     return !prefecture.isEmpty() && (prefecture.startsWith(wanted) || wanted.startsWith(prefecture));
 }
 
+// Whether two words are one slip of a finger apart: a letter wrong, missing,
+// added or two neighbours swapped (the optimal string alignment distance is 1).
+bool OneSlipApart(const QString& a, const QString& b) {
+    const qsizetype lengthA = a.size(), lengthB = b.size();
+    if (std::abs(lengthA - lengthB) > 1 || a == b)
+        return false;
+    qsizetype start = 0;
+    while (start < lengthA && start < lengthB && a[start] == b[start])
+        ++start;
+    const QStringView restA = QStringView(a).mid(start), restB = QStringView(b).mid(start);
+    if (lengthA == lengthB)
+        return restA.mid(1) == restB.mid(1) ||
+               (restA.size() >= 2 && restA[0] == restB[1] && restA[1] == restB[0] && restA.mid(2) == restB.mid(2));
+    return lengthA > lengthB ? restA.mid(1) == restB : restA == restB.mid(1);
+}
+
+bool AnyKeyOneSlipFrom(const QStringList& keys, const QString& wanted) {
+    return std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return OneSlipApart(key, wanted); });
+}
+
+// A slip in a word this short makes another word, not a typo.
+constexpr qsizetype kShortestSlipped = 4;
+
 } // namespace
+
+struct TPointSearch::Ranked {
+    int rank;
+    int order;
+    bool staffed;
+    int position;
+    int town; // index into towns_, or -1
+    int km;
+    bool operator<(const Ranked& other) const {
+        return std::tie(rank, order, other.staffed, position) <
+               std::tie(other.rank, other.order, staffed, other.position);
+    }
+};
+
+void TPointSearch::RankStations(const QString& wanted, std::vector<Ranked>& ranked) const {
+    for (int i = 0; i < entries_.size(); ++i) {
+        const Indexed& indexed = entries_[i];
+        int rank = KeyRank(indexed.keys, wanted);
+        if (rank == kNoMatch && PrefectureMatches(indexed.prefecture, wanted))
+            rank = kGroupRank;
+        if (rank < kNoMatch)
+            ranked.push_back({rank, 0, indexed.entry.Staffed, i, -1, -1});
+    }
+}
+
+void TPointSearch::RankTowns(const QString& wanted, std::vector<Ranked>& ranked) const {
+    for (int t = 0; t < towns_.size(); ++t) {
+        const IndexedTown& town = towns_[t];
+        // The whole name before a ward's own (Tokyo's 中央区 before 札幌市中央区), before a beginning.
+        const qsizetype exact = town.keys.indexOf(wanted);
+        const int keyRank =
+            exact < 0 ? (KeyRank(town.keys, wanted) == 1 ? 2 : kNoMatch) : (exact < town.firstWardKey ? 0 : 1);
+        if (keyRank == kNoMatch)
+            continue;
+        const bool prefecture = town.town.Prefecture;
+        for (int i = 0; i < town.town.Offers.size(); ++i) {
+            const TTownEntry::Offer& offer = town.town.Offers[i];
+            const int position = positionOfStation_.value(offer.station, -1);
+            if (position < 0)
+                continue;
+            // A prefecture's stations in its own order; a town's nearest first.
+            const int order = keyRank * kBeginningOrder + (prefecture ? i : offer.km);
+            ranked.push_back({prefecture ? kPrefectureRank : kTownRank, order, entries_[position].entry.Staffed,
+                              position, t, prefecture ? -1 : offer.km});
+        }
+    }
+}
+
+void TPointSearch::RankSlips(const QString& wanted, std::vector<Ranked>& ranked) const {
+    if (wanted.size() < kShortestSlipped)
+        return;
+    for (int i = 0; i < entries_.size(); ++i)
+        if (AnyKeyOneSlipFrom(entries_[i].keys, wanted))
+            ranked.push_back({kSlipRank, 0, entries_[i].entry.Staffed, i, -1, -1});
+    for (int t = 0; t < towns_.size(); ++t) {
+        if (towns_[t].town.Prefecture || !AnyKeyOneSlipFrom(towns_[t].keys, wanted))
+            continue;
+        for (const TTownEntry::Offer& offer : towns_[t].town.Offers) {
+            const int position = positionOfStation_.value(offer.station, -1);
+            if (position >= 0)
+                ranked.push_back({kSlipRank, 1 + offer.km, entries_[position].entry.Staffed, position, t, offer.km});
+        }
+    }
+}
 
 QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
     // A last word (or one in brackets) that names a prefecture keeps its stations:
@@ -110,65 +257,47 @@ QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
     }
     if (wanted.isEmpty())
         return {};
-    struct Ranked {
-        int rank;
-        int distanceKm;
-        bool staffed;
-        int position;
-        QString town;
-        bool operator<(const Ranked& other) const {
-            return std::tie(rank, distanceKm, other.staffed, position) <
-                   std::tie(other.rank, other.distanceKm, staffed, other.position);
-        }
-    };
     std::vector<Ranked> ranked;
-    for (int i = 0; i < entries_.size(); ++i) {
-        const Indexed& indexed = entries_[i];
-        if (!prefectureWanted.isEmpty() && !PrefectureMatches(indexed.prefecture, prefectureWanted))
-            continue;
-        int rank = KeyRank(indexed.keys, wanted);
-        if (rank == kNoMatch && PrefectureMatches(indexed.prefecture, wanted))
-            rank = 3;
-        if (rank < kNoMatch) {
-            ranked.push_back({rank, 0, indexed.entry.Staffed, i, {}});
-            continue;
-        }
-        // A town offers its nearest stations, nearest first.
-        for (const Town& town : indexed.towns)
-            if (town.folded.startsWith(wanted)) {
-                ranked.push_back({4, town.distanceKm, indexed.entry.Staffed, i, town.name});
-                break;
-            }
-    }
+    RankStations(wanted, ranked);
+    RankTowns(wanted, ranked);
+    const bool anyExact = std::any_of(ranked.begin(), ranked.end(), [&](const Ranked& match) {
+        return match.rank == 0 || (match.town >= 0 && towns_[match.town].keys.contains(wanted));
+    });
+    if (!anyExact)
+        RankSlips(wanted, ranked);
     std::sort(ranked.begin(), ranked.end());
     QList<TPointEntry> found;
+    QSet<int> offered;
     for (const Ranked& match : ranked) {
         if (found.size() == limit)
             break;
-        TPointEntry entry = entries_[match.position].entry;
-        if (!match.town.isEmpty()) {
-            entry.Town = match.town;
-            entry.DistanceKm = match.distanceKm;
+        const Indexed& indexed = entries_[match.position];
+        if (offered.contains(match.position) ||
+            (!prefectureWanted.isEmpty() && !PrefectureMatches(indexed.prefecture, prefectureWanted)))
+            continue;
+        offered.insert(match.position);
+        TPointEntry entry = indexed.entry;
+        if (match.town >= 0) {
+            entry.Town = towns_[match.town].town.Name;
+            entry.DistanceKm = match.km;
         }
         found.append(entry);
     }
     return found;
 }
 
-// The point table shows one prefecture's points at a time, the prefecture
-// table one area's: walking the areas walks them all. It moves the tables'
-// current rows; the dialog places them again before it reads them.
 TPointEntry TPointSearch::ByStation(const QString& station) const {
-    for (const Indexed& indexed : entries_)
-        if (indexed.entry.Station == station)
-            return indexed.entry;
-    return {};
+    const int position = positionOfStation_.value(station, -1);
+    return position < 0 ? TPointEntry{} : entries_[position].entry;
 }
 
 QString TPointSearch::ShownName(const QString& name, const QString& prefName) const {
     return IsSharedName(name) ? QStringLiteral("%1（%2）").arg(name, prefName) : name;
 }
 
+// The point table shows one prefecture's points at a time, the prefecture
+// table one area's: walking the areas walks them all. It moves the tables'
+// current rows; the dialog places them again before it reads them.
 TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
     TPointSearch search;
     ClientDataSet& areas = catalogue.CDSArea;
@@ -190,11 +319,16 @@ TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
                 entry.PrefName = prefs.FieldAsString(QStringLiteral("PrefName"));
                 entry.Romaji = points.FieldAsString(QStringLiteral("PointRomaji"));
                 entry.Staffed = points.FieldAsString(QStringLiteral("PointKind")) == QStringLiteral("官");
-                entry.NearTowns = points.FieldAsString(QStringLiteral("NearTowns"));
                 entry.AlertArea = points.FieldAsString(QStringLiteral("AlertArea"));
                 entry.PointURL = points.FieldAsString(QStringLiteral("PointURL"));
                 entry.Station = entry.PointURL.left(5);
                 search.Add(entry);
             }
+    // A town table that did not load offers no towns; the stations are found all the same.
+    ClientDataSet& towns = catalogue.CDSTown;
+    if (!towns.Active())
+        return search;
+    for (towns.First(); !towns.Eof(); towns.Next())
+        search.AddTown(TownOfRow(towns));
     return search;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TDM1;
 
@@ -22,29 +24,47 @@ struct TPointEntry {
     QString Romaji;
     // An observatory or special station of the agency (kind 官): what a place's name most often means.
     bool Staffed = false;
-    // The towns without a station this one is among the nearest of: "江戸川区:12/葛飾区:7".
-    QString NearTowns;
     // The heat-stroke alert area as the alert file numbers it: "44/0".
     QString AlertArea;
-    // Set on a match found through a town: the town and the station's distance from it.
+    // Set on a match found through a town or prefecture: its name, and the
+    // station's distance from the town (-1 for a prefecture's offer).
     QString Town;
     int DistanceKm = -1;
 };
 
+// A prefecture or municipality and the stations it offers, in their order: a
+// municipality its nearest, a prefecture its capital's main station first.
+struct TTownEntry {
+    QString Name;     // 新宿区, 札幌市中央区, 香川県
+    QString PrefName; // 東京都
+    bool Prefecture = false;
+    QStringList Keys; // every way of writing it: 新宿区 新宿 しんじゅく shinjuku …
+    struct Offer {
+        QString station;
+        int km = 0;
+    };
+    QList<Offer> Offers;
+};
+
 // Finds stations by name, by reading in hiragana, katakana or romaji (Hepburn,
-// Kunrei or as a word processor writes it; letter case, long vowels and
-// ヶ/ケ/ヵ/が forgiven), by prefecture, and by a town without a station, which
-// offers the nearest stations. Exact names and readings come first, then those
-// that start with the text, then those that contain it, then the prefecture's
-// stations, then the towns' nearest stations; among equals the agency's staffed
-// stations first, then catalogue order. A last word (or one in brackets) that
-// names a prefecture keeps that prefecture's stations: 「山形 岩手」, 「山形（岩手）」.
+// Kunrei, passport or as a word processor writes it; letter case, long vowels
+// and ヶ/ケ/ヵ/が forgiven), by prefecture, and by municipality, which offers
+// its nearest stations. Exact names and readings come first, then those that
+// start with the text, then those that contain it, then a prefecture's offer
+// (its capital's main station, its other staffed stations, then the rest of
+// its group), then municipalities' nearest stations, exact names before
+// beginnings, nearest first; among equals the agency's staffed stations first,
+// then catalogue order. Only where nothing matches exactly, a station or town
+// one slip of a finger away (a letter swapped, missing, doubled or wrong) comes
+// last. A last word (or one in brackets) that names a prefecture keeps that
+// prefecture's stations: 「山形 岩手」, 「山形（岩手）」. Each station is offered once.
 class TPointSearch {
 public:
     // Every point of the catalogue, in its order.
     static TPointSearch FromCatalogue(TDM1& catalogue);
 
     void Add(const TPointEntry& entry);
+    void AddTown(const TTownEntry& town);
     QList<TPointEntry> Find(const QString& text, int limit = 50) const;
     // The catalogue's station of a five-digit number; a null entry (AreaNo 0) when none.
     TPointEntry ByStation(const QString& station) const;
@@ -66,18 +86,25 @@ public:
     }
 
 private:
-    struct Town {
-        QString folded;
-        QString name;
-        int distanceKm = 0;
-    };
     struct Indexed {
         TPointEntry entry;
         QStringList keys;   // name, kana, roman and each romaji, folded
         QString prefecture; // folded
-        QList<Town> towns;
     };
+    struct IndexedTown {
+        TTownEntry town;
+        QStringList keys; // folded
+        // The keys before this one write the whole name; from it on a
+        // designated city's ward by itself (中央区 of 札幌市中央区).
+        qsizetype firstWardKey = 0;
+    };
+    struct Ranked;
+    void RankStations(const QString& wanted, std::vector<Ranked>& ranked) const;
+    void RankTowns(const QString& wanted, std::vector<Ranked>& ranked) const;
+    void RankSlips(const QString& wanted, std::vector<Ranked>& ranked) const;
     QList<Indexed> entries_;
+    QList<IndexedTown> towns_;
+    QHash<QString, int> positionOfStation_;
     QSet<QString> names_;
     QSet<QString> sharedNames_;
 };

@@ -141,11 +141,10 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
     EnsureSearch();
     matches_ = search_->Find(text);
     for (const TPointEntry& entry : matches_) {
+        // A prefecture offers its stations without a distance: it has no one place to measure from.
         if (!entry.Town.isEmpty()) {
-            MatchList->addItem(QStringLiteral("%1 → %2 %3 km　%4")
-                                   .arg(entry.Town, entry.Name)
-                                   .arg(entry.DistanceKm)
-                                   .arg(entry.PrefName));
+            const QString distance = entry.DistanceKm < 0 ? QString() : QStringLiteral(" %1 km").arg(entry.DistanceKm);
+            MatchList->addItem(QStringLiteral("%1 → %2%3　%4").arg(entry.Town, entry.Name, distance, entry.PrefName));
             continue;
         }
         const QString reading = entry.Kana.isEmpty() ? QString() : QStringLiteral("（%1）").arg(entry.Kana);

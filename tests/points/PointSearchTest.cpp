@@ -3,8 +3,13 @@
 #include "points/PointCatalogue.h"
 #include "support/TestSupport.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -106,8 +111,9 @@ TEST_F(PointSearchTest, TypedTextFindsTheStationMeantFirst) {
         // ヶ, ケ and が are one.
         {u"友ヶ島", u"友ケ島", u"和歌山"},
         {u"ともがしま", u"友ケ島", u"和歌山"},
-        // A prefecture lists its stations, the staffed ones first.
-        {u"沖縄", u"名護", u"沖縄"},
+        // The passport's long vowels.
+        {u"Ohtsu", u"大津", u"滋賀"},
+        {u"Kohchi", u"高知", u"高知"},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -121,14 +127,130 @@ TEST_F(PointSearchTest, TypedTextFindsTheStationMeantFirst) {
     EXPECT_FALSE(search->IsSharedName(QStringLiteral("那覇")));
 }
 
-// A town with no station that measures humidity offers the nearest ones, nearest first.
-TEST_F(PointSearchTest, ATownWithoutAStationOffersTheNearestWithTheirDistance) {
-    const QList<TPointEntry> found = search->Find(QStringLiteral("江戸川"));
-    ASSERT_GE(found.size(), 2);
-    EXPECT_EQ(found[0].Name, QStringLiteral("東京"));
-    EXPECT_EQ(found[0].Town, QStringLiteral("江戸川区"));
-    EXPECT_GT(found[0].DistanceKm, 0);
-    EXPECT_LE(found[0].DistanceKm, found[1].DistanceKm);
+// A municipality without a station, however written, offers its nearest
+// stations, nearest first; a prefecture its capital's main station, then its
+// other staffed ones, without a distance.
+TEST_F(PointSearchTest, TownsAndPrefecturesOfferTheirStations) {
+    struct Case {
+        const char16_t* typed;
+        const char16_t* town;
+        const char16_t* first;
+        bool prefecture;
+    };
+    const Case cases[] = {
+        {u"江戸川", u"江戸川区", u"東京", false},
+        {u"新宿", u"新宿区", u"東京", false},
+        {u"新宿区", u"新宿区", u"東京", false},
+        {u"しんじゅく", u"新宿区", u"東京", false},
+        {u"shinjuku", u"新宿区", u"東京", false},
+        {u"渋谷", u"渋谷区", u"東京", false},
+        {u"浦安", u"浦安市", u"東京", false},   // as near as 船橋, and staffed
+        {u"中央区", u"中央区", u"東京", false}, // Tokyo's, before the wards of that name
+        {u"札幌市中央区", u"札幌市中央区", u"札幌", false},
+        {u"青森市", u"青森市", u"青森", false},
+        {u"福島町", u"福島町", u"松前", false},
+        {u"北海道", u"北海道", u"札幌", true},
+        {u"ほっかいどう", u"北海道", u"札幌", true},
+        {u"hokkaido", u"北海道", u"札幌", true},
+        {u"埼玉県", u"埼玉県", u"さいたま", true},
+        {u"さいたまけん", u"埼玉県", u"さいたま", true},
+        {u"tochigi", u"栃木県", u"宇都宮", true},
+        {u"三重県", u"三重県", u"津", true},
+        {u"滋賀", u"滋賀県", u"大津", true},
+        {u"沖縄", u"沖縄県", u"那覇", true},
+        {u"kagawaken", u"香川県", u"高松", true},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        const QList<TPointEntry> found = search->Find(typed);
+        ASSERT_GE(found.size(), 2) << typed.toStdString();
+        EXPECT_EQ(found[0].Name, QString::fromUtf16(c.first)) << typed.toStdString();
+        EXPECT_EQ(found[0].Town, QString::fromUtf16(c.town)) << typed.toStdString();
+        if (c.prefecture) {
+            EXPECT_EQ(found[0].DistanceKm, -1) << typed.toStdString();
+            EXPECT_TRUE(found[1].Staffed) << typed.toStdString();
+        } else {
+            EXPECT_GE(found[0].DistanceKm, 0) << typed.toStdString();
+            EXPECT_LE(found[0].DistanceKm, 15) << typed.toStdString();
+            EXPECT_LE(found[0].DistanceKm, found[1].DistanceKm) << typed.toStdString();
+        }
+        QSet<QString> stations;
+        for (const TPointEntry& entry : found) {
+            EXPECT_FALSE(stations.contains(entry.Station)) << typed.toStdString() << " offers a station twice";
+            stations.insert(entry.Station);
+        }
+    }
+    // A station of the name comes before the town's offers, and once.
+    const QList<TPointEntry> takamatsu = search->Find(QStringLiteral("高松"));
+    ASSERT_FALSE(takamatsu.isEmpty());
+    EXPECT_TRUE(takamatsu[0].Town.isEmpty());
+    EXPECT_EQ(std::count_if(takamatsu.begin(), takamatsu.end(),
+                            [](const TPointEntry& entry) { return entry.Station == QStringLiteral("72086"); }),
+              1);
+}
+
+// One slip of a finger still finds the place, but only where nothing matches exactly.
+TEST_F(PointSearchTest, ATypoFindsThePlaceWhereNothingMatchesExactly) {
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"takamtsu", u"高松"}, // a letter missing
+        {"sappporo", u"札幌"}, // one doubled
+        {"kumamoot", u"熊本"}, // two swapped
+        {"nagpya", u"名古屋"}, // one wrong
+        {"shinjyku", u"東京"}, // a town's, through 新宿区
+        {"kagpshima", u"鹿児島"},
+    };
+    for (const auto& [typed, first] : cases) {
+        const QList<TPointEntry> found = search->Find(QString::fromLatin1(typed));
+        ASSERT_FALSE(found.isEmpty()) << typed;
+        EXPECT_EQ(found[0].Name, QString::fromUtf16(first)) << typed;
+    }
+    // 奈良 is one letter from 那覇, and each is found alone when typed exactly.
+    for (const char* exact : {"nara", "naha"})
+        for (const TPointEntry& entry : search->Find(QString::fromLatin1(exact)))
+            EXPECT_NE(entry.Name, QString::fromUtf8(exact == std::string("nara") ? "那覇" : "奈良")) << exact;
+    EXPECT_TRUE(search->Find(QStringLiteral("xqzv")).isEmpty());
+}
+
+// Over the whole catalogue: every municipality's name offers one of its own
+// nearest stations (or one of a namesake town's) or a station of that name
+// first, and a slip of a finger in a station's romaji still finds it first
+// nearly always (namesakes like 士別 and 標津, both shibetsu, cannot be told apart).
+TEST_F(PointSearchTest, EveryMunicipalityAndMostTyposFindTheirPlace) {
+    ClientDataSet& towns = catalogue->CDSTown;
+    ASSERT_TRUE(towns.Active());
+    QHash<QString, QSet<QString>> offersOfName;
+    for (towns.First(); !towns.Eof(); towns.Next()) {
+        if (towns.FieldAsString(QStringLiteral("TownKind")) != QStringLiteral("市"))
+            continue;
+        for (const QString& offer : towns.FieldAsString(QStringLiteral("Stations")).split(u'/'))
+            offersOfName[towns.FieldAsString(QStringLiteral("TownName"))].insert(offer.left(5));
+    }
+    EXPECT_GT(offersOfName.size(), 1800);
+    QStringList missed;
+    for (auto it = offersOfName.cbegin(); it != offersOfName.cend(); ++it) {
+        const QList<TPointEntry> found = search->Find(it.key(), 1);
+        if (found.isEmpty() || !(it.value().contains(found[0].Station) || found[0].Town.isEmpty()))
+            missed.append(it.key());
+    }
+    EXPECT_TRUE(missed.isEmpty()) << missed.join(u' ').toStdString();
+
+    int typos = 0, foundFirst = 0;
+    for (const TPointEntry& entry : search->Entries()) {
+        const QString word = entry.Romaji.section(u' ', 0, 0);
+        if (word.size() < 6)
+            continue;
+        const int middle = int(word.size()) / 2;
+        QString swapped = word, missing = word;
+        std::swap(swapped[middle - 1], swapped[middle]);
+        missing.remove(middle, 1);
+        for (const QString& typo : {swapped, missing}) {
+            const QList<TPointEntry> found = search->Find(typo, 1);
+            ++typos;
+            foundFirst += !found.isEmpty() && found[0].Station == entry.Station ? 1 : 0;
+        }
+    }
+    EXPECT_GT(typos, 1000);
+    EXPECT_GE(foundFirst, typos * 85 / 100) << foundFirst << " of " << typos;
 }
 
 // Every station is found first by its name, its reading in hiragana and its
