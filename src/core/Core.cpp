@@ -332,7 +332,11 @@ void TCore::ShowNewPlace(const QString& previous) {
 
 void TCore::ChoicesChanged(bool sourceChanged, bool watchedChanged) {
     ApplyRules();
-    emit TrayChanged();
+    // A lowered threshold speaks at once of what is already above it.
+    QList<TNotification> news = trayModel_.RulesChanged();
+    watchModel_.RulesChanged();
+    news += watchModel_.TakeNews();
+    Announce(Unannounced(news));
     if (sourceChanged) {
         ShowNewPlace(ShownStation());
     } else if (watchedChanged) {

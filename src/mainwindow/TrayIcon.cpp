@@ -140,14 +140,28 @@ void TTrayIcon::ShowPlaces(const QList<TWatchEntry>& places) {
     }
 }
 
+// The program's own icon goes with the notifications, for a copy whose icon is not installed.
+void TTrayIcon::GiveNotifierTheIcon() {
+    if (notifierHasIcon_)
+        return;
+    notifierHasIcon_ = true;
+    constexpr int kSide = 64;
+    const QImage image = NeutralIcon().pixmap(kSide, kSide).toImage().convertToFormat(QImage::Format_RGBA8888);
+    QByteArray rgba;
+    for (int y = 0; y < image.height(); ++y)
+        rgba.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+    notifier_->SetImage(image.width(), image.height(), rgba);
+}
+
 void TTrayIcon::Notify(const TNotification& notification) {
     const QString& title = notification.title;
     const QString& body = notification.body;
     // The discomfort index's line keeps its old words; the others name their title.
-    QString line = title == QStringLiteral("不快指数") ? body : title + QStringLiteral("：") + body;
+    QString line = notification.line.isEmpty() ? title + QStringLiteral("：") + body : notification.line;
     // One log line per notification, whatever lines its advice has.
     line.replace(u'\n', u' ');
     WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
+    GiveNotifierTheIcon();
     notifier_->Notify(title, body, notification.critical, [this, title, body] { ShowBalloon(title, body); });
     emit Alerted(body);
 }

@@ -65,11 +65,13 @@ signals:
     void PlaceChosen(const QString& station);
 
 private:
+    void GiveNotifierTheIcon();
     void ShowBalloon(const QString& title, const QString& body);
     void ShowNextBalloon();
 
     QSystemTrayIcon* tray_ = nullptr;
     TDesktopNotifier* notifier_ = nullptr;
+    bool notifierHasIcon_ = false;
     QMenu* menu_ = nullptr;
     QTimer* balloonTimer_ = nullptr;
     QList<TNotification> balloons_;

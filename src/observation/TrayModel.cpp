@@ -32,6 +32,7 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     if (!latest) {
         Show(std::nullopt, 0,
              pointName + QStringLiteral(" 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));
+        lastDiscomfort_.reset();
         return {};
     }
     const int index = latest->Hour() - 1;
@@ -46,9 +47,29 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
         toolTip += QStringLiteral("\n%1現在").arg(observedAt);
     Show(latest->GetDiscomfortIndex(), latest->GetColor(), toolTip);
 
-    if (Alert.Update(TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour()))
-        return {{QStringLiteral("不快指数"), summary}};
+    // What and where in the title: 「不快指数 81.5 暑くて汗が出る 高松」.
+    const QString sinceYesterday =
+        before && before->Valid()
+            ? QStringLiteral("前日の同じ時刻は %1（%2）。").arg(before->GetIndexText(), before->GetFeeling())
+            : QString();
+    const TNotification news{
+        QStringLiteral("不快指数 %1 %2 %3").arg(latest->GetIndexText(), latest->GetFeeling(), pointName),
+        QStringLiteral("%1の値。%2").arg(hour, sinceYesterday), false, QString(), summary};
+    lastDiscomfort_ = TJudged<int>{TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour(), news};
+    if (Alert.Update(lastDiscomfort_->value, lastDiscomfort_->hour))
+        return {news};
     return {};
+}
+
+QList<TNotification> TTrayModel::RulesChanged() {
+    QList<TNotification> news;
+    if (showsFailure_)
+        return news;
+    if (lastDiscomfort_ && Alert.Update(lastDiscomfort_->value, lastDiscomfort_->hour))
+        news.append(lastDiscomfort_->news);
+    if (lastWbgt_ && WbgtAlert.Update(lastWbgt_->value, lastWbgt_->hour))
+        news.append(lastWbgt_->news);
+    return news;
 }
 
 QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt,
@@ -56,6 +77,7 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     wbgtLead_.reset();
     wbgtLines_.clear();
     alertFlag_ = 0;
+    lastWbgt_.reset();
     // A station that is no point of the ministry's still has its area's alerts.
     if (wbgt.state != TWbgtReadings::State::Read && wbgt.state != TWbgtReadings::State::NotAPoint)
         return {};
@@ -85,15 +107,18 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     }
     const TWbgtValue* observed = wbgt.latest ? &*wbgt.latest : (highest ? &*highest : nullptr);
     const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
-    if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour)) {
+    if (highest) {
         const int level = WbgtLevel(highest->wbgt);
-        notifications.append({QStringLiteral("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
-                              QStringLiteral("%1時%2 %3。%4")
-                                  .arg(highest->hour)
-                                  .arg(forecast ? QStringLiteral("（予報）") : QString(), WbgtText(highest->wbgt),
-                                       WbgtLevelAdvice(level)),
-                              level >= 3});
+        const TNotification news{QStringLiteral("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
+                                 QStringLiteral("%1時%2 %3。%4")
+                                     .arg(highest->hour)
+                                     .arg(forecast ? QStringLiteral("（予報）") : QString(), WbgtText(highest->wbgt),
+                                          WbgtLevelAdvice(level)),
+                                 level >= 3};
+        lastWbgt_ = TJudged<float>{highest->wbgt, observedHour, news};
     }
+    if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour))
+        notifications.append(lastWbgt_->news);
     notifications += AreaAlerts(wbgt, now);
     wbgtSeen_ = true;
     return notifications;

@@ -19,6 +19,11 @@ struct TNotification {
     // Set where one piece of news concerns several places (an area's alert):
     // the same key is announced once, whichever place brings it.
     QString once = QString();
+    // The news in one line for the log and a list of places, where that is
+    // not the title and the body's first line: 「高松 14時 不快指数 81.3 暑くて汗が出る」.
+    QString line = QString();
+    // What the log and a list of places say of it.
+    QString Line() const { return line.isEmpty() ? title + QStringLiteral("：") + body.section(u'\n', 0, 0) : line; }
 };
 
 // The most dangerous watched place while its heat-stress index is 警戒 or above.
@@ -55,6 +60,10 @@ public:
     // notifications. now: the clock (JST); a program started after 21:00 does
     // not announce the day's alert, only the next day's.
     QList<TNotification> WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt, const QDateTime& now);
+    // After the rules' thresholds changed: the latest hour judged again at
+    // once by them, so that a lowered band announces what is already there
+    // (once: a rise said is not said again for the same hour).
+    QList<TNotification> RulesChanged();
     // After a failed refresh: the neutral icon; the alert state stays.
     void RefreshFailed();
     // Since the last failed refresh, no successful one has been shown.
@@ -125,4 +134,12 @@ private:
     std::optional<TWatchDanger> watchDanger_;
     bool showsFailure_ = false;
     int alertFlag_ = 0;
+    // The latest value each rule judged, its hour and the news it would be.
+    template <typename Value> struct TJudged {
+        Value value;
+        qint64 hour;
+        TNotification news;
+    };
+    std::optional<TJudged<int>> lastDiscomfort_;
+    std::optional<TJudged<float>> lastWbgt_;
 };

@@ -36,7 +36,7 @@ void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& no
                     announced.insert(notification.once);
             }
         }
-        TWatchEntry entry{place.station, place.name, std::nullopt, 0, false, false};
+        TWatchEntry entry{place.station, place.name, std::nullopt, 0, false, false, place.name};
         if (place.today) {
             entry.text = model.PlaceLine();
             entry.index = model.Index();
@@ -50,6 +50,19 @@ void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& no
             danger_ = TWatchDanger{place.name, *lead, model.HeatStressColor(), model.IconAlert()};
     }
     models_ = std::move(kept);
+}
+
+void TWatchModel::RulesChanged() {
+    for (const TWatchEntry& entry : entries_) {
+        const auto held = models_.find(entry.station);
+        if (held == models_.end())
+            continue;
+        TTrayModel& model = held->second;
+        model.Alert.AlertBand = AlertBand;
+        model.WbgtAlert.AlertValue = WbgtAlert;
+        for (const TNotification& notification : model.RulesChanged())
+            news_.append({{entry.name}, notification});
+    }
 }
 
 QList<TNotification> TWatchModel::TakeNews() {
@@ -89,7 +102,7 @@ TNotification TWatchModel::Merged(const QList<TPlaceNews>& news) {
     for (const auto& [place, notification] : news) {
         if (!places.contains(place))
             places.append(place);
-        lines.append(notification.title + QStringLiteral("：") + notification.body.section(u'\n', 0, 0));
+        lines.append(notification.Line());
         critical = critical || notification.critical;
     }
     return {QStringLiteral("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical};

@@ -22,6 +22,8 @@ struct TWatchEntry {
     bool heatStress = false;
     // Home, watched while another place is shown.
     bool home = false;
+    // The place's name alone: 大阪.
+    QString name = QString();
     bool operator==(const TWatchEntry&) const = default;
 };
 
@@ -42,6 +44,9 @@ public:
     // An area's alert whose key is in announced is not said again; one said
     // is added.
     void Update(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced);
+    // After the thresholds above changed: each place's latest hour judged
+    // again at once (TTrayModel::RulesChanged); the news waits for TakeNews.
+    void RulesChanged();
     // The news since the last call: one notification for several places.
     QList<TNotification> TakeNews();
     // Update, then TakeNews.

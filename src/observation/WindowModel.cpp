@@ -23,11 +23,15 @@ QString HourSummary(const TDisComf* hour) {
 
 // The 体感 cell: the feeling word, led by the heat-stress level's word where
 // that is 警戒 or above, so that no mild word stands alone on a dangerous hour.
+// A word that says it is not hot (暑くない, 快い …) would contradict the level
+// there: the level stands alone, the word stays in the row's tooltip.
 QString FeelingText(const TGridRow& row) {
     if (!row.wbgt || WbgtLevel(*row.wbgt) < kWbgtWarningLevel)
         return row.feeling;
+    constexpr int kFirstHotBand = 5; // やや暑い
     const QString level = WbgtLevelName(WbgtLevel(*row.wbgt));
-    return row.feeling.isEmpty() ? level : level + QStringLiteral("・") + row.feeling;
+    const bool saysHot = row.todayIndex && TDisComf::Band(*row.todayIndex) >= kFirstHotBand;
+    return row.feeling.isEmpty() || !saysHot ? level : level + QStringLiteral("・") + row.feeling;
 }
 
 // The forecast of the next days, a line a day: 「7/21（明日）　3時 24.1（注意）　6時 …」.

@@ -1,11 +1,13 @@
 #include "platform/DesktopNotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QStandardPaths>
 #include <QVariantMap>
 
 namespace {
@@ -27,6 +29,13 @@ bool DesktopHasSessionBus() {
         return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+// Whether the desktop finds the icon by its name (an installed copy).
+bool IconInstalled() {
+    return !QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                   QStringLiteral("icons/hicolor/scalable/apps/sultrix.svg"))
+                .isEmpty();
 }
 
 } // namespace
@@ -60,9 +69,19 @@ void TDesktopNotifier::Notify(const QString& title, const QString& body, bool cr
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // Servers may read markup in the body: the text goes as text.
     const QStringList actions = {QStringLiteral("default"), QStringLiteral("表示")};
-    const QVariantMap hints = {
-        {QStringLiteral("urgency"), QVariant::fromValue(critical ? kCriticalUrgency : kNormalUrgency)},
-        {QStringLiteral("desktop-entry"), QStringLiteral("sultrix")}};
+    QVariantMap hints = {{QStringLiteral("urgency"), QVariant::fromValue(critical ? kCriticalUrgency : kNormalUrgency)},
+                         {QStringLiteral("desktop-entry"), QStringLiteral("sultrix")}};
+    if (!imageBytes_.isEmpty() && !IconInstalled()) {
+        // The protocol's image-data: width, height, row stride, alpha, bits per channel, channels, bytes.
+        constexpr int kChannels = 4;
+        constexpr int kBitsPerChannel = 8;
+        QDBusArgument image;
+        image.beginStructure();
+        image << imageWidth_ << imageHeight_ << imageWidth_ * kChannels << true << kBitsPerChannel << kChannels
+              << imageBytes_;
+        image.endStructure();
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(image));
+    }
     call << QStringLiteral("Sultrix") << uint(0) << QStringLiteral("sultrix") << title << body.toHtmlEscaped()
          << actions << hints << kServiceTimeout;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
@@ -75,6 +94,15 @@ void TDesktopNotifier::Notify(const QString& title, const QString& body, bool cr
                 else
                     shown_.insert(reply.value());
             });
+}
+
+void TDesktopNotifier::SetImage(int width, int height, const QByteArray& rgba) {
+    constexpr int kChannels = 4;
+    if (width <= 0 || height <= 0 || rgba.size() != qsizetype(width) * height * kChannels)
+        return;
+    imageWidth_ = width;
+    imageHeight_ = height;
+    imageBytes_ = rgba;
 }
 
 void TDesktopNotifier::OnActionInvoked(uint id, const QString& action) {

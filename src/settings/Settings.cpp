@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
@@ -292,12 +293,37 @@ void TIniFileData::WriteChoices() {
            {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}}});
 }
 
-// Why an address cannot be used; empty when it can.
+// Why an address cannot be used, the first reason that applies; empty when it can.
 static QString AddressProblem(const QString& address, bool isBase) {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+    if (address.isEmpty())
+        return QStringLiteral("アドレスが空です");
+    if (std::any_of(address.begin(), address.end(), [](QChar c) { return c.isSpace(); }))
+        return QStringLiteral("空白を含めないでください");
+    static const QRegularExpression shape(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://([^/?#]*)([^?#]*)"));
+    const QRegularExpressionMatch parts = shape.match(address);
+    const QString scheme = parts.captured(1).toLower();
+    if (!parts.hasMatch() || (scheme != u"http" && scheme != u"https"))
         return QStringLiteral("http:// か https:// で始まるアドレスにしてください");
+    // The port after the host (an IPv6 host is in brackets).
+    const QString authority = parts.captured(2).section(u'@', -1);
+    const qsizetype colon = authority.lastIndexOf(u':');
+    if (colon >= 0 && colon > authority.lastIndexOf(u']')) {
+        bool ok = false;
+        const int port = authority.mid(colon + 1).toInt(&ok);
+        if (!ok || port < 1 || port > 65535)
+            return QStringLiteral("ポート番号は 1 から 65535 の数にしてください");
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.host().isEmpty())
+        return QStringLiteral("ホスト名がありません");
+    if (!url.isValid())
+        return QStringLiteral("アドレスに使えない文字があります");
+    if (address.contains(u'#'))
+        return QStringLiteral("# から後（フラグメント）は使えません");
+    // ".." climbs out of the service's folder however it is written (%2e%2e).
+    const QStringList segments = QUrl::fromPercentEncoding(parts.captured(3).toUtf8()).split(u'/');
+    if (segments.contains(QStringLiteral("..")))
+        return QStringLiteral("パスに .. を含めないでください");
     if (isBase && !address.endsWith(u'/'))
         return QStringLiteral("末尾を / にしてください");
     return {};

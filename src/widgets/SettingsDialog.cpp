@@ -299,6 +299,11 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
     UpdateEnabled();
 }
 
+// A base address names a folder: the / it ends with is added when left out.
+static QString AsFolder(const QString& address) {
+    return address.isEmpty() || address.endsWith(u'/') ? address : address + u'/';
+}
+
 void TDlgSettings::Store(TIniFileData& settings) const {
     settings.AlertBand = AlertBandBox->currentData().toInt();
     settings.WbgtAlert = WbgtAlertBox->currentData().toFloat();
@@ -310,10 +315,10 @@ void TDlgSettings::Store(TIniFileData& settings) const {
     for (int row = 0; row < WatchList->count(); ++row)
         settings.WatchedStations.append(WatchList->item(row)->data(Qt::UserRole).toString());
     settings.Source = SourceBox->currentData().toString();
-    settings.AmedasBase = AmedasEdit->text().trimmed();
+    settings.AmedasBase = AsFolder(AmedasEdit->text().trimmed());
     settings.TodayPrefix = TodayEdit->text().trimmed();
     settings.YesterdayPrefix = YesterdayEdit->text().trimmed();
-    settings.WbgtBase = WbgtEdit->text().trimmed();
+    settings.WbgtBase = AsFolder(WbgtEdit->text().trimmed());
 }
 
 bool TDlgSettings::StartsAtLogin() const {

@@ -6,10 +6,12 @@
 #include "platform/HttpClient.h"
 #include "platform/IniFile.h"
 #include "platform/ScopeGuard.h"
+#include "points/PointCatalogue.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,9 +23,9 @@ class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TClock::SetForTesting([] { return Jst(2026, 7, 20, 14, 55); });
-        for (const QString& table :
-             {QStringLiteral("tblAreaMst.xml"), QStringLiteral("tblPrefMst.xml"), QStringLiteral("tblPointMst.xml")})
-            QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, folder.filePath(table));
+        for (const char* table : TDM1::TableFiles)
+            QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + QLatin1String(table),
+                        folder.filePath(QLatin1String(table)));
         IniFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
         settings.WriteString("URL", "Source", "amedas");
         settings.WriteString("URL", "AmedasBase", service.Base());
@@ -149,6 +151,26 @@ TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesA
     EXPECT_TRUE(core->Watch()->Running());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Watch()->Running() && core->Watch()->Place(1).today; }));
     EXPECT_TRUE(core->PlaceEntries().at(1).index.has_value());
+}
+
+// A band lowered in the settings window speaks at once of the hours already
+// above it, home's and each watched place's, once.
+TEST_F(CoreTest, ALoweredBandIsJudgedOnOkWithoutWaitingForTheNextRefresh) {
+    QStringList titles;
+    QObject::connect(core.get(), &TCore::Notify,
+                     [&](const TNotification& notification) { titles.append(notification.title); });
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    core->Settings()->AlertBand = 1;
+    core->ChoicesChanged(false, false);
+    EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 高松$"))).size(), 1)
+        << titles.join(u'|').toStdString();
+    EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 東京$"))).size(), 1)
+        << titles.join(u'|').toStdString();
+    titles.clear();
+    core->ChoicesChanged(false, false);
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(u'|').toStdString();
 }
 
 // An area's alert concerns home and a watched place in it alike: it is

@@ -1403,6 +1403,9 @@ TEST_F(MainWindowTest, TheSettingsWindowStoresEachChoiceAndAppliesItAtOnce) {
          "Tray/Shows", "discomfort", [&] { return !program->TrayModel().HeatStressLeads; }},
         {"closing ends the program", [&](TDlgSettings& d) { d.CloseToTrayCheck->setChecked(false); },
          "Window/CloseToTray", "0", [&] { return !program->IniFileData()->CloseToTray; }},
+        {"a base typed without its /",
+         [&](TDlgSettings& d) { d.WbgtEdit->setText(QStringLiteral("http://127.0.0.1:9/wbgt")); }, "WBGT/Base",
+         "http://127.0.0.1:9/wbgt/", [&] { return program->IniFileData()->WbgtBase == u"http://127.0.0.1:9/wbgt/"; }},
         {"the heat-stress index off", [&](TDlgSettings& d) { d.WbgtCheck->setChecked(false); }, "WBGT/Enabled", "0",
          [&] { return program->IniFileData()->WbgtService().isEmpty(); }},
         // Not a key: the user's autostart entry.

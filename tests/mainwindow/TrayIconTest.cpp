@@ -132,7 +132,8 @@ TEST(TrayIcon, EachNotificationIsLogged) {
     TTrayIcon tray({});
     QSignalSpy alerted(&tray, &TTrayIcon::Alerted);
     tray.Notify({QStringLiteral("暑さ指数"), QStringLiteral("高松 15時（予報） 暑さ指数 28.4（厳重警戒）")});
-    tray.Notify({QStringLiteral("不快指数"), QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る")});
+    tray.Notify({QStringLiteral("不快指数 83.6 暑くて汗が出る 高松"), QStringLiteral("14時の値。"), false, QString(),
+                 QStringLiteral("高松 14時 不快指数 83.6 暑くて汗が出る")});
     EXPECT_EQ(
         trace.lines.filter(QStringLiteral("TTrayIcon: 通知 ")),
         QStringList({QStringLiteral("情報　　|TTrayIcon: 通知 暑さ指数：高松 15時（予報） 暑さ指数 28.4（厳重警戒）"),

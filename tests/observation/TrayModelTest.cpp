@@ -76,8 +76,10 @@ TEST(TrayModel, AFailedRefreshShowsTheNeutralIconAndKeepsTheAlertState) {
     const QList<TNotification> rise = tray.Refreshed(QStringLiteral("高松"), hot, nullptr, QString());
     EXPECT_FALSE(tray.ShowsFailure());
     ASSERT_EQ(rise.size(), 1);
-    EXPECT_EQ(rise[0].title, QStringLiteral("不快指数"));
-    EXPECT_EQ(rise[0].body, QStringLiteral("高松 24時 不快指数 85.3 暑くてたまらない"));
+    // What and where in the title; the log's line keeps its words.
+    EXPECT_EQ(rise[0].title, QStringLiteral("不快指数 85.3 暑くてたまらない 高松"));
+    EXPECT_EQ(rise[0].body, QStringLiteral("24時の値。"));
+    EXPECT_EQ(rise[0].Line(), QStringLiteral("高松 24時 不快指数 85.3 暑くてたまらない"));
     EXPECT_TRUE(tray.Refreshed(QStringLiteral("高松"), hot, nullptr, QString()).isEmpty());
 }
 
@@ -262,6 +264,41 @@ TWatchedPlace Place(const char* station, const char* name, float temperature, fl
 
 } // namespace
 
+// A threshold changed in the settings judges the latest hour again at once:
+// lowered below what is there, it speaks once; raised, it says nothing; and
+// a watched place's news says the same, naming the place.
+TEST(TrayModel, AChangedThresholdIsJudgedAtOnce) {
+    TDayHours warm;
+    for (int hour = 1; hour <= 14; ++hour)
+        warm.AddReading(hour, 29.0f, 60.0f); // 78.4, band 5
+    TTrayModel tray;
+    EXPECT_TRUE(tray.Refreshed(QStringLiteral("高松"), warm, nullptr, QString()).isEmpty()); // band 6 by default
+    tray.WbgtAlert.AlertValue = 35;                                                          // above the 28.4 ahead
+    EXPECT_TRUE(
+        tray.WbgtRefreshed(QStringLiteral("高松"), SummerAfternoon(), JstAt(QDate(2026, 7, 20), 14, 10)).isEmpty());
+    tray.Alert.AlertBand = 5;
+    const QList<TNotification> news = tray.RulesChanged();
+    ASSERT_EQ(news.size(), 1);
+    EXPECT_EQ(news[0].title, QStringLiteral("不快指数 78.4 やや暑い 高松"));
+    EXPECT_TRUE(tray.RulesChanged().isEmpty());
+    // The same hour read again after the change is no news either.
+    EXPECT_TRUE(tray.Refreshed(QStringLiteral("高松"), warm, nullptr, QString()).isEmpty());
+    tray.WbgtAlert.AlertValue = 25;
+    const QList<TNotification> heat = tray.RulesChanged();
+    ASSERT_EQ(heat.size(), 1);
+    EXPECT_EQ(heat[0].title, QStringLiteral("暑さ指数 厳重警戒 高松"));
+
+    TWatchModel watch;
+    const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 10);
+    EXPECT_TRUE(watch.Refreshed({Place("62078", "大阪", 29, 24)}, now).isEmpty());
+    watch.AlertBand = 5;
+    watch.RulesChanged();
+    const QList<TNotification> watched = watch.TakeNews();
+    ASSERT_EQ(watched.size(), 1);
+    EXPECT_TRUE(watched[0].title.startsWith(QStringLiteral("不快指数 "))) << watched[0].title.toStdString();
+    EXPECT_TRUE(watched[0].title.endsWith(QStringLiteral(" 大阪"))) << watched[0].title.toStdString();
+}
+
 // Each watched place by the same rules as the shown one; the news of one
 // refresh in one notification naming every place.
 TEST(WatchModel, PlacesRisingTogetherBringOneNotificationNamingEach) {
@@ -289,7 +326,7 @@ TEST(WatchModel, PlacesRisingTogetherBringOneNotificationNamingEach) {
     EXPECT_EQ(said[0].title, QStringLiteral("暑さの知らせ 東京・大阪"));
     const QStringList lines = said[0].body.split(u'\n');
     ASSERT_EQ(lines.size(), 2) << said[0].body.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("不快指数（東京）："))) << lines[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("東京 15時 不快指数 85.9 暑くてたまらない"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("暑さ指数 厳重警戒 大阪："))) << lines[1].toStdString();
     EXPECT_TRUE(said[0].critical);
     // The same again is no news.

@@ -231,6 +231,31 @@ TEST(DayGrid, TheHeatStressColumnShowsEstimatesThenMarkedForecasts) {
     EXPECT_FALSE(grid.Rows()[13].wbgt);
 }
 
+// 体感 leads with the heat-stress level from 警戒 on, and never puts a word
+// that says it is not hot beside it.
+TEST(DayGrid, TheFeelingNeverContradictsTheHeatStressLevel) {
+    struct Case {
+        float temperature;
+        std::optional<float> wbgt;
+        const char16_t* feeling;
+    };
+    const Case cases[] = {
+        {30.0f, 29.0f, u"厳重警戒・やや暑い"}, // 79.8
+        {26.0f, 25.5f, u"警戒"},               // 74.2 暑くない
+        {22.0f, 26.0f, u"警戒"},               // 68.6 快い
+        {26.0f, 22.0f, u"暑くない"},           // 注意: the word alone
+        {26.0f, std::nullopt, u"暑くない"},
+    };
+    for (const Case& c : cases) {
+        TDayGrid grid;
+        auto hours = std::make_unique<TDayHours>();
+        hours->AddReading(1, c.temperature, 60.0f);
+        grid.ShowDays(kDay, *hours, nullptr);
+        grid.ShowWbgt(Read([&](TWbgtReadings& w) { w.today[0] = c.wbgt; }));
+        EXPECT_EQ(grid.Rows()[0].texts[colFeeling], QString::fromUtf16(c.feeling)) << c.temperature;
+    }
+}
+
 TDayReadings Answer(const QDate& day, std::shared_ptr<const TDayHours> today) {
     TDayReadings readings;
     readings.day = day;

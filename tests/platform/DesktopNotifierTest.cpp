@@ -1,10 +1,14 @@
 #include "platform/DesktopNotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -18,6 +22,8 @@ public:
     QStringList summaries;
     QStringList bodies;
     QList<int> urgencies;
+    // Each notification's image-data: width, height, row stride and byte count; empty without one.
+    QList<QList<int>> images;
 
 public slots:
     uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
@@ -25,6 +31,18 @@ public slots:
         summaries.append(summary);
         bodies.append(body);
         urgencies.append(hints.value(QStringLiteral("urgency")).toInt());
+        QList<int> image;
+        if (hints.contains(QStringLiteral("image-data"))) {
+            const QDBusArgument data = hints.value(QStringLiteral("image-data")).value<QDBusArgument>();
+            int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+            bool alpha = false;
+            QByteArray bytes;
+            data.beginStructure();
+            data >> width >> height >> stride >> alpha >> bits >> channels >> bytes;
+            data.endStructure();
+            image = {width, height, stride, int(bytes.size()), alpha ? 1 : 0, bits, channels};
+        }
+        images.append(image);
         return uint(40 + bodies.size());
     }
 };
@@ -101,6 +119,27 @@ TEST_F(DesktopNotifierTest, TextGoesAsTextAndOnlyAClickOnOursBringsTheWindow) {
     EXPECT_TRUE(activated.isEmpty());
     Click(41);
     EXPECT_TRUE(activated.wait(5000));
+}
+
+// A portable copy, whose icon no desktop can find by its name, sends it as
+// image data; an installed one only names it.
+TEST_F(DesktopNotifierTest, TheIconGoesAsImageDataWhereItIsNotInstalled) {
+    QTemporaryDir data;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    TDesktopNotifier notifier;
+    notifier.SetImage(2, 2, QByteArray(16, '\x7f'));
+    notifier.Notify(QStringLiteral("不快指数 81.5 暑くて汗が出る 高松"), QStringLiteral("14時の値。"), false, [] {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.images.size() == 1; }, 5000));
+    EXPECT_EQ(fake.images[0], QList<int>({2, 2, 8, 16, 1, 8, 4}));
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("icons/hicolor/scalable/apps")));
+    QFile icon(data.filePath(QStringLiteral("icons/hicolor/scalable/apps/sultrix.svg")));
+    ASSERT_TRUE(icon.open(QIODevice::WriteOnly));
+    icon.close();
+    notifier.Notify(QStringLiteral("不快指数 81.5 暑くて汗が出る 高松"), QStringLiteral("15時の値。"), false, [] {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.images.size() == 2; }, 5000));
+    EXPECT_TRUE(fake.images[1].isEmpty());
+    qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
 TEST_F(DesktopNotifierTest, WithoutAServiceTheFallbackShowsIt) {

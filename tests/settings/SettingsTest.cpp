@@ -491,6 +491,7 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
     EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[URL]\nPointName=\xff\xfe\n"));
 }
 
+// Each refusal names its real reason, after what the address is of.
 TEST_F(IniFileDataTest, OnlyUsableAddressesPassTheCheck) {
     struct Case {
         const char* name;
@@ -499,20 +500,36 @@ TEST_F(IniFileDataTest, OnlyUsableAddressesPassTheCheck) {
         const char* today;
         const char* wbgt;
         bool wbgtOn;
-        const char* problem; // empty: none
+        const char* what; // empty: no problem
+        const char* reason;
     };
     const Case cases[] = {
         {"the defaults", "", "https://www.jma.go.jp/bosai/amedas/", "http://www.jma.go.jp/jp/amedas_h/today-",
-         "https://www.wbgt.env.go.jp/", true, ""},
-        {"a base without its slash", "amedas", "http://127.0.0.1:8080/amedas", "", "", true, "観測サービス"},
-        {"no scheme", "amedas", "www.jma.go.jp/bosai/amedas/", "", "", true, "観測サービス"},
-        {"another scheme", "amedas", "file:///etc/", "", "", true, "観測サービス"},
-        {"no host", "amedas", "http:///amedas/", "", "", true, "観測サービス"},
-        {"pages check the pages, not the service", "pages", "nonsense", "http://127.0.0.1:9/today-", "", true, ""},
-        {"a page prefix that is no address", "pages", "", "today-", "", true, "本日のページ"},
+         "https://www.wbgt.env.go.jp/", true, "", ""},
+        {"a port and an IPv6 host", "amedas", "http://[::1]:8080/amedas/", "", "", true, "", ""},
+        {"pages check the pages, not the service", "pages", "nonsense", "http://127.0.0.1:9/today-", "", true, "", ""},
+        {"the index off: its address is not asked", "amedas", "http://a.example/", "", "http://w.example", false, "",
+         ""},
+        {"a base without its slash", "amedas", "http://127.0.0.1:8080/amedas", "", "", true, "観測サービス",
+         "末尾を / にしてください"},
+        {"no scheme", "amedas", "www.jma.go.jp/bosai/amedas/", "", "", true, "観測サービス", "http:// か https://"},
+        {"another scheme", "amedas", "file:///etc/", "", "", true, "観測サービス", "http:// か https://"},
+        {"no host", "amedas", "http:///amedas/", "", "", true, "観測サービス", "ホスト名がありません"},
+        {"empty", "amedas", "", "", "", true, "観測サービス", "アドレスが空です"},
+        {"a port above 65535", "amedas", "http://127.0.0.1:70000/amedas/", "", "", true, "観測サービス",
+         "ポート番号は 1 から 65535"},
+        {"a port that is no number", "amedas", "http://127.0.0.1:80a/amedas/", "", "", true, "観測サービス",
+         "ポート番号は"},
+        {"a space", "amedas", "http://127.0.0.1/ame das/", "", "", true, "観測サービス", "空白を含めないでください"},
+        {"a climb", "amedas", "http://127.0.0.1/amedas/../", "", "", true, "観測サービス", "パスに .. を含めないで"},
+        {"a climb encoded", "amedas", "http://127.0.0.1/amedas/%2e%2E/", "", "", true, "観測サービス", "パスに .. を"},
+        {"a climb half encoded", "amedas", "http://127.0.0.1/a/.%2e/", "", "", true, "観測サービス", "パスに .. を"},
+        {"a fragment", "amedas", "http://127.0.0.1/amedas/#top/", "", "", true, "観測サービス", "# から後"},
+        {"a page prefix that is no address", "pages", "", "today-", "", true, "本日のページ", "http:// か"},
+        {"a page prefix with a climb", "pages", "", "http://127.0.0.1/../today-", "", true, "本日のページ",
+         "パスに .. を"},
         {"a heat-stress base without its slash", "amedas", "http://a.example/", "", "http://w.example", true,
-         "暑さ指数"},
-        {"the index off: its address is not asked", "amedas", "http://a.example/", "", "http://w.example", false, ""},
+         "暑さ指数", "末尾を / に"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,11 +542,12 @@ TEST_F(IniFileDataTest, OnlyUsableAddressesPassTheCheck) {
         data.WbgtBase = QString::fromUtf8(c.wbgt);
         data.WbgtEnabled = c.wbgtOn;
         const QStringList problems = data.AddressProblems();
-        if (*c.problem == 0) {
+        if (*c.what == 0) {
             EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
         } else {
             ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
-            EXPECT_TRUE(problems[0].startsWith(QString::fromUtf8(c.problem))) << problems[0].toStdString();
+            EXPECT_TRUE(problems[0].startsWith(QString::fromUtf8(c.what))) << problems[0].toStdString();
+            EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.reason))) << problems[0].toStdString();
         }
     }
 }
