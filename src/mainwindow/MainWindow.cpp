@@ -51,10 +51,15 @@ const QStringList kHeadings = {QStringLiteral("時刻"),
                                QStringLiteral("暑さ指数"),
                                QStringLiteral("不快指数（銀：前日）"),
                                QStringLiteral("体感")};
-// The bar column gives way to the others down to this, and grows up to the longest bar.
 constexpr int kDesignedFontPixels = 11;
+// The bar column gives way to the others down to this, and takes what they leave.
 constexpr int kNarrowestBar = 100;
-constexpr int kWidestBar = 500;
+// The banner's text beside the window's, for an alert and a special alert.
+constexpr double kBannerScale = 1.18;
+constexpr double kStrongBannerScale = 1.35;
+// The first window shows this many hours where the screen has room (it is
+// made a row taller: the lines under the grid take more than their fonts).
+constexpr int kFirstShownHours = 12;
 // QLabel lays out and repaints on every setText, also of the text it shows:
 // a refresh that changes nothing must cost no repaint.
 void SetLabelText(QLabel* label, const QString& text) {
@@ -109,7 +114,23 @@ void TFormMain::CreateComponents() {
     int columns = StringGrid1->frameWidth() * 2 + StringGrid1->verticalScrollBar()->sizeHint().width();
     for (int col = 0; col < colCount; ++col)
         columns += (col == colBar ? kNarrowestBar : StringGrid1->ColWidths(col)) + StringGrid::GridLineWidth;
-    resize(std::max(int(733 * scale), columns), int(292 * scale));
+    resize(std::max(int(733 * scale), columns), std::max(int(292 * scale), HeightForHours(kFirstShownHours + 1)));
+}
+
+// The window's height that shows the heading and this many hours, with the
+// summer's banner and heat-stress line shown too.
+int TFormMain::HeightForHours(int hours) const {
+    const QFontMetrics metrics(font());
+    const int grid =
+        2 * StringGrid1->frameWidth() + (1 + hours) * (StringGrid1->DefaultRowHeight() + StringGrid::GridLineWidth);
+    // The banner's bold text at its largest, for a 熱中症特別警戒アラート.
+    QFont banner = font();
+    banner.setBold(true);
+    banner.setPointSizeF(QFontInfo(banner).pointSizeF() * kStrongBannerScale);
+    const QMargins bannerMargins = StatusDanger->contentsMargins();
+    const QMargins lineMargins = StatusWbgt->contentsMargins();
+    return Panel1->height() + QFontMetrics(banner).height() + bannerMargins.top() + bannerMargins.bottom() + grid +
+           metrics.height() + lineMargins.top() + lineMargins.bottom() + statusBar()->sizeHint().height();
 }
 
 double TFormMain::FontScale() const {
@@ -473,7 +494,7 @@ void TFormMain::FitBarColumn() {
         if (col != colBar)
             others += grid.ColWidths(col) + StringGrid::GridLineWidth;
     const int room = grid.viewport()->width() - others - StringGrid::GridLineWidth;
-    const int width = std::clamp(room, kNarrowestBar, kWidestBar);
+    const int width = std::max(room, kNarrowestBar);
     if (grid.ColWidths(colBar) != width)
         grid.SetColWidths(colBar, width);
 }
@@ -514,7 +535,7 @@ void TFormMain::ShowDanger(const TDangerLine& danger) {
         StatusDanger->setPalette(colours);
         QFont font = this->font();
         font.setBold(true);
-        font.setPointSizeF(QFontInfo(font).pointSizeF() * (danger.strong ? 1.35 : 1.18));
+        font.setPointSizeF(QFontInfo(font).pointSizeF() * (danger.strong ? kStrongBannerScale : kBannerScale));
         StatusDanger->setFont(font);
         SetLabelText(StatusDanger, FittedText(QFontMetrics(font), danger.text, room, Qt::ElideRight));
         StatusDanger->setToolTip(PlainToolTip(danger.toolTip));
@@ -640,7 +661,15 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
         canvas.restore();
         const QPen pen = canvas.pen();
         canvas.setPen(ReadableInkOn(fill));
-        DrawCellText(canvas, textRect.adjusted(0, 0, -2, 0), text, false);
+        // The forecast's mark stands upright at the badge's left, apart from
+        // the value, so that the italic never leans over a digit.
+        const bool marked = values.wbgtForecast && text.startsWith(u'予');
+        DrawCellText(canvas, textRect.adjusted(0, 0, -2, 0), marked ? text.mid(1) : text, false);
+        if (marked) {
+            canvas.setFont(font);
+            canvas.drawText(textRect.adjusted(4, 0, 0, 0), Qt::TextSingleLine | Qt::AlignBottom | Qt::AlignLeft,
+                            QStringLiteral("予"));
+        }
         canvas.setPen(pen);
         canvas.setFont(font);
     } else if (ACol == colBar && values.todayIndex) {

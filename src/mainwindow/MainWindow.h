@@ -105,6 +105,7 @@ private:
     void CreateActions();
     // The layout's growth over the designed 11-pixel font (1 at or below it).
     double FontScale() const;
+    int HeightForHours(int hours) const;
     void FitToFont();
     void ShowHeader();
     void ShowGridTexts();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -156,7 +157,13 @@ void RestoreWindowPlacement(QWidget* form, const QString& section) {
         return;
     }
     // Nothing stored: the window system places the window, at its own size
-    // fitted to the screen (733 pixels overflow a small or scaled screen).
-    if (const QScreen* screen = form->screen())
-        form->resize(form->size().boundedTo(screen->availableGeometry().size()));
+    // fitted to the screen (733 pixels overflow a small or scaled screen)
+    // with room left for the frame it adds, which is not known before the
+    // window is shown.
+    if (const QScreen* screen = form->screen()) {
+        constexpr int kFrameEdges = 8;
+        const int titleBar = form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
+        const QSize room = screen->availableGeometry().size() - QSize(kFrameEdges, titleBar + kFrameEdges);
+        form->resize(form->size().boundedTo(room));
+    }
 }

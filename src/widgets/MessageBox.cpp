@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -17,11 +20,24 @@ void SetMessageBoxHookForTesting(MessageBoxHook hook) {
     messageBoxHook = std::move(hook);
 }
 
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    // The title bar's own buttons and icon: about four of its heights.
+    constexpr int kTitleBarButtons = 4;
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons * titleBar;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons) {
     if (messageBoxHook)
         return messageBoxHook(icon, title, text);
     QMessageBox box(icon, title, text, buttons, parent);
+    MakeRoomForTitle(box);
     const std::pair<QMessageBox::StandardButton, const char16_t*> labels[] = {
         {QMessageBox::Yes, u"はい"},
         {QMessageBox::No, u"いいえ"},

@@ -9,6 +9,10 @@
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons);
 
+// Widens the box so that the window system's title bar shows its whole title
+// beside its buttons, however short the text.
+void MakeRoomForTitle(QMessageBox& box);
+
 // A longer rich text (the legend, help, about) in a window of its own that
 // scrolls and fits the screen, with an OK button. Seen by the test hook as a
 // box without an icon.

@@ -183,10 +183,10 @@ TEST_F(MainWindowTest, TheFirstShowFillsTheGridHeaderAndScrollsTheLatestHourInto
     EXPECT_EQ(GridRow(24), QStringList({"24", "", "", "65.1", "", "", "", ""}));
     // Every column is in view: the bars take the room the others leave.
     ExpectAllColumnsInView();
-    // Hour 14, the latest observed, is the bottom fully visible row.
+    // Hour 14, the latest observed, is the bottom fully visible row, or in
+    // view with hour 1 where the first window shows that many.
     const int visible = Grid().VisibleRowCount();
-    ASSERT_LT(visible, 14);
-    EXPECT_EQ(Grid().TopRow(), 14 - visible + 1);
+    EXPECT_EQ(Grid().TopRow(), std::max(1, 14 - visible + 1));
     EXPECT_TRUE(program->Timer1->isActive());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("不快指数表示システム Ver."));
     EXPECT_TRUE(boxes.isEmpty());
@@ -515,7 +515,8 @@ TEST_F(MainWindowTest, AHugePlacementFileIsNotReadAndTheWindowStillStarts) {
     ShowWindow();
     EXPECT_FALSE(Label("StatusSettings")->isHidden());
     EXPECT_TRUE(Label("StatusSettings")->toolTip().contains(QStringLiteral("is larger than 1048576 bytes")));
-    EXPECT_EQ(form->size(), QSize(733, 292));
+    EXPECT_EQ(form->width(), 733);
+    EXPECT_FALSE(form->testAttribute(Qt::WA_Moved));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(program->TrayIcon() != nullptr); // start-up went on
 }
@@ -623,6 +624,7 @@ TEST_F(MainWindowTest, TheOldPlacementFileIsCarriedIntoTheSettingsFileOnce) {
 TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_GE(available.width(), 733);
+    const QSize initial = TFormMain().size();
     struct Case {
         const char* name;
         QByteArray file;
@@ -630,9 +632,9 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
         bool maximized;
     };
     const Case cases[] = {
-        // Missing right and bottom keys keep the initial 733 × 292 at 0, 0, as a RECT does.
+        // Missing right and bottom keys keep the initial size at 0, 0, as a RECT does.
         {"handEditedSomeKeys", "[TFormMain]\nPlaceNormalPos.Left=100\nPlaceNormalPos.Top=50\n",
-         QRect(QPoint(100, 50), QPoint(732, 291)), false},
+         QRect(QPoint(100, 50), QPoint(initial.width() - 1, initial.height() - 1)), false},
         {"full",
          "[TFormMain]\nPlaceShowCmd=1\nPlaceNormalPos.Left=10\nPlaceNormalPos.Top=20\n"
          "PlaceNormalPos.Right=610\nPlaceNormalPos.Bottom=420\n",
@@ -656,7 +658,7 @@ TEST_F(MainWindowTest, TheStoredPlacementIsRestored) {
          QRect(available.left(), 10, 600, 400), false},
         // No width: the initial size at the initial position (and no overflow).
         {"rightAtTheSmallestInteger", "[TFormMain]\nPlaceNormalPos.Left=10\nPlaceNormalPos.Right=-2147483648\n",
-         QRect(0, 0, 733, 292), false},
+         QRect(QPoint(0, 0), initial), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -690,16 +692,26 @@ TEST_F(MainWindowTest, ATrayClickBringsTheMinimizedWindowBack) {
     EXPECT_TRUE(form->isVisible());
 }
 
+// Unplaced, the first window shows at least twelve hours under the heading
+// (where the screen has room), and leaves the window system room for its frame.
 TEST_F(MainWindowTest, WithoutAStoredPlacementTheWindowSystemPlacesTheWindowFittedToTheScreen) {
     StartProgram();
     EXPECT_FALSE(form->testAttribute(Qt::WA_Moved));
-    EXPECT_EQ(form->size(), QSize(733, 292));
+    EXPECT_EQ(form->width(), 733);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_GE(form->StringGrid1->VisibleRowCount(), 1 + 12);
+    EXPECT_LT(form->height(), QGuiApplication::primaryScreen()->availableGeometry().height());
 
     QWidget large;
     large.resize(5000, 4000);
     RestoreWindowPlacement(&large, QStringLiteral("Large"));
     EXPECT_FALSE(large.testAttribute(Qt::WA_Moved));
-    EXPECT_EQ(large.size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    // Within the screen with its frame, which the window system adds later.
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LT(large.width(), available.width());
+    EXPECT_LT(large.height(), available.height());
+    EXPECT_GT(large.height(), available.height() - 60);
 }
 
 TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheStatusStrip) {
@@ -1524,7 +1536,9 @@ TEST_F(MainWindowTest, TheFirstSizeGrowsWithTheFont) {
     UseDesktopFontPixels(14);
     StartProgram();
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
-    EXPECT_EQ(form->size(), QSize(733 * 14 / 11, 292 * 14 / 11).boundedTo(available));
+    EXPECT_LE(form->width(), 733 * 14 / 11);
+    EXPECT_GE(form->width(), std::min(733 * 14 / 11, available.width() - 40));
+    EXPECT_GE(form->height(), std::min(292 * 14 / 11, available.height() - 40));
 }
 
 // Watched places beside the shown one: read at its latest time, listed in
