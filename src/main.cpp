@@ -24,6 +24,9 @@ int main(int argc, char* argv[]) {
     }
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("Sultrix"));
+    // The desktop entry's name, by which a Wayland compositor finds the
+    // program's icon and name; the folders keep the application's name.
+    TApplication::setDesktopFileName(QStringLiteral("sultrix"));
     TApplication::setApplicationVersion(QStringLiteral(SULTRIX_VERSION));
 
     TSingleInstance instance(ConfigFolder());
