@@ -2,6 +2,7 @@
 #include "platform/ClientDataSet.h"
 #include "platform/Exception.h"
 #include "points/PointCatalogue.h"
+#include "points/PointSearch.h"
 
 #include <QBuffer>
 #include <cstddef>
@@ -10,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TDM1 catalogue;
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (ClientDataSet* table : {&catalogue.CDSArea, &catalogue.CDSPref, &catalogue.CDSPoint}) {
+    for (ClientDataSet* table : {&catalogue.CDSArea, &catalogue.CDSPref, &catalogue.CDSPoint, &catalogue.CDSTown}) {
         try {
             QBuffer device(&bytes);
             device.open(QIODevice::ReadOnly);
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         catalogue.CDSArea.Locate({QStringLiteral("AreaNo")}, {1});
         catalogue.CDSPref.Locate({QStringLiteral("AreaNo"), QStringLiteral("PrefNo")}, {1, 2});
+        // The towns' rows read as the search reads them, and a search through them.
+        TPointSearch::FromCatalogue(catalogue).Find(QStringLiteral("tokyo"));
     } catch (const EDatabaseError&) {
         // A closed table says so.
     }
