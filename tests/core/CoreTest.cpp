@@ -42,6 +42,16 @@ protected:
         TClock::SetForTesting(nullptr);
     }
 
+    // The one watched place has answered.
+    bool WatchedPlaceRead() {
+        return QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; });
+    }
+    // Each notification's title, as the core says it.
+    void RecordTitles(QStringList& titles) {
+        QObject::connect(core.get(), &TCore::Notify,
+                         [&titles](const TNotification& notification) { titles.append(notification.title); });
+    }
+
     bool Settled(int ms = 10'000) {
         return QTest::qWaitFor([this] { return !core->RefreshRunning() && !core->Watch()->Running(); }, ms);
     }
@@ -83,7 +93,7 @@ TEST(CoreHome, HomesAlertAreaComesFromTheSettingsWithoutTheCatalogue) {
 TEST_F(CoreTest, SwitchingPlacesUnderASlowMinistryNeverShowsOnePlacesDangerUnderAnothersName) {
     core->Start();
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    ASSERT_TRUE(WatchedPlaceRead());
     ASSERT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("香川県")))
         << core->WindowModel().Danger().text.toStdString();
     service.SetWbgtDelay(1500);
@@ -142,7 +152,7 @@ TEST_F(CoreTest, EachAlertIssueIsAskedOncePerRefreshWhateverThePlaces) {
 TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesAtOnce) {
     core->Start();
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    ASSERT_TRUE(WatchedPlaceRead());
     core->Settings()->WatchedStations = {QStringLiteral("44132"), QStringLiteral("72111")};
     core->ChoicesChanged(false, true);
     // 東京 stays with what it holds; the tray lists it meanwhile.
@@ -157,11 +167,10 @@ TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesA
 // above it, home's and each watched place's, once.
 TEST_F(CoreTest, ALoweredBandIsJudgedOnOkWithoutWaitingForTheNextRefresh) {
     QStringList titles;
-    QObject::connect(core.get(), &TCore::Notify,
-                     [&](const TNotification& notification) { titles.append(notification.title); });
+    RecordTitles(titles);
     core->Start();
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    ASSERT_TRUE(WatchedPlaceRead());
     core->Settings()->AlertBand = 1;
     core->ChoicesChanged(false, false);
     EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 高松$"))).size(), 1)
@@ -179,11 +188,10 @@ TEST_F(CoreTest, AnAreasAlertIsAnnouncedOnceForTheShownAndAWatchedPlaceInIt) {
     IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "72111");
     core = std::make_unique<TCore>();
     QStringList titles;
-    QObject::connect(core.get(), &TCore::Notify,
-                     [&](const TNotification& notification) { titles.append(notification.title); });
+    RecordTitles(titles);
     core->Start();
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; }));
+    ASSERT_TRUE(WatchedPlaceRead());
     ASSERT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("熱中症警戒アラート")));
     EXPECT_EQ(titles.filter(QStringLiteral("熱中症警戒アラート 香川県")).size(), 1) << titles.join(u'|').toStdString();
 
@@ -191,8 +199,7 @@ TEST_F(CoreTest, AnAreasAlertIsAnnouncedOnceForTheShownAndAWatchedPlaceInIt) {
     IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("URL", "URL", "44132.html");
     core = std::make_unique<TCore>();
     titles.clear();
-    QObject::connect(core.get(), &TCore::Notify,
-                     [&](const TNotification& notification) { titles.append(notification.title); });
+    RecordTitles(titles);
     core->Start();
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.filter(QStringLiteral("香川県")).isEmpty(); }, 5000))
