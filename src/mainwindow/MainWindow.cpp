@@ -14,6 +14,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/PlainToolTip.h"
 #include "widgets/StringGrid.h"
+#include "widgets/StringGridAccessible.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,6 +207,34 @@ void TFormMain::CreateGrid() {
             return LegendText();
         return model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
     };
+    StringGrid1->setAccessibleName(QStringLiteral("不快指数の表"));
+    StringGrid1->OnSpokenText = [this](int col, int row) {
+        return model_ && row > 0 ? model_->Grid().SpokenCell(col, row) : QString();
+    };
+    connect(StringGrid1, &StringGrid::CellActivated, this, [this](int, int row) { ShowHourDetails(row); });
+}
+
+// An hour's details, which the mouse finds in the row's tooltip, by the keyboard.
+void TFormMain::ShowHourDetails(int row) {
+    const QString details = model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
+    if (!details.isEmpty())
+        ShowTextWindow(this, QStringLiteral("%1時の詳細").arg(row),
+                       details.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+}
+
+// Every line the window shows, with what its tooltip explains.
+void TFormMain::ShowStatusDetails() {
+    QStringList parts;
+    for (QLabel* label : {Panel1, StatusDanger, StatusWbgt, StatusSource, StatusFailure, StatusLog, StatusSettings}) {
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        QString part = QStringLiteral("<p><b>%1</b>").arg(label->text().toHtmlEscaped());
+        const QString explained = label->accessibleDescription();
+        if (!explained.isEmpty() && explained != label->text())
+            part += QStringLiteral("<br>") + explained.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+        parts.append(part + QStringLiteral("</p>"));
+    }
+    ShowTextWindow(this, QStringLiteral("状態の説明"), parts.join(QString()));
 }
 
 void TFormMain::CreateStatusStrip() {
@@ -246,8 +275,11 @@ void TFormMain::CreateActions() {
     Act_Help = NamedAction(QStringLiteral("使い方(&H)"), QStringLiteral("Act_Help"), this);
     Act_Help->setShortcut(QKeySequence(Qt::Key_F1));
     Act_About = NamedAction(QStringLiteral("バージョン情報(&A)"), QStringLiteral("Act_About"), this);
+    Act_Details = NamedAction(QStringLiteral("状態の説明(&I)"), QStringLiteral("Act_Details"), this);
+    Act_Details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     // Window-wide shortcuts, whichever child has the focus.
-    addActions({Act_Refresh, Act_Conf, Act_Settings, Act_Help, ActEnd});
+    addActions({Act_Refresh, Act_Conf, Act_Settings, Act_Help, Act_Details, ActEnd});
+    connect(Act_Details, &QAction::triggered, this, [this] { ShowStatusDetails(); });
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
     connect(Act_Refresh, &QAction::triggered, Act_GetURLData, &QAction::trigger);
     connect(Act_Legend, &QAction::triggered, this,
@@ -267,9 +299,13 @@ void TFormMain::CreateActions() {
     });
 
     PopupMenu1 = new QMenu(this);
+    PlacesMenu = new QMenu(QStringLiteral("見守る地点(&W)"), PopupMenu1);
+    PlacesMenu->setObjectName(QStringLiteral("PlacesMenu"));
+    PlacesMenu->menuAction()->setVisible(false);
+    PopupMenu1->addMenu(PlacesMenu);
     PopupMenu1->addActions({Act_Refresh, Act_Conf, Act_Settings});
     PopupMenu1->addSeparator();
-    PopupMenu1->addActions({Act_Legend, Act_Help, Act_About});
+    PopupMenu1->addActions({Act_Details, Act_Legend, Act_Help, Act_About});
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(ActEnd);
     for (QWidget* target : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(StringGrid1)}) {
@@ -288,6 +324,20 @@ void TFormMain::FormCreate() {
         placementFailure_ = ExceptionMessage(e);
     }
     setWindowTitle(GetCaptionText());
+}
+
+void TFormMain::ShowPlaces(const QList<TWatchEntry>& places) {
+    if (places == shownPlaces_)
+        return;
+    shownPlaces_ = places;
+    PlacesMenu->clear();
+    for (const TWatchEntry& place : places) {
+        QAction* action = PlacesMenu->addAction(place.home ? QStringLiteral("ホーム：") + place.text : place.text);
+        action->setObjectName(QStringLiteral("Place_") + place.station);
+        const QString station = place.station;
+        connect(action, &QAction::triggered, this, [this, station] { emit PlaceChosen(station); });
+    }
+    PlacesMenu->menuAction()->setVisible(!places.isEmpty());
 }
 
 void TFormMain::ShowSettingsLine(const TStatusLine& line) {
@@ -413,7 +463,8 @@ void TFormMain::InitGrid() {
 void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
     model_ = &model;
     ShowHeader();
-    ShowGridTexts();
+    if (ShowGridTexts())
+        NotifyCellsChanged(StringGrid1);
     FitBarColumn();
     SetLabelText(StatusSource, model.Source());
     if (StatusSource->toolTip() != model.SourceToolTip())
@@ -423,15 +474,26 @@ void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
     ShowWbgtColumn(model.WbgtColumnShown());
     ShowWbgtLine(model.WbgtLine());
     // A refresh that changes nothing leaves the user's scrolling alone.
-    if (scrollToLatest)
+    if (scrollToLatest) {
         ShowLatestRow();
+        // The newest hour is where a screen reader starts.
+        if (const int latest = model.LatestRow(0); latest > 0)
+            StringGrid1->SetCurrentCell(StringGrid1->CurrentCol(), latest);
+    }
+    const QString sentence = model.LatestSentence();
+    if (accessibleDescription() != sentence) {
+        setAccessibleDescription(sentence);
+        StringGrid1->setAccessibleDescription(sentence);
+    }
 }
 
 void TFormMain::ShowStatusLine(QLabel* label, const TStatusLine& line) {
     SetLabelText(label, line.text);
     const QString toolTip = line.text.isEmpty() ? QString() : PlainToolTip(line.toolTip);
-    if (label->toolTip() != toolTip)
+    if (label->toolTip() != toolTip) {
         label->setToolTip(toolTip);
+        label->setAccessibleDescription(line.text.isEmpty() ? QString() : line.toolTip);
+    }
 }
 
 // The whole header where it fits; otherwise its middle gives way.
@@ -463,19 +525,24 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The grid's cells say what the model's rows say; the feeling column grows to fit.
-void TFormMain::ShowGridTexts() {
+// The grid's cells say what the model's rows say; the feeling column grows to
+// fit. True when a cell changed.
+bool TFormMain::ShowGridTexts() {
     StringGrid& grid = *StringGrid1;
+    bool changed = false;
     const auto& rows = model_->Grid().Rows();
     for (int i = 0; i < int(rows.size()); ++i) {
         const QStringList& texts = rows[size_t(i)].texts;
         for (int col = 0; col < colCount; ++col)
-            if (grid.Cells(col, i + 1) != texts[col])
+            if (grid.Cells(col, i + 1) != texts[col]) {
                 grid.SetCells(col, i + 1, texts[col]);
+                changed = true;
+            }
         const int width = TextWidth(texts[colFeeling]);
         if (width > grid.ColWidths(colFeeling))
             grid.SetColWidths(colFeeling, width + 4);
     }
+    return changed;
 }
 
 void TFormMain::ShowLatestRow() {
@@ -539,6 +606,7 @@ void TFormMain::ShowDanger(const TDangerLine& danger) {
         StatusDanger->setFont(font);
         SetLabelText(StatusDanger, FittedText(QFontMetrics(font), danger.text, room, Qt::ElideRight));
         StatusDanger->setToolTip(PlainToolTip(danger.toolTip));
+        StatusDanger->setAccessibleDescription(danger.toolTip);
         StatusDanger->show();
     }
     if (hiddenBefore != StatusDanger->isHidden()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "observation/WatchModel.h"
 #include "observation/WindowModel.h"
 
 #include <QFont>
@@ -38,10 +39,15 @@ public:
     // 「使い方」 (F1) and 「バージョン情報」.
     QAction* Act_Help = nullptr;
     QAction* Act_About = nullptr;
+    // 「状態の説明」 (Ctrl+I): every line of the window with its explanation,
+    // which the mouse finds in their tooltips.
+    QAction* Act_Details = nullptr;
     // Asked at each close by the window system: true hides the window to
     // the tray instead of ending the program. 終了 always ends it.
     std::function<bool()> KeepsRunningOnClose;
     QMenu* PopupMenu1 = nullptr;
+    // The watched places and home, as in the tray's menu; hidden without any.
+    QMenu* PlacesMenu = nullptr;
     // The status strip: where the data comes from and how fresh it is, and
     // whether the last refresh failed (its message in the tooltip).
     QLabel* StatusSource = nullptr;
@@ -71,6 +77,8 @@ public:
     void Show(const TWindowModel& model, bool scrollToLatest);
     // Why the settings or placement could not be used; empty: all is well.
     void ShowSettingsLine(const TStatusLine& line);
+    // The places the menu offers to show.
+    void ShowPlaces(const QList<TWatchEntry>& places);
     // The day's log could not be opened: the strip says so.
     void ShowLogUnavailable(const QString& message);
     // Why the stored placement could not be used, after FormCreate; empty: it was used.
@@ -91,6 +99,8 @@ signals:
     void Closed();
     // Closed by the window system, the window went to the tray.
     void HiddenToTray();
+    // A place was chosen in the menu.
+    void PlaceChosen(const QString& station);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -108,7 +118,9 @@ private:
     int HeightForHours(int hours) const;
     void FitToFont();
     void ShowHeader();
-    void ShowGridTexts();
+    bool ShowGridTexts();
+    void ShowHourDetails(int row);
+    void ShowStatusDetails();
     void ShowWbgtLine(const TStatusLine& line);
     void ShowDanger(const TDangerLine& danger);
     void FitWbgtLine();
@@ -136,4 +148,5 @@ private:
     bool quitting_ = false;
     QFont textWidthFont_;
     QHash<QString, int> textWidths_;
+    QList<TWatchEntry> shownPlaces_;
 };

@@ -61,8 +61,9 @@ TProgram::TProgram() {
     connect(core, &TCore::UnexpectedFailure, this, [](const QString& message) { ShowErrorMessage(message); });
     ShowTray();
     connect(tray_, &TTrayIcon::ShowRequested, form->Act_Show, &QAction::trigger);
-    connect(tray_, &TTrayIcon::PlaceChosen, this,
-            [this](const QString& station) { Guarded([&] { ShowPlace(station); }); });
+    const auto showPlace = [this](const QString& station) { Guarded([&] { ShowPlace(station); }); };
+    connect(tray_, &TTrayIcon::PlaceChosen, this, showPlace);
+    connect(form, &TFormMain::PlaceChosen, this, showPlace);
     // Hidden to the tray, the window is no reason to end; its real close is.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     form->KeepsRunningOnClose = [this] { return IniFileData() && IniFileData()->CloseToTray && tray_->Available(); };
@@ -140,6 +141,7 @@ void TProgram::OpenLogFile() {
 void TProgram::ShowTray() {
     tray_->Show(core_->TrayModel());
     tray_->ShowPlaces(core_->PlaceEntries());
+    formMain_->ShowPlaces(core_->PlaceEntries());
 }
 
 TDlgSelectPoint* TProgram::DlgSelectPoint() {

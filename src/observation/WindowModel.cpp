@@ -360,6 +360,15 @@ QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
     return tip;
 }
 
+QString TDayGrid::SpokenCell(int col, int hour) const {
+    if (hour < 1 || hour > int(rows_.size()) || col < 0 || col >= colCount)
+        return QString();
+    const TGridRow& row = rows_[size_t(hour - 1)];
+    if (col != colWbgt || !row.wbgt)
+        return row.texts[col];
+    return (row.wbgtForecast ? QStringLiteral("予報 ") : QString()) + WbgtWithLevel(*row.wbgt);
+}
+
 void TWindowModel::Loading(const QString& pointName, const QDate& day, bool inSeason) {
     loading_ = true;
     pointName_ = ShownPointName(pointName);
@@ -449,6 +458,20 @@ int TWindowModel::LatestRow(int visibleRows) const {
             if (rows[size_t(row - 1)].wbgtForecast)
                 return row;
     return latest;
+}
+
+QString TWindowModel::LatestSentence() const {
+    const auto& rows = grid_.Rows();
+    const auto latest = std::find_if(rows.rbegin(), rows.rend(), [](const TGridRow& row) { return row.todayIndex; });
+    if (latest == rows.rend())
+        return QString();
+    const int hour = int(rows.rend() - latest);
+    QString sentence = QStringLiteral("%1 %2時　%3").arg(pointName_).arg(hour).arg(latest->todaySummary);
+    if (latest->wbgt && !latest->wbgtForecast)
+        sentence += QStringLiteral("　暑さ指数 ") + WbgtWithLevel(*latest->wbgt);
+    if (!danger_.alert.isEmpty())
+        sentence += QStringLiteral("　") + danger_.alert;
+    return sentence;
 }
 
 QString TWindowModel::ShownPointName(const QString& name) {

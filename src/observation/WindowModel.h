@@ -150,6 +150,9 @@ public:
     QDate YesterdayShown() const { return yesterdayShown_; }
     // The tooltip of an hour's row (1-24): both days and the heat-stress index.
     QString HourToolTip(int hour, const QDateTime& now) const;
+    // What a screen reader says of a cell of an hour's row (1-24): its text,
+    // and for the heat-stress value its level, and that it is a forecast.
+    QString SpokenCell(int col, int hour) const;
     // The mark of a forecast value.
     static const QString ForecastMark;
 
@@ -194,6 +197,10 @@ public:
     const TStatusLine& Notice() const { return notice_; }
     const TStatusLine& WbgtLine() const { return wbgtLine_; }
     const TDangerLine& Danger() const { return danger_; }
+    // The latest hour in one sentence, for assistive technology: the place,
+    // the hour, its weather and index with its word, the heat-stress index
+    // with its level and any alert. Empty before today's first hour.
+    QString LatestSentence() const;
     // The heat-stress column is in the grid only while the index is read (in
     // season, for one of the ministry's points).
     bool WbgtColumnShown() const { return wbgtColumnShown_; }

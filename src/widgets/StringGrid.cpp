@@ -1,13 +1,18 @@
 #include "widgets/StringGrid.h"
 
+#include "widgets/StringGridAccessible.h"
+
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
 
 StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    static const bool accessible = (InstallStringGridAccessibility(), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -31,7 +36,27 @@ void StringGrid::SetRowCount(int count) {
     count = std::max(count, FixedRows + 1);
     cells_.resize(count, QStringList(QList<QString>(ColCount())));
     topRow_ = std::clamp(topRow_, FixedRows, MaxTopRow());
+    currentRow_ = std::min(currentRow_, count - 1);
     UpdateScrollBars();
+}
+
+void StringGrid::SetCurrentCell(int col, int row) {
+    col = std::clamp(col, 0, ColCount() - 1);
+    row = std::clamp(row, FixedRows, RowCount() - 1);
+    if (col == currentCol_ && row == currentRow_)
+        return;
+    viewport()->update(CellRect(currentCol_, currentRow_).adjusted(-2, -2, 2, 2));
+    currentCol_ = col;
+    currentRow_ = row;
+    viewport()->update(CellRect(col, row).adjusted(-2, -2, 2, 2));
+    emit CurrentCellChanged(col, row);
+    if (hasFocus())
+        NotifyCurrentCellFocused(this);
+}
+
+QString StringGrid::SpokenText(int col, int row) const {
+    const QString spoken = OnSpokenText ? OnSpokenText(col, row) : QString();
+    return spoken.isEmpty() ? Cells(col, row) : spoken;
 }
 
 QString StringGrid::Cells(int col, int row) const {
@@ -211,6 +236,11 @@ QSize StringGrid::sizeHint() const {
 }
 
 bool StringGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QPoint cell = CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (cell.y() >= FixedRows)
+            SetCurrentCell(cell.x(), cell.y());
+    }
     if (event->type() != QEvent::ToolTip)
         return QAbstractScrollArea::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -251,36 +281,85 @@ void StringGrid::paintEvent(QPaintEvent* event) {
             painter.restore();
         }
     }
+    if (hasFocus())
+        PaintFocusFrame(painter);
 }
 
-// The keys scroll: there is no current cell to move, since nothing is edited
-// or selected.
+// Dark outside and light inside, so that it shows on any cell's colour.
+void StringGrid::PaintFocusFrame(QPainter& painter) {
+    const QRect rect = CellRect(currentCol_, currentRow_);
+    if (rect.isEmpty())
+        return;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::Text), 2));
+    painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(palette().color(QPalette::Base), 1));
+    painter.drawRect(QRectF(rect).adjusted(2.5, 2.5, -2.5, -2.5));
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update(CellRect(currentCol_, currentRow_).adjusted(-2, -2, 2, 2));
+    NotifyCurrentCellFocused(this);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update(CellRect(currentCol_, currentRow_).adjusted(-2, -2, 2, 2));
+}
+
+int StringGrid::ShownColumnFrom(int col, int step) const {
+    for (int c = col + step; c >= 0 && c < ColCount(); c += step)
+        if (ColumnShown(c))
+            return c;
+    return col;
+}
+
+// The current cell moves and comes into view.
+void StringGrid::MoveCurrentCell(int col, int row) {
+    SetCurrentCell(col, row);
+    if (currentRow_ < topRow_)
+        SetTopRow(currentRow_);
+    else if (currentRow_ >= topRow_ + std::max(1, VisibleRowCount()))
+        SetTopRow(currentRow_ - std::max(1, VisibleRowCount()) + 1);
+    if (currentCol_ >= FixedCols && currentCol_ < leftCol_)
+        SetLeftCol(currentCol_);
+    while (currentCol_ >= FixedCols && leftCol_ < MaxLeftCol() && CellRect(currentCol_, FixedRows - 1).isEmpty())
+        SetLeftCol(leftCol_ + 1);
+}
+
+// The keys move the current cell by cell, page and to either end; Enter
+// asks for the current cell's details.
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, VisibleRowCount());
     switch (event->key()) {
     case Qt::Key_Left:
-        SetLeftCol(leftCol_ - 1);
+        MoveCurrentCell(ShownColumnFrom(currentCol_, -1), currentRow_);
         break;
     case Qt::Key_Right:
-        SetLeftCol(leftCol_ + 1);
+        MoveCurrentCell(ShownColumnFrom(currentCol_, 1), currentRow_);
         break;
     case Qt::Key_Up:
-        SetTopRow(topRow_ - 1);
+        MoveCurrentCell(currentCol_, currentRow_ - 1);
         break;
     case Qt::Key_Down:
-        SetTopRow(topRow_ + 1);
+        MoveCurrentCell(currentCol_, currentRow_ + 1);
         break;
     case Qt::Key_PageUp:
-        SetTopRow(topRow_ - page);
+        MoveCurrentCell(currentCol_, currentRow_ - page);
         break;
     case Qt::Key_PageDown:
-        SetTopRow(topRow_ + page);
+        MoveCurrentCell(currentCol_, currentRow_ + page);
         break;
     case Qt::Key_Home:
-        SetTopRow(FixedRows);
+        MoveCurrentCell(currentCol_, FixedRows);
         break;
     case Qt::Key_End:
-        SetTopRow(RowCount());
+        MoveCurrentCell(currentCol_, RowCount() - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit CellActivated(currentCol_, currentRow_);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);

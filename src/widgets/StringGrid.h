@@ -10,7 +10,9 @@
 // content itself: the draw-cell handler paints every cell completely, the
 // fixed ones and the corner included. Cells are separated by one-pixel grid
 // lines; the user scrolls with the mouse or the keys, and cannot select or
-// edit cells or resize columns.
+// edit cells or resize columns. One cell is current: the keys move it, it
+// shows a focus frame while the grid has the focus, and assistive technology
+// reads the grid as a table with its current cell (StringGridAccessible.h).
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -51,10 +53,28 @@ public:
     // The cell under a viewport point, or (-1, -1).
     QPoint CellAt(const QPoint& point) const;
 
+    // The current cell, never in the heading row. Setting it does not scroll:
+    // its owner keeps the row it makes current in view; the keys scroll.
+    int CurrentCol() const { return currentCol_; }
+    int CurrentRow() const { return currentRow_; }
+    void SetCurrentCell(int col, int row);
+    // Columns of no width are not shown, and are skipped by the keys.
+    bool ColumnShown(int col) const { return ColWidths(col) > 0; }
+
     DrawCellHandler OnDrawCell;
     // The tooltip of a cell (rich or plain text); none when empty.
     std::function<QString(int col, int row)> OnToolTip;
+    // What assistive technology reads of a cell, where that is more than its
+    // text (a value with its word); its text when unset or empty.
+    std::function<QString(int col, int row)> OnSpokenText;
+    QString SpokenText(int col, int row) const;
 
+signals:
+    void CurrentCellChanged(int col, int row);
+    // Enter or Return on the current cell.
+    void CellActivated(int col, int row);
+
+public:
     QSize sizeHint() const override;
 
 protected:
@@ -63,6 +83,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int MaxTopRow() const;
@@ -71,6 +93,10 @@ private:
     int FixedHeight() const;
     int ColumnLeft(int col) const; // viewport x of a shown column, or -1
     void UpdateScrollBars();
+    // The next shown column from col in the direction step, or col.
+    int ShownColumnFrom(int col, int step) const;
+    void MoveCurrentCell(int col, int row);
+    void PaintFocusFrame(QPainter& painter);
 
     QList<QStringList> cells_; // rows of columns
     QList<int> colWidths_;
@@ -79,4 +105,6 @@ private:
     int topRow_ = FixedRows;
     int leftCol_ = FixedCols;
     bool updatingScrollBars_ = false;
+    int currentCol_ = 0;
+    int currentRow_ = FixedRows;
 };

@@ -1213,6 +1213,42 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     EXPECT_TRUE(legend.contains(QStringLiteral("出典：環境省熱中症予防情報サイト")));
 }
 
+// Without a mouse: the window's description says the latest hour, the grid
+// starts at it, Enter gives an hour's details and Ctrl+I every line's
+// explanation, and the heat-stress cells say their level.
+TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEveryDetail) {
+    ShowWindow();
+    const StringGrid& grid = Grid();
+    EXPECT_EQ(grid.CurrentRow(), 14);
+    const QString sentence = form->accessibleDescription();
+    for (const QString& part : {QStringLiteral("高松 14時"), QStringLiteral("不快指数 ") + GridRow(14)[colToday],
+                                QStringLiteral("暑さ指数 ") + GridRow(14)[colWbgt] + QStringLiteral("（")})
+        EXPECT_TRUE(sentence.contains(part)) << sentence.toStdString() << " lacks " << part.toStdString();
+    EXPECT_EQ(grid.accessibleDescription(), sentence);
+    EXPECT_EQ(grid.accessibleName(), QStringLiteral("不快指数の表"));
+    const float at14 = float(SampleWbgt("72086", QDate(2026, 7, 20), 14));
+    EXPECT_EQ(grid.SpokenText(colWbgt, 14), WbgtWithLevel(at14));
+    EXPECT_TRUE(grid.SpokenText(colWbgt, 15).startsWith(QStringLiteral("予報 ")))
+        << grid.SpokenText(colWbgt, 15).toStdString();
+    EXPECT_EQ(grid.SpokenText(colTemperature, 14), GridRow(14)[colTemperature]);
+
+    QTest::keyClick(&Grid(), Qt::Key_Up);
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("13時の詳細|13時<br>本日　気温 "))) << boxes[0].toStdString();
+    Action("Act_Details")->trigger();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("状態の説明|"))) << boxes[1].toStdString();
+    // The banner's advice and the heat-stress line's credit, which only tooltips held.
+    EXPECT_TRUE(boxes[1].contains(Label("StatusDanger")->text().toHtmlEscaped())) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成")))
+        << boxes[1].toStdString();
+    EXPECT_EQ(Label("StatusWbgt")->accessibleDescription(), Label("StatusWbgt")->toolTip());
+    EXPECT_TRUE(form->PopupMenu1->actions().contains(Action("Act_Details")));
+    // No watched place: no places in the menu.
+    EXPECT_FALSE(form->PlacesMenu->menuAction()->isVisible());
+}
+
 TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {
     const std::string morning = "alert/dl/2026/alert_20260720_05.csv";
     const std::string afternoon = "alert/dl/2026/alert_20260720_14.csv";
@@ -1592,8 +1628,11 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
             return home && home->text().startsWith(QStringLiteral("ホーム：高松 14時"));
         },
         10000));
-    // One click back home.
-    program->TrayIcon()->Menu()->findChild<QAction*>(QStringLiteral("Place_72086"))->trigger();
+    // The window's menu offers the same places: home is one click away there too.
+    EXPECT_TRUE(form->PlacesMenu->menuAction()->isVisible());
+    QAction* homeInWindow = form->PlacesMenu->findChild<QAction*>(QStringLiteral("Place_72086"));
+    ASSERT_NE(homeInWindow, nullptr);
+    homeInWindow->trigger();
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
     EXPECT_EQ(GridRow(14).join(u'|'), takamatsuRow);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning() && !program->Watch()->Running(); }, 10000));

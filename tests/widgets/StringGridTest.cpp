@@ -45,6 +45,7 @@ protected:
 };
 
 TEST_F(StringGridTest, PaintsEveryCellThroughTheHandlerBetweenOnePixelLines) {
+    grid.clearFocus(); // no focus frame on the current cell
     const QImage shot = Shot();
     // Column 0 spans x 0..29, its grid line is x 30, column 1 starts at x 31.
     EXPECT_EQ(shot.pixelColor(0, 0), CellColor(0, 0));
@@ -92,19 +93,47 @@ TEST_F(StringGridTest, TheTopRowStaysWithinTheRows) {
     EXPECT_EQ(grid.TopRow(), 1);
 }
 
-TEST_F(StringGridTest, KeysScrollAndAClickSelectsNothing) {
-    const QImage before = Shot();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 1).center());
-    EXPECT_EQ(Shot(), before);
+// The keys move the current cell and scroll only to keep it in view.
+TEST_F(StringGridTest, KeysMoveTheCurrentCellAndKeepItInView) {
+    grid.SetColWidths(2, 0); // a column not shown is skipped
     struct Step {
         Qt::Key key;
-        int topRow;
+        int col, row, topRow;
     };
-    for (const Step& step : {Step{Qt::Key_Down, 2}, Step{Qt::Key_PageDown, 7}, Step{Qt::Key_Up, 6},
-                             Step{Qt::Key_End, 25 - 5}, Step{Qt::Key_PageUp, 15}, Step{Qt::Key_Home, 1}}) {
+    const Step steps[] = {{Qt::Key_Down, 0, 2, 1},  {Qt::Key_PageDown, 0, 7, 3}, {Qt::Key_Up, 0, 6, 3},
+                          {Qt::Key_End, 0, 24, 20}, {Qt::Key_PageUp, 0, 19, 19}, {Qt::Key_Home, 0, 1, 1},
+                          {Qt::Key_Right, 1, 1, 1}, {Qt::Key_Right, 3, 1, 1},    {Qt::Key_Right, 3, 1, 1},
+                          {Qt::Key_Left, 1, 1, 1},  {Qt::Key_Up, 1, 1, 1}};
+    for (const Step& step : steps) {
         QTest::keyClick(&grid, step.key);
+        EXPECT_EQ(QPoint(grid.CurrentCol(), grid.CurrentRow()), QPoint(step.col, step.row)) << step.key;
         EXPECT_EQ(grid.TopRow(), step.topRow) << step.key;
     }
+    std::vector<QPoint> activated;
+    QObject::connect(&grid, &StringGrid::CellActivated, [&](int col, int row) { activated.push_back({col, row}); });
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(activated, std::vector<QPoint>{QPoint(1, 1)});
+}
+
+// A click makes its cell current; the focus frame shows only with the focus.
+TEST_F(StringGridTest, AClickMakesItsCellCurrentAndTheFocusShowsWhereItIs) {
+    grid.clearFocus();
+    const QImage unfocused = Shot();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(3, 4).center());
+    EXPECT_EQ(QPoint(grid.CurrentCol(), grid.CurrentRow()), QPoint(3, 4));
+    grid.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid.hasFocus(); }, 2000)) << "no focus in this session";
+    const QImage focused = Shot();
+    const QRect current = grid.CellRect(3, 4);
+    EXPECT_NE(focused.pixelColor(current.left() + 1, current.center().y()), CellColor(3, 4));
+    EXPECT_EQ(focused.pixelColor(current.center()), CellColor(3, 4));
+    // Every other cell is painted as without the focus.
+    const QRect other = grid.CellRect(1, 2);
+    EXPECT_EQ(focused.pixelColor(other.left() + 1, other.center().y()),
+              unfocused.pixelColor(other.left() + 1, other.center().y()));
+    // The heading row is never current.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 0).center());
+    EXPECT_EQ(grid.CurrentRow(), 4);
 }
 
 TEST_F(StringGridTest, CellsHoldText) {
