@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
+#include "widgets/Announcer.h"
 #include "widgets/Application.h"
 #include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
@@ -198,6 +199,9 @@ void TFormMain::CreateGrid() {
     StatusWbgt->setContentsMargins(4, 1, 4, 1);
     StatusWbgt->hide();
     layout->addWidget(StatusWbgt);
+    Announcement = new Announcer(central);
+    Announcement->setObjectName(QStringLiteral("Announcement"));
+    layout->addWidget(Announcement);
     setCentralWidget(central);
     Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Panel1->installEventFilter(this);
@@ -324,6 +328,10 @@ void TFormMain::FormCreate() {
         placementFailure_ = ExceptionMessage(e);
     }
     setWindowTitle(GetCaptionText());
+}
+
+void TFormMain::Announce(const QString& text) {
+    Announcement->Say(text);
 }
 
 void TFormMain::ShowPlaces(const QList<TWatchEntry>& places) {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class Announcer;
 class QAction;
 class QLabel;
 class QMenu;
@@ -62,6 +63,8 @@ public:
     // In season, under the header: an area's alert and the latest heat-stress
     // level, on the alert's or the level's colour.
     QLabel* StatusDanger = nullptr;
+    // Reads out news to assistive technology: an alert, a rise in danger.
+    Announcer* Announcement = nullptr;
 
     // Event handlers.
     void FormCreate();
@@ -77,6 +80,8 @@ public:
     void Show(const TWindowModel& model, bool scrollToLatest);
     // Why the settings or placement could not be used; empty: all is well.
     void ShowSettingsLine(const TStatusLine& line);
+    // News said to assistive technology as well as in a notification.
+    void Announce(const QString& text);
     // The places the menu offers to show.
     void ShowPlaces(const QList<TWatchEntry>& places);
     // The day's log could not be opened: the strip says so.

@@ -55,6 +55,8 @@ TProgram::TProgram() {
     });
     connect(core, &TCore::TrayChanged, this, &TProgram::ShowTray);
     connect(core, &TCore::Notify, tray_, &TTrayIcon::Notify);
+    connect(core, &TCore::Notify, form,
+            [form](const TNotification& news) { form->Announce(news.title + QStringLiteral("。") + news.body); });
     connect(core, &TCore::RefreshFinished, this, &TProgram::RefreshFinished);
     // Said once, in the window, not as a box at every use.
     connect(core, &TCore::CatalogueFailed, this, [this] { ShowSettingsLine(); });

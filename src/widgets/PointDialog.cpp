@@ -56,6 +56,7 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     SearchEdit->setPlaceholderText(
         QStringLiteral("地点名・よみ・ローマ字・都道府県・市区町村で探す（例：なは、tokyo）"));
     SearchEdit->setClearButtonEnabled(true);
+    SearchEdit->setAccessibleName(QStringLiteral("地点を探す"));
     SearchEdit->installEventFilter(this);
     connect(SearchEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { Guarded([&] { SearchChanged(text); }); });
@@ -71,6 +72,7 @@ TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     RadioGroupPoint = new TRadioGroup(QStringLiteral("ポイント"), this);
     // Over the three lists while there is something to search for.
     MatchList = new QListWidget(this);
+    MatchList->setAccessibleName(QStringLiteral("見つかった地点"));
     MatchList->hide();
     connect(MatchList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Guarded([&] { ChooseMatch(MatchList->row(item)); }); });

@@ -148,6 +148,7 @@ void TDlgSettings::CreateWatch(QVBoxLayout* layout) {
     auto* grid = new QGridLayout(group);
     WatchList = new QListWidget(group);
     WatchList->setObjectName(QStringLiteral("WatchList"));
+    WatchList->setAccessibleName(QStringLiteral("見守る地点"));
     WatchList->setMaximumHeight(WatchList->fontMetrics().height() * (TIniFileData::MaxWatched + 1));
     grid->addWidget(WatchList, 0, 0, 3, 1);
     WatchUpBtn = new QPushButton(QStringLiteral("上へ(&U)"), group);
@@ -158,11 +159,13 @@ void TDlgSettings::CreateWatch(QVBoxLayout* layout) {
     grid->addWidget(WatchRemoveBtn, 2, 1);
     WatchSearch = new QLineEdit(group);
     WatchSearch->setObjectName(QStringLiteral("WatchSearch"));
+    WatchSearch->setAccessibleName(QStringLiteral("追加する地点を探す"));
     WatchSearch->setPlaceholderText(QStringLiteral("追加する地点を地点名・よみで探す（例：おおさか）"));
     WatchSearch->setClearButtonEnabled(true);
     grid->addWidget(WatchSearch, 3, 0, 1, 2);
     WatchMatches = new QListWidget(group);
     WatchMatches->setObjectName(QStringLiteral("WatchMatches"));
+    WatchMatches->setAccessibleName(QStringLiteral("見つかった地点"));
     WatchMatches->setMaximumHeight(WatchMatches->fontMetrics().height() * 6);
     WatchMatches->hide();
     grid->addWidget(WatchMatches, 4, 0, 1, 2);

@@ -24,6 +24,7 @@
 #include "widgets/SettingsDialog.h"
 #include "widgets/StringGrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1247,6 +1248,16 @@ TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEv
     EXPECT_TRUE(form->PopupMenu1->actions().contains(Action("Act_Details")));
     // No watched place: no places in the menu.
     EXPECT_FALSE(form->PlacesMenu->menuAction()->isVisible());
+
+    // News is read out to assistive technology as an alert, besides the notification.
+    QAccessibleInterface* announcer = QAccessible::queryAccessibleInterface(Label("Announcement"));
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(announcer->role(), QAccessible::AlertMessage);
+    emit program->Core().Notify(
+        {QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("本日。外出を控えて"), true});
+    EXPECT_TRUE(Label("Announcement")->isVisible());
+    EXPECT_EQ(announcer->text(QAccessible::Name), QStringLiteral("熱中症警戒アラート 香川県。本日。外出を控えて"));
+    EXPECT_EQ(Label("Announcement")->height(), 0);
 }
 
 TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {

@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""The running window read as a screen reader reads it, through AT-SPI.
+
+Starts Xvfb, the accessibility bus, the sample server (a summer afternoon)
+and the program, then reads the program's accessible tree: the hours' table
+with its headers, the latest hour's cells and the current one, the window's
+description of the latest hour; moves the current cell by the keyboard and
+sees the focus follow. Run inside dbus-run-session. Exits 77 (skipped) where
+Xvfb or the AT-SPI Python binding is missing.
+
+Usage: accessibility_test.py PROGRAM SAMPLE_SERVER DATA_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def fail(message):
+    print("accessibility_test: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+try:
+    import gi
+
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, GLib
+except (ImportError, ValueError):
+    print("accessibility_test: no AT-SPI binding; skipped")
+    sys.exit(SKIP)
+
+if shutil.which("Xvfb") is None or not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+    print("accessibility_test: no Xvfb or accessibility bus; skipped")
+    sys.exit(SKIP)
+
+program, sample_server, data_dir = sys.argv[1:4]
+work = tempfile.mkdtemp(prefix="sultrix-a11y-")
+children = []
+
+
+def start(args, **kwargs):
+    child = subprocess.Popen(args, **kwargs)
+    children.append(child)
+    return child
+
+
+def wait_for(what, check, seconds=30):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = check()
+        if found:
+            return found
+        time.sleep(0.2)
+    fail("gave up waiting for " + what)
+
+
+def walk(node, depth=0):
+    yield node
+    if depth > 30:
+        return
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def run():
+    read_fd, write_fd = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+          pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = os.read(read_fd, 16).decode().strip()
+    if not display:
+        print("accessibility_test: Xvfb did not start; skipped")
+        sys.exit(SKIP)
+    env = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               QT_ACCESSIBILITY="1", TZ="Asia/Tokyo", LANG="C.UTF-8")
+    os.environ.update(DISPLAY=env["DISPLAY"])
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+
+    server_log = open(os.path.join(work, "server.txt"), "w+")
+    start([sample_server, "--port", "0", "--latest-time", "2026-07-20T14:50"], stdout=server_log,
+          stderr=subprocess.STDOUT)
+
+    def port():
+        server_log.seek(0)
+        text = server_log.read()
+        at = text.find("127.0.0.1:")
+        return text[at + 10:].split()[0].rstrip("/") if at >= 0 else None
+
+    served = wait_for("the sample server", port, 10)
+    folder = os.path.join(work, "program")
+    os.mkdir(folder)
+    shutil.copy(program, folder)
+    for table in ("tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml", "tblTownMst.xml"):
+        shutil.copy(os.path.join(data_dir, table), folder)
+    with open(os.path.join(folder, "Sultrix.ini"), "w", encoding="utf-8") as ini:
+        ini.write("[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:%s/bosai/amedas/\n"
+                  "URL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n"
+                  "[WBGT]\nBase=http://127.0.0.1:%s/\n" % (served, served))
+    start([os.path.join(folder, os.path.basename(program))], env=env, stdout=subprocess.DEVNULL,
+          stderr=subprocess.DEVNULL)
+
+    def application():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and (app.get_name() or "").lower() == "sultrix":
+                return app
+        return None
+
+    app = wait_for("the program on the accessibility bus", application)
+
+    def filled_table():
+        for node in walk(app):
+            if node.get_role() == Atspi.Role.TABLE:
+                cell = node.get_accessible_at(13, 4)
+                if cell is not None and cell.get_name():
+                    return node
+        return None
+
+    table = wait_for("a table showing today's 14時", filled_table)
+    window = next(node for node in walk(app) if node.get_role() == Atspi.Role.FRAME)
+
+    checks = []
+
+    def check(ok, what):
+        checks.append((ok, what))
+
+    check(table.get_name() == "不快指数の表", "the table's name: %r" % table.get_name())
+    check(table.get_n_rows() == 24, "24 rows, not %d" % table.get_n_rows())
+    check(table.get_n_columns() == 8, "8 columns in summer, not %d" % table.get_n_columns())
+    headers = [table.get_column_header(c).get_name() if table.get_column_header(c) else None for c in range(8)]
+    check(headers == ["時刻", "気温", "湿度", "前日", "本日", "暑さ指数", "不快指数（銀：前日）", "体感"],
+          "column headers %r" % headers)
+    row = [table.get_accessible_at(13, c).get_name() for c in range(8)]
+    check(row[0] == "14", "the latest row's hour %r" % row[0])
+    for c in (1, 2, 3, 4, 7):
+        check(bool(row[c]), "the latest row's %s cell is empty" % headers[c])
+    check("（" in row[5] and "）" in row[5], "the heat-stress cell says its level: %r" % row[5])
+    # The current cell starts at the latest hour's hour.
+    selected = table.get_accessible_at(13, 0).get_state_set().contains(Atspi.StateType.SELECTED)
+    check(selected, "the latest hour is the current row")
+    description = window.get_description() or ""
+    check(description.startswith("高松 14時") and "不快指数 " + row[4] in description,
+          "the window's description %r" % description)
+    banner = [node.get_name() for node in walk(app) if "暑さ指数" in (node.get_name() or "")
+              and node.get_role() == Atspi.Role.LABEL]
+    check(bool(banner), "the heat danger line is readable")
+
+    # By the keyboard alone: the focus moves from cell to cell and is told.
+    focused = []
+
+    def on_focus(event):
+        if event.detail1:
+            focused.append(event.source.get_name())
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    subprocess.run(["xdotool", "search", "--sync", "--name", "不快指数表示システム", "windowfocus", "--sync"],
+                   env=env, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "Up", "Right"], env=env, check=False, timeout=10)
+    # 13時, then its 気温.
+    wanted = [table.get_accessible_at(12, 0).get_name(), table.get_accessible_at(12, 1).get_name()]
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and focused[-2:] != wanted:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.05)
+    check(focused[-2:] == wanted, "the focus moved to 13時 and its 気温 and was told: %r, not %r"
+          % (focused, wanted))
+    listener.deregister("object:state-changed:focused")
+
+    failed = [what for ok, what in checks if not ok]
+    for what in failed:
+        print("accessibility_test: " + what, file=sys.stderr)
+    print("accessibility_test: %d checks, %d failed" % (len(checks), len(failed)))
+    return 1 if failed else 0
+
+
+try:
+    code = run()
+finally:
+    for child in reversed(children):
+        child.terminate()
+    for child in reversed(children):
+        try:
+            child.wait(5)
+        except subprocess.TimeoutExpired:
+            child.kill()
+    shutil.rmtree(work, ignore_errors=True)
+sys.exit(code)
