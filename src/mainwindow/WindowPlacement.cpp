@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 // ------------------------------------------------------------ window placement
@@ -92,15 +93,40 @@ TWindowPlacement GetWindowPlacement(const QWidget* form) {
     return placement;
 }
 
-void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement) {
-    if (const std::optional<QRect> rect = FittedRect(placement))
-        form->setGeometry(*rect);
+bool PlatformPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+namespace {
+constexpr int kFrameEdges = 8;
+
+// Where a window system puts the client area of a window placed at the top
+// left of the screen: inside its frame, with the title bar on the screen.
+QPoint TopLeftInsideFrame(const QWidget* form) {
+    const QScreen* screen = form->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const int titleBar = form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
+    return area.topLeft() + QPoint(kFrameEdges, titleBar + kFrameEdges);
+}
+
+void ApplyPlacement(QWidget* form, const TWindowPlacement& placement, bool placesWindows) {
+    if (const std::optional<QRect> rect = FittedRect(placement)) {
+        if (placesWindows)
+            form->setGeometry(*rect);
+        else
+            form->resize(rect->size());
+    }
     Qt::WindowStates state = Qt::WindowNoState;
     if (placement.showCmd == 2)
         state = Qt::WindowMinimized | ((placement.flags & 2) ? Qt::WindowMaximized : Qt::WindowNoState);
     else if (placement.showCmd == 3)
         state = Qt::WindowMaximized;
     form->setWindowState(state);
+}
+} // namespace
+
+void SetWindowPlacement(QWidget* form, const TWindowPlacement& placement) {
+    ApplyPlacement(form, placement, true);
 }
 
 QString PlacementFileName() {
@@ -126,9 +152,25 @@ QList<std::pair<QString, QString>> StoredKeys(const IniFile& ini, const QString&
 }
 } // namespace
 
-void SaveWindowPlacement(QWidget* form, const QString& section) {
+void SaveWindowPlacement(QWidget* form, const QString& section, bool placesWindows) {
     IniFile ini(PlacementFileName());
     TWindowPlacement placement = GetWindowPlacement(form);
+    if (!placesWindows) {
+        // The position read is no position: the one stored stays.
+        const int width = placement.normalRight - placement.normalLeft;
+        const int height = placement.normalBottom - placement.normalTop;
+        const QPoint fallback = TopLeftInsideFrame(form);
+        // A stored value may be anything; a desktop is not a million pixels wide.
+        constexpr int kFarthest = 1'000'000;
+        const auto stored = [&](const char* key, int fallbackValue) {
+            const int value = ini.ReadInteger(section, QString::fromLatin1(key), fallbackValue);
+            return std::abs(value) <= kFarthest ? value : fallbackValue;
+        };
+        placement.normalLeft = stored("PlaceNormalPos.Left", fallback.x());
+        placement.normalTop = stored("PlaceNormalPos.Top", fallback.y());
+        placement.normalRight = placement.normalLeft + width;
+        placement.normalBottom = placement.normalTop + height;
+    }
     // The ten keys in one replace of the file.
     QList<std::pair<QString, QString>> values;
     ForEachKey(placement, [&](const char* key, int& value) {
@@ -137,7 +179,7 @@ void SaveWindowPlacement(QWidget* form, const QString& section) {
     ini.WriteStrings(section, values);
 }
 
-void RestoreWindowPlacement(QWidget* form, const QString& section) {
+void RestoreWindowPlacement(QWidget* form, const QString& section, bool placesWindows) {
     IniFile ini(PlacementFileName());
     QList<std::pair<QString, QString>> stored = StoredKeys(ini, section);
     if (stored.isEmpty()) {
@@ -153,7 +195,7 @@ void RestoreWindowPlacement(QWidget* form, const QString& section) {
         ForEachKey(placement, [&](const char* key, int& value) {
             value = ini.ReadInteger(section, QString::fromLatin1(key), value);
         });
-        SetWindowPlacement(form, placement);
+        ApplyPlacement(form, placement, placesWindows);
         return;
     }
     // Nothing stored: the window system places the window, at its own size
@@ -161,7 +203,6 @@ void RestoreWindowPlacement(QWidget* form, const QString& section) {
     // with room left for the frame it adds, which is not known before the
     // window is shown.
     if (const QScreen* screen = form->screen()) {
-        constexpr int kFrameEdges = 8;
         const int titleBar = form->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, form);
         const QSize room = screen->availableGeometry().size() - QSize(kFrameEdges, titleBar + kFrameEdges);
         form->resize(form->size().boundedTo(room));

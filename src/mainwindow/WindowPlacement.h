@@ -29,10 +29,18 @@ QString PlacementFileName();
 // Where older versions kept it: "Sultrix.INI" in the same folder.
 QString OldPlacementFileName();
 
+// Whether the platform lets a program place its windows and tell where they
+// are: not under Wayland, where the compositor places them and a window's
+// position always reads 0, 0.
+bool PlatformPlacesWindows();
+
 // The section is named after the form's class. Saving raises EInOutError when
 // the file cannot be written. Restoring with nothing stored takes the old
 // placement file's keys into the settings file once; with nothing there
 // either, it leaves the place to the window system and fits the window's
 // size to the screen.
-void SaveWindowPlacement(QWidget* form, const QString& section);
-void RestoreWindowPlacement(QWidget* form, const QString& section);
+// Where windows are not placed by the program, the size and state are saved
+// with the position stored before (or, with none, where a window system puts
+// a window at the screen's top left), and restoring applies no position.
+void SaveWindowPlacement(QWidget* form, const QString& section, bool placesWindows = PlatformPlacesWindows());
+void RestoreWindowPlacement(QWidget* form, const QString& section, bool placesWindows = PlatformPlacesWindows());

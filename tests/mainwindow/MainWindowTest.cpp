@@ -715,6 +715,45 @@ TEST_F(MainWindowTest, WithoutAStoredPlacementTheWindowSystemPlacesTheWindowFitt
     EXPECT_GT(large.height(), available.height() - 60);
 }
 
+// Under Wayland the compositor places windows and every window reads 0, 0:
+// the size is stored and restored, the position stays as stored before.
+TEST_F(MainWindowTest, WhereThePlatformPlacesWindowsOnlyTheSizeIsStoredAndApplied) {
+    const auto stored = [](const char* key) {
+        return IniFile(PlacementFileName()).ReadString("Wayland", QString::fromLatin1(key), "");
+    };
+    QWidget window;
+    window.resize(640, 400);
+    // Nothing stored: where a window system puts a window at the top left, inside its frame.
+    SaveWindowPlacement(&window, QStringLiteral("Wayland"), false);
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_GT(stored("PlaceNormalPos.Left").toInt(), area.left());
+    EXPECT_GT(stored("PlaceNormalPos.Top").toInt(), area.top() + 8);
+    EXPECT_EQ(stored("PlaceNormalPos.Right").toInt() - stored("PlaceNormalPos.Left").toInt(), 640);
+
+    IniFile(PlacementFileName())
+        .WriteStrings("Wayland", {{"PlaceNormalPos.Left", "300"},
+                                  {"PlaceNormalPos.Top", "200"},
+                                  {"PlaceNormalPos.Right", "1100"},
+                                  {"PlaceNormalPos.Bottom", "700"}});
+    QWidget restored;
+    restored.resize(100, 100);
+    RestoreWindowPlacement(&restored, QStringLiteral("Wayland"), false);
+    EXPECT_EQ(restored.size(), QSize(800, 500).boundedTo(area.size()));
+    EXPECT_FALSE(restored.testAttribute(Qt::WA_Moved));
+    restored.resize(700, 450);
+    SaveWindowPlacement(&restored, QStringLiteral("Wayland"), false);
+    EXPECT_EQ(QStringList({stored("PlaceNormalPos.Left"), stored("PlaceNormalPos.Top"), stored("PlaceNormalPos.Right"),
+                           stored("PlaceNormalPos.Bottom")}),
+              QStringList({"300", "200", "1000", "650"}));
+    // A stored position far off any desktop is not kept.
+    IniFile(PlacementFileName()).WriteString("Wayland", "PlaceNormalPos.Left", "2147483000");
+    SaveWindowPlacement(&restored, QStringLiteral("Wayland"), false);
+    EXPECT_LT(stored("PlaceNormalPos.Left").toInt(), area.right());
+    EXPECT_EQ(stored("PlaceNormalPos.Right").toInt() - stored("PlaceNormalPos.Left").toInt(), 700);
+    // The platform that places windows is told by its name.
+    EXPECT_TRUE(PlatformPlacesWindows()); // offscreen here
+}
+
 TEST_F(MainWindowTest, WithoutALogTheRunGoesOnAndSaysWhyOnStandardErrorAndInTheStatusStrip) {
     struct Case {
         const char* name;
