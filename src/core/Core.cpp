@@ -8,6 +8,7 @@
 #include "observation/WbgtSource.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
+#include "platform/Language.h"
 #include "points/PointCatalogue.h"
 #include "points/PointSearch.h"
 
@@ -115,8 +116,18 @@ QString TCore::ShownStation() const {
     return shown_.isEmpty() ? HomeStation() : shown_;
 }
 
-QString TCore::ShownName() const {
-    return shown_.isEmpty() ? settings_->PointName : shownName_;
+QString TCore::ShownName() {
+    return shown_.isEmpty() ? HomeName() : shownName_;
+}
+
+// Home's name as stored; in English, the catalogue's English name for it.
+QString TCore::HomeName() {
+    if (CurrentLanguage() == TLanguage::English) {
+        const TPointEntry entry = PointSearch().ByStation(HomeStation());
+        if (!entry.Roman.isEmpty())
+            return entry.Roman;
+    }
+    return settings_->PointName;
 }
 
 // The settings as the refresh reads them: home's, or the shown place's point.
@@ -233,7 +244,7 @@ void TCore::SetUpWatch() {
                 WriteLog(GetEIP(), QStringLiteral("TWatch: station %1 is not in the catalogue: left out").arg(station),
                          llWarning);
             else
-                places.append({station, station == home ? settings_->PointName : search.ShownName(entry)});
+                places.append({station, station == home ? HomeName() : search.ShownName(entry)});
         }
     }
     watch_->SetPlaces(places);

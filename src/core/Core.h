@@ -95,7 +95,8 @@ signals:
 private:
     void ApplyRules();
     TIniFileData ShownSettings() const;
-    QString ShownName() const;
+    QString ShownName();
+    QString HomeName();
     void OnAnswered(const TDayReadings& readings);
     void OnWbgtAnswered(const TWbgtReadings& wbgt);
     void SetUpWatch();

@@ -44,15 +44,17 @@ void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, 
     canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight), text);
 }
 
-// The grid's columns.
-const QStringList kHeadings = {QStringLiteral("時刻"),
-                               QStringLiteral("気温"),
-                               QStringLiteral("湿度"),
-                               QStringLiteral("前日"),
-                               QStringLiteral("本日"),
-                               QStringLiteral("暑さ指数"),
-                               QStringLiteral("不快指数（銀：前日）"),
-                               QStringLiteral("体感")};
+// The grid's columns, in the language installed.
+QStringList Headings() {
+    return {TFormMain::tr("時刻"),
+            TFormMain::tr("気温"),
+            TFormMain::tr("湿度"),
+            TFormMain::tr("前日"),
+            TFormMain::tr("本日"),
+            TFormMain::tr("暑さ指数"),
+            TFormMain::tr("不快指数（銀：前日）"),
+            TFormMain::tr("体感")};
+}
 constexpr int kDesignedFontPixels = 11;
 // The bar column gives way to the others down to this, and takes what they leave.
 constexpr int kNarrowestBar = 100;
@@ -150,7 +152,7 @@ void TFormMain::FitToFont() {
         // The columns of numbers take the width of 気温's heading or of the
         // widest number, not their own heading's; 暑さ指数 its own, which
         // also holds a marked forecast.
-        const QString measured = col == colHour || col == colWbgt ? kHeadings[col] : kHeadings[colTemperature];
+        const QString measured = col == colHour || col == colWbgt ? Headings()[col] : Headings()[colTemperature];
         const int width = metrics.horizontalAdvance(measured) + 2;
         StringGrid1->SetColWidths(col, col == colHour || col == colWbgt || col == colBar || col == colFeeling
                                            ? width
@@ -211,7 +213,7 @@ void TFormMain::CreateGrid() {
             return LegendText();
         return model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
     };
-    StringGrid1->setAccessibleName(QStringLiteral("不快指数の表"));
+    StringGrid1->setAccessibleName(TFormMain::tr("不快指数の表"));
     StringGrid1->OnSpokenText = [this](int col, int row) {
         return model_ && row > 0 ? model_->Grid().SpokenCell(col, row) : QString();
     };
@@ -222,7 +224,7 @@ void TFormMain::CreateGrid() {
 void TFormMain::ShowHourDetails(int row) {
     const QString details = model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
     if (!details.isEmpty())
-        ShowTextWindow(this, QStringLiteral("%1時の詳細").arg(row),
+        ShowTextWindow(this, TFormMain::tr("%1時の詳細").arg(row),
                        details.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
 }
 
@@ -238,7 +240,7 @@ void TFormMain::ShowStatusDetails() {
             part += QStringLiteral("<br>") + explained.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
         parts.append(part + QStringLiteral("</p>"));
     }
-    ShowTextWindow(this, QStringLiteral("状態の説明"), parts.join(QString()));
+    ShowTextWindow(this, TFormMain::tr("状態の説明"), parts.join(QString()));
 }
 
 void TFormMain::CreateStatusStrip() {
@@ -266,20 +268,20 @@ void TFormMain::CreateStatusStrip() {
 
 // The commands, their shortcuts and the popup menu.
 void TFormMain::CreateActions() {
-    Act_GetURLData = NamedAction(QStringLiteral("URLからデーター取込"), QStringLiteral("Act_GetURLData"), this);
-    Act_Conf = NamedAction(QStringLiteral("ポイント設定(&P)"), QStringLiteral("Act_Conf"), this);
-    ActEnd = NamedAction(QStringLiteral("終了(&X)"), QStringLiteral("ActEnd"), this);
+    Act_GetURLData = NamedAction(TFormMain::tr("URLからデーター取込"), QStringLiteral("Act_GetURLData"), this);
+    Act_Conf = NamedAction(TFormMain::tr("ポイント設定(&P)"), QStringLiteral("Act_Conf"), this);
+    ActEnd = NamedAction(TFormMain::tr("終了(&X)"), QStringLiteral("ActEnd"), this);
     ActEnd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Act_Conf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    Act_Refresh = NamedAction(QStringLiteral("今すぐ更新(&R)"), QStringLiteral("Act_Refresh"), this);
+    Act_Refresh = NamedAction(TFormMain::tr("今すぐ更新(&R)"), QStringLiteral("Act_Refresh"), this);
     Act_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
-    Act_Legend = NamedAction(QStringLiteral("色の説明(&L)"), QStringLiteral("Act_Legend"), this);
-    Act_Settings = NamedAction(QStringLiteral("設定(&T)…"), QStringLiteral("Act_Settings"), this);
+    Act_Legend = NamedAction(TFormMain::tr("色の説明(&L)"), QStringLiteral("Act_Legend"), this);
+    Act_Settings = NamedAction(TFormMain::tr("設定(&T)…"), QStringLiteral("Act_Settings"), this);
     Act_Settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    Act_Help = NamedAction(QStringLiteral("使い方(&H)"), QStringLiteral("Act_Help"), this);
+    Act_Help = NamedAction(TFormMain::tr("使い方(&H)"), QStringLiteral("Act_Help"), this);
     Act_Help->setShortcut(QKeySequence(Qt::Key_F1));
-    Act_About = NamedAction(QStringLiteral("バージョン情報(&A)"), QStringLiteral("Act_About"), this);
-    Act_Details = NamedAction(QStringLiteral("状態の説明(&I)"), QStringLiteral("Act_Details"), this);
+    Act_About = NamedAction(TFormMain::tr("バージョン情報(&A)"), QStringLiteral("Act_About"), this);
+    Act_Details = NamedAction(TFormMain::tr("状態の説明(&I)"), QStringLiteral("Act_Details"), this);
     Act_Details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     // Window-wide shortcuts, whichever child has the focus.
     addActions({Act_Refresh, Act_Conf, Act_Settings, Act_Help, Act_Details, ActEnd});
@@ -287,14 +289,13 @@ void TFormMain::CreateActions() {
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
     connect(Act_Refresh, &QAction::triggered, Act_GetURLData, &QAction::trigger);
     connect(Act_Legend, &QAction::triggered, this,
-            [this] { ShowTextWindow(this, QStringLiteral("色の説明"), LegendText()); });
-    connect(Act_Help, &QAction::triggered, this,
-            [this] { ShowTextWindow(this, QStringLiteral("使い方"), HelpText()); });
+            [this] { ShowTextWindow(this, TFormMain::tr("色の説明"), LegendText()); });
+    connect(Act_Help, &QAction::triggered, this, [this] { ShowTextWindow(this, TFormMain::tr("使い方"), HelpText()); });
     connect(Act_About, &QAction::triggered, this, [this] {
-        ShowTextWindow(this, QStringLiteral("バージョン情報"),
+        ShowTextWindow(this, TFormMain::tr("バージョン情報"),
                        AboutText(GetFileVersionValue(ExecutablePath(), QStringLiteral("FileVersion"))));
     });
-    Act_Show = NamedAction(QStringLiteral("表示(&S)"), QStringLiteral("Act_Show"), this);
+    Act_Show = NamedAction(TFormMain::tr("表示(&S)"), QStringLiteral("Act_Show"), this);
     connect(Act_Show, &QAction::triggered, this, [this] {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         show();
@@ -303,7 +304,7 @@ void TFormMain::CreateActions() {
     });
 
     PopupMenu1 = new QMenu(this);
-    PlacesMenu = new QMenu(QStringLiteral("見守る地点(&W)"), PopupMenu1);
+    PlacesMenu = new QMenu(TFormMain::tr("見守る地点(&W)"), PopupMenu1);
     PlacesMenu->setObjectName(QStringLiteral("PlacesMenu"));
     PlacesMenu->menuAction()->setVisible(false);
     PopupMenu1->addMenu(PlacesMenu);
@@ -340,7 +341,7 @@ void TFormMain::ShowPlaces(const QList<TWatchEntry>& places) {
     shownPlaces_ = places;
     PlacesMenu->clear();
     for (const TWatchEntry& place : places) {
-        QAction* action = PlacesMenu->addAction(place.home ? QStringLiteral("ホーム：") + place.text : place.text);
+        QAction* action = PlacesMenu->addAction(place.home ? TFormMain::tr("ホーム：") + place.text : place.text);
         action->setObjectName(QStringLiteral("Place_") + place.station);
         const QString station = place.station;
         connect(action, &QAction::triggered, this, [this, station] { emit PlaceChosen(station); });
@@ -354,7 +355,7 @@ void TFormMain::ShowSettingsLine(const TStatusLine& line) {
 }
 
 void TFormMain::ShowLogUnavailable(const QString& message) {
-    StatusLog->setText(QStringLiteral("ログを書けません"));
+    StatusLog->setText(TFormMain::tr("ログを書けません"));
     StatusLog->setToolTip(PlainToolTip(message));
     StatusLog->show();
 }
@@ -413,8 +414,8 @@ void TFormMain::FormActivate() {
 }
 
 void TFormMain::ActEndExecute() {
-    if (ShowMessageBox(this, QMessageBox::Question, QStringLiteral("不快指数表示システム"),
-                       QStringLiteral("終了しますか？"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (ShowMessageBox(this, QMessageBox::Question, TFormMain::tr("不快指数表示システム"),
+                       TFormMain::tr("終了しますか？"), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     Quit();
 }
@@ -451,7 +452,7 @@ void TFormMain::FormClose() {
 }
 
 QString TFormMain::GetCaptionText() {
-    return QStringLiteral("不快指数表示システム Ver.") +
+    return TFormMain::tr("不快指数表示システム Ver.") +
            GetFileVersionValue(ExecutablePath(), QStringLiteral("FileVersion"));
 }
 
@@ -461,7 +462,7 @@ void TFormMain::InitGrid() {
         for (int row = 0; row < StringGrid1->RowCount(); ++row)
             StringGrid1->SetCells(col, row, QString());
     for (int col = 0; col < colCount; ++col)
-        StringGrid1->SetCells(col, 0, kHeadings[col]);
+        StringGrid1->SetCells(col, 0, Headings()[col]);
     FitToFont();
     // Every row says its hour, observed or not.
     for (int row = 1; row < StringGrid1->RowCount(); ++row)
@@ -669,12 +670,12 @@ QString TFormMain::LegendText() {
     };
     const QString rows = table(DiscomfortLegend());
     const QString levels = table(WbgtLegend());
-    return QStringLiteral("<p><b>不快指数の色と体感</b></p><table cellspacing=\"2\">%1</table>"
-                          "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
-                          "帯の長さは指数100で列の幅いっぱいです。</p>"
-                          "<p><b>暑さ指数（WBGT）の段階</b></p><table cellspacing=\"2\">%2</table>"
-                          "<p>「予」の付いた値は予報です。暑さ指数は4月下旬から10月下旬まで提供されます。<br>"
-                          "出典：環境省熱中症予防情報サイト（https://www.wbgt.env.go.jp/）のデータを加工して作成</p>")
+    return TFormMain::tr("<p><b>不快指数の色と体感</b></p><table cellspacing=\"2\">%1</table>"
+                         "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
+                         "帯の長さは指数100で列の幅いっぱいです。</p>"
+                         "<p><b>暑さ指数（WBGT）の段階</b></p><table cellspacing=\"2\">%2</table>"
+                         "<p>「予」の付いた値は予報です。暑さ指数は4月下旬から10月下旬まで提供されます。<br>"
+                         "出典：環境省熱中症予防情報サイト（https://www.wbgt.env.go.jp/）のデータを加工して作成</p>")
         .arg(rows, levels);
 }
 
@@ -739,12 +740,12 @@ void TFormMain::StringGrid1DrawCell(QPainter& canvas, int ACol, int ARow, const 
         canvas.setPen(ReadableInkOn(fill));
         // The forecast's mark stands upright at the badge's left, apart from
         // the value, so that the italic never leans over a digit.
-        const bool marked = values.wbgtForecast && text.startsWith(u'予');
-        DrawCellText(canvas, textRect.adjusted(0, 0, -2, 0), marked ? text.mid(1) : text, false);
+        const QString mark = TDayGrid::ForecastMark();
+        const bool marked = values.wbgtForecast && text.startsWith(mark);
+        DrawCellText(canvas, textRect.adjusted(0, 0, -2, 0), marked ? text.mid(mark.size()) : text, false);
         if (marked) {
             canvas.setFont(font);
-            canvas.drawText(textRect.adjusted(4, 0, 0, 0), Qt::TextSingleLine | Qt::AlignBottom | Qt::AlignLeft,
-                            QStringLiteral("予"));
+            canvas.drawText(textRect.adjusted(4, 0, 0, 0), Qt::TextSingleLine | Qt::AlignBottom | Qt::AlignLeft, mark);
         }
         canvas.setPen(pen);
         canvas.setFont(font);

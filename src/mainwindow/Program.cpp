@@ -11,6 +11,7 @@
 #include "platform/Autostart.h"
 #include "platform/Exception.h"
 #include "platform/JstClock.h"
+#include "platform/Language.h"
 #include "points/PointCatalogue.h"
 #include "points/PointSearch.h"
 #include "settings/Settings.h"
@@ -22,11 +23,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTimer>
 #include <cstdio>
 
 TProgram::TProgram() {
     SetTraceSink(&DayLog);
+    // Before anything: every text is made in the chosen language.
+    InstallLanguage(ChosenLanguage(TIniFileData::StoredLanguage(), QLocale::system().uiLanguages()));
     core_ = std::make_unique<TCore>();
     Timer1 = core_->Timer1;
     formMain_ = std::make_unique<TFormMain>();
@@ -56,7 +60,7 @@ TProgram::TProgram() {
     connect(core, &TCore::TrayChanged, this, &TProgram::ShowTray);
     connect(core, &TCore::Notify, tray_, &TTrayIcon::Notify);
     connect(core, &TCore::Notify, form,
-            [form](const TNotification& news) { form->Announce(news.title + QStringLiteral("。") + news.body); });
+            [form](const TNotification& news) { form->Announce(news.title + TProgram::tr("。") + news.body); });
     connect(core, &TCore::RefreshFinished, this, &TProgram::RefreshFinished);
     // Said once, in the window, not as a box at every use.
     connect(core, &TCore::CatalogueFailed, this, [this] { ShowSettingsLine(); });
@@ -121,8 +125,8 @@ void TProgram::ShowSettingsLine() {
         unreadable.append(formMain_->PlacementFailure());
     TStatusLine line = SettingsLine(unreadable, IniFileData() ? IniFileData()->ReadWarnings : QStringList());
     if (!core_->CatalogueFailure().isEmpty() && line.text.isEmpty())
-        line = {QStringLiteral("地点の一覧を一部読めません"),
-                QStringLiteral("地点の一覧（カタログ）のファイルを読めないため、読めた分だけを使います。\n\n") +
+        line = {TProgram::tr("地点の一覧を一部読めません"),
+                TProgram::tr("地点の一覧（カタログ）のファイルを読めないため、読めた分だけを使います。\n\n") +
                     core_->CatalogueFailure(),
                 TStatusLine::Kind::Failure};
     formMain_->ShowSettingsLine(line);
@@ -186,8 +190,8 @@ bool TProgram::StorePoint() {
     IniFileData()->Write();
     if (IniFileData()->WriteFailure.isEmpty())
         return true;
-    ShowMessageBox(formMain_.get(), QMessageBox::Warning, QStringLiteral("警告"),
-                   QStringLiteral("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
+    ShowMessageBox(formMain_.get(), QMessageBox::Warning, TProgram::tr("警告"),
+                   TProgram::tr("選択した地点を保存できませんでした。次回の起動では元の地点に戻ります。\n\n") +
                        IniFileData()->WriteFailure,
                    QMessageBox::Ok);
     return false;
@@ -218,19 +222,19 @@ void TProgram::Act_SettingsExecute() {
     IniFileData()->WriteChoices();
     QStringList failures;
     if (!IniFileData()->WriteFailure.isEmpty())
-        failures.append(QStringLiteral("設定を保存できませんでした。次回の起動では元の設定に戻ります。\n") +
+        failures.append(TProgram::tr("設定を保存できませんでした。次回の起動では元の設定に戻ります。\n") +
                         IniFileData()->WriteFailure);
     if (DlgSettings()->StartsAtLogin() != startsAtLogin) {
         try {
             SetStartsAtLogin(ExecutablePath(), DlgSettings()->StartsAtLogin());
         } catch (const std::exception& e) {
             WriteErrorLog(GetEIP(), QStringLiteral("TProgram.SetStartsAtLogin:") + ExceptionMessage(e));
-            failures.append(QStringLiteral("ログイン時の起動を変えられませんでした。\n") + ExceptionMessage(e));
+            failures.append(TProgram::tr("ログイン時の起動を変えられませんでした。\n") + ExceptionMessage(e));
         }
     }
     core_->ChoicesChanged(source(*IniFileData()) != sourceBefore, IniFileData()->WatchedStations != watchedBefore);
     if (!failures.isEmpty())
-        ShowMessageBox(formMain_.get(), QMessageBox::Warning, QStringLiteral("設定"), failures.join(u"\n\n"),
+        ShowMessageBox(formMain_.get(), QMessageBox::Warning, TProgram::tr("設定"), failures.join(u"\n\n"),
                        QMessageBox::Ok);
 }
 
@@ -239,9 +243,9 @@ void TProgram::OnHiddenToTray() {
     if (toldHiddenToTray_)
         return;
     toldHiddenToTray_ = true;
-    tray_->Notify({QStringLiteral("不快指数表示システムはトレイで動いています"),
-                   QStringLiteral("通知はこれまでどおり届きます。表示はトレイのアイコンをクリック、"
-                                  "終了はトレイのメニューの「終了」か、ウィンドウで Ctrl+Q です。"),
+    tray_->Notify({TProgram::tr("不快指数表示システムはトレイで動いています"),
+                   TProgram::tr("通知はこれまでどおり届きます。表示はトレイのアイコンをクリック、"
+                                "終了はトレイのメニューの「終了」か、ウィンドウで Ctrl+Q です。"),
                    false});
 }
 

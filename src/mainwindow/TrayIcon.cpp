@@ -42,7 +42,7 @@ private:
 
 TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObject(parent) {
     icon_ = NeutralIcon();
-    toolTip_ = QStringLiteral("不快指数表示システム");
+    toolTip_ = TTrayIcon::tr("不快指数表示システム");
     menu_ = new QMenu();
     for (QAction* action : menuActions)
         menu_->addAction(action);
@@ -125,7 +125,7 @@ void TTrayIcon::ShowPlaces(const QList<TWatchEntry>& places) {
     QAction* first = menu_->actions().value(0);
     for (const TWatchEntry& place : places) {
         // Home is one click away while another place is shown.
-        auto* action = new QAction(place.home ? QStringLiteral("ホーム：") + place.text : place.text, menu_);
+        auto* action = new QAction(place.home ? TTrayIcon::tr("ホーム：") + place.text : place.text, menu_);
         action->setObjectName(QStringLiteral("Place_") + place.station);
         if (place.index)
             action->setIcon(IndexIcon(*place.index, place.color, place.heatStress));
@@ -157,7 +157,7 @@ void TTrayIcon::Notify(const TNotification& notification) {
     const QString& title = notification.title;
     const QString& body = notification.body;
     // The discomfort index's line keeps its old words; the others name their title.
-    QString line = notification.line.isEmpty() ? title + QStringLiteral("：") + body : notification.line;
+    QString line = notification.line.isEmpty() ? title + TTrayIcon::tr("：") + body : notification.line;
     // One log line per notification, whatever lines its advice has.
     line.replace(u'\n', u' ');
     WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);

@@ -8,7 +8,15 @@
 #include "platform/JstClock.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(AmedasSource)
+};
+} // namespace
 
 namespace {
 
@@ -83,7 +91,7 @@ TDayReadings TAmedasSource::Result() const {
         result.failed = TDayReadings::Failed::Today;
         result.message = error_;
         if (implausibleTime_)
-            result.summary = QStringLiteral("気象庁の最新時刻が不自然です");
+            result.summary = Text::tr("気象庁の最新時刻が不自然です");
         return result;
     }
     result.day = Today();

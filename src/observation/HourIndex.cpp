@@ -2,8 +2,20 @@
 
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+
+namespace {
+// The feeling words as lupdate finds them; FeelingWords holds the same texts.
+const char* const kFeelingSources[] = {
+    QT_TRANSLATE_NOOP("TDisComf", "寒い"),           QT_TRANSLATE_NOOP("TDisComf", "肌寒い"),
+    QT_TRANSLATE_NOOP("TDisComf", "何も感じない"),   QT_TRANSLATE_NOOP("TDisComf", "快い"),
+    QT_TRANSLATE_NOOP("TDisComf", "暑くない"),       QT_TRANSLATE_NOOP("TDisComf", "やや暑い"),
+    QT_TRANSLATE_NOOP("TDisComf", "暑くて汗が出る"), QT_TRANSLATE_NOOP("TDisComf", "暑くてたまらない"),
+};
+} // namespace
 
 const std::array<QString, 8> TDisComf::FeelingWords = {
     QStringLiteral("寒い"),           QStringLiteral("肌寒い"),           QStringLiteral("何も感じない"),
@@ -101,9 +113,8 @@ float TDisComf::GetDiscomfortIndex() const {
 }
 
 int TDisComf::Band(float discomfortIndex) {
-    static constexpr float thresholds[] = {55.0f, 60.0f, 65.0f, 70.0f, 75.0f, 80.0f, 85.0f};
     int band = 0;
-    while (band < 7 && !(discomfortIndex < thresholds[band]))
+    while (band < 7 && !(discomfortIndex < float(BandEdges[size_t(band)])))
         ++band;
     return band;
 }
@@ -116,8 +127,12 @@ QString TDisComf::GetColorText() const {
     return valid_ ? QString::number(GetColor()) : QString();
 }
 
+QString TDisComf::FeelingWord(int band) {
+    return QCoreApplication::translate("TDisComf", kFeelingSources[std::clamp(band, 0, 7)]);
+}
+
 QString TDisComf::GetFeeling() const {
-    return valid_ ? FeelingWords[Band(GetDiscomfortIndex())] : QString();
+    return valid_ ? FeelingWord(Band(GetDiscomfortIndex())) : QString();
 }
 
 QString TDisComf::GetIndexText() const {

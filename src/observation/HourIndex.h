@@ -12,6 +12,10 @@ class TDisComfs;
 class TDisComf {
 public:
     static const std::array<QString, 8> FeelingWords;
+    // Where bands 1 to 7 begin: band b from BandEdges[b - 1].
+    static constexpr std::array<int, 7> BandEdges = {55, 60, 65, 70, 75, 80, 85};
+    // A band's feeling word in the language installed.
+    static QString FeelingWord(int band);
     // 0x00BBGGRR, one per band.
     static const std::array<quint32, 8> BandColors;
 

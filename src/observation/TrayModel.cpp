@@ -5,8 +5,16 @@
 #include "observation/WindowModel.h"
 #include "platform/JstClock.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <tuple>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(TrayModel)
+};
+} // namespace
 
 namespace {
 
@@ -30,31 +38,29 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
         latest = yesterday->Items(23);
     // Nothing to compute from: no hour yet, or a station whose humidity is missing.
     if (!latest) {
-        Show(std::nullopt, 0,
-             pointName + QStringLiteral(" 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));
+        Show(std::nullopt, 0, pointName + Text::tr(" 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));
         lastDiscomfort_.reset();
         return {};
     }
     const int index = latest->Hour() - 1;
     const TDisComf* before = !midnight && yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
-    const QString hour = midnight ? QStringLiteral("前日24時") : QString::number(latest->Hour()) + u'時';
+    const QString hour = midnight ? Text::tr("前日24時") : QString::number(latest->Hour()) + u'時';
     const QString summary =
-        QStringLiteral("%1 %2 不快指数 %3 %4").arg(pointName, hour, latest->GetIndexText(), latest->GetFeeling());
+        Text::tr("%1 %2 不快指数 %3 %4").arg(pointName, hour, latest->GetIndexText(), latest->GetFeeling());
     QString toolTip = summary;
     if (before && before->Valid())
-        toolTip += QStringLiteral("（前日 %1）").arg(before->GetIndexText());
+        toolTip += Text::tr("（前日 %1）").arg(before->GetIndexText());
     if (!observedAt.isEmpty())
-        toolTip += QStringLiteral("\n%1現在").arg(observedAt);
+        toolTip += Text::tr("\n%1現在").arg(observedAt);
     Show(latest->GetDiscomfortIndex(), latest->GetColor(), toolTip);
 
     // What and where in the title: 「不快指数 81.5 暑くて汗が出る 高松」.
     const QString sinceYesterday =
         before && before->Valid()
-            ? QStringLiteral("前日の同じ時刻は %1（%2）。").arg(before->GetIndexText(), before->GetFeeling())
+            ? Text::tr("前日の同じ時刻は %1（%2）。").arg(before->GetIndexText(), before->GetFeeling())
             : QString();
-    const TNotification news{
-        QStringLiteral("不快指数 %1 %2 %3").arg(latest->GetIndexText(), latest->GetFeeling(), pointName),
-        QStringLiteral("%1の値。%2").arg(hour, sinceYesterday), false, QString(), summary};
+    const TNotification news{Text::tr("不快指数 %1 %2 %3").arg(latest->GetIndexText(), latest->GetFeeling(), pointName),
+                             Text::tr("%1の値。%2").arg(hour, sinceYesterday), false, QString(), summary};
     lastDiscomfort_ = TJudged<int>{TDisComf::Band(latest->GetDiscomfortIndex()), latest->Hour(), news};
     if (Alert.Update(lastDiscomfort_->value, lastDiscomfort_->hour))
         return {news};
@@ -83,7 +89,7 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
         return {};
     QStringList lines;
     if (wbgt.latest) {
-        lines.append(QStringLiteral("暑さ指数 %1　%2時").arg(WbgtWithLevel(wbgt.latest->wbgt)).arg(wbgt.latest->hour));
+        lines.append(Text::tr("暑さ指数 %1　%2時").arg(WbgtWithLevel(wbgt.latest->wbgt)).arg(wbgt.latest->hour));
         const int level = WbgtLevel(wbgt.latest->wbgt);
         if (level >= kWbgtWarningLevel) {
             wbgtLead_ = wbgt.latest->wbgt;
@@ -109,12 +115,12 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
     if (highest) {
         const int level = WbgtLevel(highest->wbgt);
-        const TNotification news{QStringLiteral("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
-                                 QStringLiteral("%1時%2 %3。%4")
-                                     .arg(highest->hour)
-                                     .arg(forecast ? QStringLiteral("（予報）") : QString(), WbgtText(highest->wbgt),
-                                          WbgtLevelAdvice(level)),
-                                 level >= 3};
+        const TNotification news{
+            Text::tr("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
+            Text::tr("%1時%2 %3。%4")
+                .arg(highest->hour)
+                .arg(forecast ? Text::tr("（予報）") : QString(), WbgtText(highest->wbgt), WbgtLevelAdvice(level)),
+            level >= 3};
         lastWbgt_ = TJudged<float>{highest->wbgt, observedHour, news};
     }
     if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour))
@@ -133,9 +139,8 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     QStringList keys;
     int strongest = TWbgtAlertArea::None;
     for (const auto& [flag, day, issuedAt, when, today] :
-         {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, QStringLiteral("本日"), true},
-          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, QStringLiteral("明日"),
-                     false}}) {
+         {std::tuple{wbgt.alertToday, wbgt.day, wbgt.alertTodayIssuedAt, Text::tr("本日"), true},
+          std::tuple{wbgt.alertTomorrow, wbgt.day.addDays(1), wbgt.alertTomorrowIssuedAt, Text::tr("明日"), false}}) {
         // Marked as announced either way: a late start says nothing of the day ending.
         if (!WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt) || (lateStart && today))
             continue;
@@ -149,7 +154,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     if (days.isEmpty() || !AreaAlertsNotified)
         return {};
     const QString name = WbgtAlertName(strongest);
-    QString body = days.join(u'・') + QStringLiteral(" 発表中。");
+    QString body = days.join(u'・') + Text::tr(" 発表中。");
     if (!wbgt.alertAdvice.isEmpty())
         body += u'\n' + wbgt.alertAdvice;
     return {{name + u' ' + wbgt.areaName, body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
@@ -157,7 +162,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
 
 void TTrayModel::RefreshFailed() {
     showsFailure_ = true;
-    Show(std::nullopt, 0, QStringLiteral("不快指数表示システム（更新できませんでした）"));
+    Show(std::nullopt, 0, Text::tr("不快指数表示システム（更新できませんでした）"));
 }
 
 void TTrayModel::Show(std::optional<float> index, quint32 color, const QString& toolTip) {
@@ -174,19 +179,19 @@ void TTrayModel::Watched(const QString& lines, const std::optional<TWatchDanger>
 QString TTrayModel::ToolTip() const {
     // After a failure, the failure first: nothing below it is fresh.
     if (showsFailure_)
-        return watchLines_.isEmpty() ? toolTip_ : toolTip_ + QStringLiteral("\n見守り地点\n") + watchLines_;
+        return watchLines_.isEmpty() ? toolTip_ : toolTip_ + Text::tr("\n見守り地点\n") + watchLines_;
     // The heat-stress index first while it leads the icon.
     QString shown = toolTip_;
     if (!wbgtLines_.isEmpty())
         shown = Leads() ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
     if (watchLines_.isEmpty())
         return shown;
-    const QString watched = QStringLiteral("見守り地点\n") + watchLines_;
+    const QString watched = Text::tr("見守り地点\n") + watchLines_;
     if (!WatchLeads())
         return shown + u'\n' + watched;
     // The icon shows a watched place: the tooltip says which first.
-    return QStringLiteral("最も危険：%1 暑さ指数 %2\n").arg(watchDanger_->name, WbgtWithLevel(watchDanger_->wbgt)) +
-           shown + u'\n' + watched;
+    return Text::tr("最も危険：%1 暑さ指数 %2\n").arg(watchDanger_->name, WbgtWithLevel(watchDanger_->wbgt)) + shown +
+           u'\n' + watched;
 }
 
 QString TTrayModel::PlaceLine() const {

@@ -2,8 +2,16 @@
 
 #include "observation/WindowModel.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <utility>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(WatchModel)
+};
+} // namespace
 
 void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced) {
     // Places no longer watched take their state with them.
@@ -44,7 +52,7 @@ void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& no
             entry.heatStress = model.IconIsHeatStress();
         }
         if (!place.error.isEmpty())
-            entry.text += QStringLiteral("（更新できませんでした）");
+            entry.text += Text::tr("（更新できませんでした）");
         entries_.append(entry);
         if (const std::optional<float> lead = model.HeatStressLead(); lead && (!danger_ || *lead > danger_->wbgt))
             danger_ = TWatchDanger{place.name, *lead, model.HeatStressColor(), model.IconAlert()};
@@ -70,7 +78,7 @@ QList<TNotification> TWatchModel::TakeNews() {
     for (auto& [names, notification] : std::exchange(news_, {})) {
         // Every title names the place: an area alert names only its area.
         if (!notification.title.contains(names.first()))
-            notification.title += QStringLiteral("（%1）").arg(names.join(u'・'));
+            notification.title += Text::tr("（%1）").arg(names.join(u'・'));
         placeNews.append({names.join(u'・'), notification});
     }
     if (placeNews.size() > 1)
@@ -105,5 +113,5 @@ TNotification TWatchModel::Merged(const QList<TPlaceNews>& news) {
         lines.append(notification.Line());
         critical = critical || notification.critical;
     }
-    return {QStringLiteral("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical};
+    return {Text::tr("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical};
 }

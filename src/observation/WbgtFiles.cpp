@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextLines.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -11,6 +12,13 @@
 #include <cmath>
 #include <limits>
 #include <map>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(WbgtFiles)
+};
+} // namespace
 
 namespace {
 
@@ -230,9 +238,8 @@ int WbgtLevel(float wbgt) {
 }
 
 QString WbgtLevelName(int level) {
-    static const std::array<QString, 5> names = {QStringLiteral("ほぼ安全"), QStringLiteral("注意"),
-                                                 QStringLiteral("警戒"), QStringLiteral("厳重警戒"),
-                                                 QStringLiteral("危険")};
+    const std::array<QString, 5> names = {Text::tr("ほぼ安全"), Text::tr("注意"), Text::tr("警戒"),
+                                          Text::tr("厳重警戒"), Text::tr("危険")};
     return names.at(size_t(std::clamp(level, 0, 4)));
 }
 
@@ -242,12 +249,12 @@ quint32 WbgtLevelRgb(int level) {
 }
 
 QString WbgtLevelAdvice(int level) {
-    static const std::array<QString, 5> advice = {
-        QStringLiteral("熱中症の危険は小さいが、適宜水分・塩分を補給する。"),
-        QStringLiteral("激しい運動や重労働では危険がある。積極的に水分・塩分を補給する。"),
-        QStringLiteral("運動や激しい作業では定期的に十分な休息をとる。"),
-        QStringLiteral("外出時は炎天下を避け、室内では室温の上昇に注意する。激しい運動は中止する。"),
-        QStringLiteral("外出はなるべく避け、涼しい室内に移動する。運動は原則中止する。"),
+    const std::array<QString, 5> advice = {
+        Text::tr("熱中症の危険は小さいが、適宜水分・塩分を補給する。"),
+        Text::tr("激しい運動や重労働では危険がある。積極的に水分・塩分を補給する。"),
+        Text::tr("運動や激しい作業では定期的に十分な休息をとる。"),
+        Text::tr("外出時は炎天下を避け、室内では室温の上昇に注意する。激しい運動は中止する。"),
+        Text::tr("外出はなるべく避け、涼しい室内に移動する。運動は原則中止する。"),
     };
     return advice.at(size_t(std::clamp(level, 0, 4)));
 }
@@ -422,9 +429,9 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
 QString WbgtAlertText(int flag) {
     switch (flag) {
     case TWbgtAlertArea::Issued:
-        return QStringLiteral("熱中症警戒アラート 発表中");
+        return Text::tr("熱中症警戒アラート 発表中");
     case TWbgtAlertArea::SpecialIssued:
-        return QStringLiteral("熱中症特別警戒アラート 発表中");
+        return Text::tr("熱中症特別警戒アラート 発表中");
     default:
         return QString();
     }

@@ -7,7 +7,15 @@
 #include "platform/JstClock.h"
 #include "points/StationAlertArea.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(WbgtSource)
+};
+} // namespace
 
 namespace {
 
@@ -387,13 +395,13 @@ void TWbgtSource::Build() {
         result.errors.append(areaProblem_);
     if (!InSeason(day)) {
         result.state = TWbgtReadings::State::OutOfSeason;
-        result.note = QStringLiteral("暑さ指数は4月下旬から10月下旬まで提供されます");
+        result.note = Text::tr("暑さ指数は4月下旬から10月下旬まで提供されます");
         result_ = result;
         return;
     }
     if (notAPoint_) {
         result.state = TWbgtReadings::State::NotAPoint;
-        result.note = QStringLiteral("この地点の暑さ指数は提供されていません");
+        result.note = Text::tr("この地点の暑さ指数は提供されていません");
         BuildAlerts(result);
         result_ = result;
         return;
@@ -408,8 +416,8 @@ void TWbgtSource::Build() {
     const qint64 shownHour = WbgtHourCount({day, shownAt_.time().hour(), 0});
     if (newest && shownHour - WbgtHourCount(*newest) > StaleEstimatesHours) {
         result.today = {};
-        result.staleNotes.append(QStringLiteral("実況推定値は%1 までしかないため表示していません")
-                                     .arg(YearTime(Jst(newest->day, newest->hour))));
+        result.staleNotes.append(
+            Text::tr("実況推定値は%1 までしかないため表示していません").arg(YearTime(Jst(newest->day, newest->hour))));
     }
     // The day's highest counts the hours already estimated, then the forecast's.
     for (int hour = 1; hour <= 24; ++hour)
@@ -452,7 +460,7 @@ void TWbgtSource::BuildForecast(TWbgtReadings& result) const {
         return;
     if (forecast_->madeAt < shownAt_.addSecs(-StaleForecastHours * 3600)) {
         result.staleNotes.append(
-            QStringLiteral("予報は%1 発表の古いものしかないため表示していません").arg(YearTime(forecast_->madeAt)));
+            Text::tr("予報は%1 発表の古いものしかないため表示していません").arg(YearTime(forecast_->madeAt)));
         return;
     }
     const QDate day = result.day;

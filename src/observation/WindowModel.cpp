@@ -3,20 +3,33 @@
 #include "observation/WbgtFiles.h"
 #include "platform/JstClock.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <utility>
 
 namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(WindowModel)
+};
+} // namespace
 
-const QString kAgencyCredit = QStringLiteral("出典：気象庁ホームページ");
-const QString kMinistryCredit = QStringLiteral("出典：環境省熱中症予防情報サイト");
+namespace {
+
+QString AgencyCredit() {
+    return Text::tr("出典：気象庁ホームページ");
+}
+QString MinistryCredit() {
+    return Text::tr("出典：環境省熱中症予防情報サイト");
+}
 
 // What the tooltip says of one day's hour.
 QString HourSummary(const TDisComf* hour) {
     if (!hour || !hour->Valid())
-        return QStringLiteral("観測なし");
-    return QStringLiteral("気温 %1℃　湿度 %2%　不快指数 %3（%4）")
+        return Text::tr("観測なし");
+    return Text::tr("気温 %1℃　湿度 %2%　不快指数 %3（%4）")
         .arg(hour->GetTemperatureText().trimmed(), hour->GetHumidityText().trimmed(), hour->GetIndexText(),
              hour->GetFeeling());
 }
@@ -31,7 +44,7 @@ QString FeelingText(const TGridRow& row) {
     constexpr int kFirstHotBand = 5; // やや暑い
     const QString level = WbgtLevelName(WbgtLevel(*row.wbgt));
     const bool saysHot = row.todayIndex && TDisComf::Band(*row.todayIndex) >= kFirstHotBand;
-    return row.feeling.isEmpty() || !saysHot ? level : level + QStringLiteral("・") + row.feeling;
+    return row.feeling.isEmpty() || !saysHot ? level : level + Text::tr("・") + row.feeling;
 }
 
 // The forecast of the next days, a line a day: 「7/21（明日）　3時 24.1（注意）　6時 …」.
@@ -42,23 +55,23 @@ QString LaterDaysText(const TWbgtReadings& wbgt) {
         if (value.day != day) {
             day = value.day;
             const qint64 ahead = wbgt.day.daysTo(day);
-            lines.append(QStringLiteral("%1/%2（%3）")
+            lines.append(Text::tr("%1/%2（%3）")
                              .arg(day.month())
                              .arg(day.day())
-                             .arg(ahead == 1   ? QStringLiteral("明日")
-                                  : ahead == 2 ? QStringLiteral("明後日")
-                                               : QStringLiteral("%1日後").arg(ahead)));
+                             .arg(ahead == 1   ? Text::tr("明日")
+                                  : ahead == 2 ? Text::tr("明後日")
+                                               : Text::tr("%1日後").arg(ahead)));
         }
-        lines.last() += QStringLiteral("　%1時 %2").arg(value.hour).arg(WbgtWithLevel(value.wbgt));
+        lines.last() += Text::tr("　%1時 %2").arg(value.hour).arg(WbgtWithLevel(value.wbgt));
     }
-    return lines.isEmpty() ? QString() : QStringLiteral("予報（3時間ごと）\n") + lines.join(u'\n');
+    return lines.isEmpty() ? QString() : Text::tr("予報（3時間ごと）\n") + lines.join(u'\n');
 }
 
 } // namespace
 
 QString JstClockText(const QDateTime& time, const QDateTime& now) {
     const QDateTime jst = ToJst(time);
-    return jst.toString(jst.date() == ToJst(now).date() ? QStringLiteral("H:mm") : QStringLiteral("M/d H:mm"));
+    return QLocale().toString(jst, jst.date() == ToJst(now).date() ? QStringLiteral("H:mm") : Text::tr("M/d H:mm"));
 }
 
 QString WbgtText(float wbgt) {
@@ -66,7 +79,7 @@ QString WbgtText(float wbgt) {
 }
 
 QString WbgtWithLevel(float wbgt) {
-    return QStringLiteral("%1（%2）").arg(WbgtText(wbgt), WbgtLevelName(WbgtLevel(wbgt)));
+    return Text::tr("%1（%2）").arg(WbgtText(wbgt), WbgtLevelName(WbgtLevel(wbgt)));
 }
 
 TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
@@ -78,45 +91,45 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
     } else if (wbgt.state == TWbgtReadings::State::Read || wbgt.state == TWbgtReadings::State::NotAPoint) {
         // A station without values of its own still has its area's alerts.
         if (wbgt.highestToday)
-            parts.append(QStringLiteral("暑さ指数 本日最高 %1 %2時")
+            parts.append(Text::tr("暑さ指数 本日最高 %1 %2時")
                              .arg(WbgtWithLevel(wbgt.highestToday->wbgt))
                              .arg(wbgt.highestToday->hour));
         if (wbgt.highestTomorrow)
-            parts.append(QStringLiteral("明日最高 %1 %2時")
+            parts.append(Text::tr("明日最高 %1 %2時")
                              .arg(WbgtWithLevel(wbgt.highestTomorrow->wbgt))
                              .arg(wbgt.highestTomorrow->hour));
         if (parts.isEmpty() && wbgt.latest)
-            parts.append(QStringLiteral("暑さ指数 ") + WbgtWithLevel(wbgt.latest->wbgt));
+            parts.append(Text::tr("暑さ指数 ") + WbgtWithLevel(wbgt.latest->wbgt));
         // The same alert for both days is said once.
         const bool same = wbgt.alertToday == wbgt.alertTomorrow;
         for (const auto& [flag, day] :
-             {std::pair{wbgt.alertToday, same ? QStringLiteral("本日・明日") : QStringLiteral("本日")},
-              std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, QStringLiteral("明日")}}) {
+             {std::pair{wbgt.alertToday, same ? Text::tr("本日・明日") : Text::tr("本日")},
+              std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, Text::tr("明日")}}) {
             if (!WbgtAlertText(flag).isEmpty()) {
                 // The area is said on the face: an alert for 東京都 is not one for 八丈島's own town.
-                parts.append(QStringLiteral("%1（%2）%3").arg(WbgtAlertText(flag), day, wbgt.areaName));
+                parts.append(Text::tr("%1（%2）%3").arg(WbgtAlertText(flag), day, wbgt.areaName));
                 line.kind = TStatusLine::Kind::Alert;
             }
         }
         if (wbgt.state == TWbgtReadings::State::NotAPoint && line.kind == TStatusLine::Kind::Alert)
             parts.append(wbgt.note);
         if (wbgt.forecastMadeAt.isValid())
-            details.append(QStringLiteral("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt, now)));
+            details.append(Text::tr("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt, now)));
         details.append(LaterDaysText(wbgt));
         const QDateTime alertIssuedAt = std::max(wbgt.alertTodayIssuedAt, wbgt.alertTomorrowIssuedAt);
         if (alertIssuedAt.isValid())
-            details.append(QStringLiteral("熱中症警戒アラート：%1（%2 発表）")
-                               .arg(wbgt.areaName, JstClockText(alertIssuedAt, now)));
-        details.append(QStringLiteral("「予」の付いた値は予報です。") +
-                       QStringLiteral("環境省熱中症予防情報サイトのデータを加工して作成"));
+            details.append(
+                Text::tr("熱中症警戒アラート：%1（%2 発表）").arg(wbgt.areaName, JstClockText(alertIssuedAt, now)));
+        details.append(Text::tr("「予」の付いた値は予報です。") +
+                       Text::tr("環境省熱中症予防情報サイトのデータを加工して作成"));
         details.append(wbgt.note);
         details.append(wbgt.staleNotes.join(u'\n'));
     }
     if (!wbgt.errors.isEmpty()) {
-        parts.append(QStringLiteral("暑さ指数を一部読めませんでした"));
+        parts.append(Text::tr("暑さ指数を一部読めませんでした"));
         if (line.kind == TStatusLine::Kind::Information)
             line.kind = TStatusLine::Kind::Failure;
-        details.prepend(QStringLiteral("環境省のファイルを読めませんでした。表示は読めた分のままです。\n"));
+        details.prepend(Text::tr("環境省のファイルを読めませんでした。表示は読めた分のままです。\n"));
         details.append(QStringLiteral("\n") + wbgt.errors.join(u'\n'));
     }
     line.text = parts.join(QStringLiteral("　"));
@@ -126,14 +139,13 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
 
 TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings) {
     if (!unreadable.isEmpty())
-        return {
-            QStringLiteral("設定ファイルを読めません"),
-            QStringLiteral("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
-                unreadable.join(u'\n'),
-            TStatusLine::Kind::Failure};
+        return {Text::tr("設定ファイルを読めません"),
+                Text::tr("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
+                    unreadable.join(u'\n'),
+                TStatusLine::Kind::Failure};
     if (!warnings.isEmpty())
-        return {QStringLiteral("設定の値を一部使えません"),
-                QStringLiteral("設定ファイルの次の値は書かれたとおりには使えません。\n\n") + warnings.join(u'\n'),
+        return {Text::tr("設定の値を一部使えません"),
+                Text::tr("設定ファイルの次の値は書かれたとおりには使えません。\n\n") + warnings.join(u'\n'),
                 TStatusLine::Kind::Failure};
     return {};
 }
@@ -141,9 +153,9 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
 QString WbgtAlertName(int flag) {
     switch (flag) {
     case TWbgtAlertArea::Issued:
-        return QStringLiteral("熱中症警戒アラート");
+        return Text::tr("熱中症警戒アラート");
     case TWbgtAlertArea::SpecialIssued:
-        return QStringLiteral("熱中症特別警戒アラート");
+        return Text::tr("熱中症特別警戒アラート");
     default:
         return QString();
     }
@@ -163,10 +175,10 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     if (strongest != TWbgtAlertArea::None) {
         QStringList days;
         if (wbgt.alertToday == strongest)
-            days.append(QStringLiteral("本日"));
+            days.append(Text::tr("本日"));
         if (wbgt.alertTomorrow == strongest)
-            days.append(QStringLiteral("明日"));
-        line.alert = QStringLiteral("%1（%2）%3").arg(WbgtAlertName(strongest), days.join(u'・'), wbgt.areaName);
+            days.append(Text::tr("明日"));
+        line.alert = Text::tr("%1（%2）%3").arg(WbgtAlertName(strongest), days.join(u'・'), wbgt.areaName);
         parts.append(line.alert);
         line.strong = strongest == TWbgtAlertArea::SpecialIssued;
         line.color = line.strong ? kSpecialAlertColor : kAlertColor;
@@ -175,16 +187,16 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     }
     if (wbgt.latest) {
         const int level = WbgtLevel(wbgt.latest->wbgt);
-        parts.append(QStringLiteral("暑さ指数 %1 %2（%3時）")
+        parts.append(Text::tr("暑さ指数 %1 %2（%3時）")
                          .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level))
                          .arg(wbgt.latest->hour));
         if (strongest == TWbgtAlertArea::None)
             line.color = WbgtLevelColor(level);
-        details.append(WbgtLevelName(level) + QStringLiteral("：") + WbgtLevelAdvice(level));
+        details.append(WbgtLevelName(level) + Text::tr("：") + WbgtLevelAdvice(level));
     }
     // The area's alert stands; the station itself has no value to add.
     if (notAPoint && !parts.isEmpty())
-        parts.append(QStringLiteral("この地点の暑さ指数はありません"));
+        parts.append(Text::tr("この地点の暑さ指数はありません"));
     line.text = parts.join(QStringLiteral("　"));
     line.toolTip = (QStringList{line.text} + details).join(u'\n');
     return line;
@@ -197,16 +209,15 @@ QString WbgtSourceNote(const TWbgtReadings& wbgt) {
 TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
     TSourceStrip strip;
     // The ministry is credited while any of its values is shown.
-    const QString credits = wbgtShown ? kAgencyCredit + QStringLiteral("　") + kMinistryCredit : kAgencyCredit;
-    strip.source = !readings.observedAt.isValid()
-                       ? (wbgtShown ? kMinistryCredit : QString())
-                       : credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) +
-                             QStringLiteral("現在");
+    const QString credits = wbgtShown ? AgencyCredit() + QStringLiteral("　") + MinistryCredit() : AgencyCredit();
+    strip.source =
+        !readings.observedAt.isValid()
+            ? (wbgtShown ? MinistryCredit() : QString())
+            : credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) + Text::tr("現在");
     // Today is fresh: only yesterday's part failed, and the strip says just that.
     if (readings.failed == TDayReadings::Failed::Yesterday) {
-        strip.notice = {QStringLiteral("前日のデータを取得できませんでした"),
-                        QStringLiteral("前日のデータを取得できませんでした。本日の値は最新です。\n\n") +
-                            readings.message,
+        strip.notice = {Text::tr("前日のデータを取得できませんでした"),
+                        Text::tr("前日のデータを取得できませんでした。本日の値は最新です。\n\n") + readings.message,
                         TStatusLine::Kind::Failure};
         return strip;
     }
@@ -218,12 +229,12 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
             .append(block.address + QStringLiteral(": HTTP/1.1 404 Not Found"));
     QStringList notices;
     if (!missingYesterday.isEmpty())
-        notices.append(QStringLiteral("前日のデータがありません"));
+        notices.append(Text::tr("前日のデータがありません"));
     if (!missingToday.isEmpty())
-        notices.append(QStringLiteral("本日の一部のデータがありません"));
+        notices.append(Text::tr("本日の一部のデータがありません"));
     if (!notices.isEmpty())
         strip.notice = {notices.join(QStringLiteral("、")),
-                        QStringLiteral("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
+                        Text::tr("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
                             (missingYesterday + missingToday).join(u'\n'),
                         TStatusLine::Kind::Failure};
     return strip;
@@ -231,15 +242,15 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
 
 TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess,
                         const QDateTime& now) {
-    const QString since = lastSuccess.isValid() ? QStringLiteral("最終更新 ") + JstClockText(lastSuccess, now)
-                                                : QStringLiteral("まだ一度も取得できていません");
+    const QString since = lastSuccess.isValid() ? Text::tr("最終更新 ") + JstClockText(lastSuccess, now)
+                                                : Text::tr("まだ一度も取得できていません");
     // Before any success the face says what to do, not only the tooltip.
-    const QString todo = lastSuccess.isValid() ? QString() : QStringLiteral("　接続を確かめて F5 で再試行");
+    const QString todo = lastSuccess.isValid() ? QString() : Text::tr("　接続を確かめて F5 で再試行");
     const QString sentence =
         lastSuccess.isValid()
-            ? QStringLiteral("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess, now))
-            : QStringLiteral("%1。接続先と通信を確かめてください。").arg(what);
-    return {QStringLiteral("%1（%2）").arg(what, since) + todo, sentence + QStringLiteral("\n\n") + message,
+            ? Text::tr("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess, now))
+            : Text::tr("%1。接続先と通信を確かめてください。").arg(what);
+    return {Text::tr("%1（%2）").arg(what, since) + todo, sentence + QStringLiteral("\n\n") + message,
             TStatusLine::Kind::Failure};
 }
 
@@ -249,24 +260,31 @@ quint32 WbgtLevelColor(int level) {
 }
 
 std::vector<TLegendRow> DiscomfortLegend() {
-    static const char* const ranges[] = {"55未満",       "55以上60未満", "60以上65未満", "65以上70未満",
-                                         "70以上75未満", "75以上80未満", "80以上85未満", "85以上"};
+    static const char* const ranges[] = {
+        QT_TRANSLATE_NOOP("WindowModel", "55未満"),       QT_TRANSLATE_NOOP("WindowModel", "55以上60未満"),
+        QT_TRANSLATE_NOOP("WindowModel", "60以上65未満"), QT_TRANSLATE_NOOP("WindowModel", "65以上70未満"),
+        QT_TRANSLATE_NOOP("WindowModel", "70以上75未満"), QT_TRANSLATE_NOOP("WindowModel", "75以上80未満"),
+        QT_TRANSLATE_NOOP("WindowModel", "80以上85未満"), QT_TRANSLATE_NOOP("WindowModel", "85以上")};
     std::vector<TLegendRow> rows;
     for (size_t band = 0; band < TDisComf::BandColors.size(); ++band)
-        rows.push_back({QString::fromUtf8(ranges[band]), TDisComf::BandColors[band], TDisComf::FeelingWords[band], {}});
+        rows.push_back({Text::tr(ranges[band]), TDisComf::BandColors[band], TDisComf::FeelingWord(int(band)), {}});
     return rows;
 }
 
 std::vector<TLegendRow> WbgtLegend() {
-    static const char* const ranges[] = {"21未満", "21以上25未満", "25以上28未満", "28以上31未満", "31以上"};
+    static const char* const ranges[] = {
+        QT_TRANSLATE_NOOP("WindowModel", "21未満"), QT_TRANSLATE_NOOP("WindowModel", "21以上25未満"),
+        QT_TRANSLATE_NOOP("WindowModel", "25以上28未満"), QT_TRANSLATE_NOOP("WindowModel", "28以上31未満"),
+        QT_TRANSLATE_NOOP("WindowModel", "31以上")};
     std::vector<TLegendRow> rows;
     for (int level = 4; level >= 0; --level)
-        rows.push_back(
-            {QString::fromUtf8(ranges[level]), WbgtLevelColor(level), WbgtLevelName(level), WbgtLevelAdvice(level)});
+        rows.push_back({Text::tr(ranges[level]), WbgtLevelColor(level), WbgtLevelName(level), WbgtLevelAdvice(level)});
     return rows;
 }
 
-const QString TDayGrid::ForecastMark = QStringLiteral("予");
+QString TDayGrid::ForecastMark() {
+    return Text::tr("予");
+}
 
 TDayGrid::TDayGrid() {
     for (size_t i = 0; i < rows_.size(); ++i) {
@@ -336,7 +354,7 @@ bool TDayGrid::ShowWbgt(const TWbgtReadings& wbgt) {
         if (row.wbgt)
             row.wbgtColor = WbgtLevelColor(WbgtLevel(*row.wbgt));
         const QString text =
-            !row.wbgt ? QString() : (row.wbgtForecast ? ForecastMark : QString()) + WbgtText(*row.wbgt);
+            !row.wbgt ? QString() : (row.wbgtForecast ? ForecastMark() : QString()) + WbgtText(*row.wbgt);
         const QString feeling = FeelingText(row);
         changed = changed || row.texts[colWbgt] != text || row.texts[colFeeling] != feeling;
         row.texts[colWbgt] = text;
@@ -349,14 +367,14 @@ QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
     if (!daysShown_ || hour < 1 || hour > int(rows_.size()))
         return QString();
     const TGridRow& row = rows_[size_t(hour - 1)];
-    QString tip = QStringLiteral("%1時\n本日　%2\n前日　%3").arg(hour).arg(row.todaySummary, row.yesterdaySummary);
+    QString tip = Text::tr("%1時\n本日　%2\n前日　%3").arg(hour).arg(row.todaySummary, row.yesterdaySummary);
     if (row.wbgt && row.wbgtForecast)
-        tip += QStringLiteral("\n暑さ指数（予報）%1　%2 発表")
-                   .arg(WbgtWithLevel(*row.wbgt), JstClockText(forecastMadeAt_, now));
+        tip +=
+            Text::tr("\n暑さ指数（予報）%1　%2 発表").arg(WbgtWithLevel(*row.wbgt), JstClockText(forecastMadeAt_, now));
     else if (row.wbgt)
-        tip += QStringLiteral("\n暑さ指数 ") + WbgtWithLevel(*row.wbgt);
+        tip += Text::tr("\n暑さ指数 ") + WbgtWithLevel(*row.wbgt);
     if (const auto before = yesterdayWbgt_[size_t(hour - 1)])
-        tip += QStringLiteral("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
+        tip += Text::tr("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
     return tip;
 }
 
@@ -366,19 +384,19 @@ QString TDayGrid::SpokenCell(int col, int hour) const {
     const TGridRow& row = rows_[size_t(hour - 1)];
     if (col != colWbgt || !row.wbgt)
         return row.texts[col];
-    return (row.wbgtForecast ? QStringLiteral("予報 ") : QString()) + WbgtWithLevel(*row.wbgt);
+    return (row.wbgtForecast ? Text::tr("予報 ") : QString()) + WbgtWithLevel(*row.wbgt);
 }
 
 void TWindowModel::Loading(const QString& pointName, const QDate& day, bool inSeason) {
     loading_ = true;
     pointName_ = ShownPointName(pointName);
     SetHeader(day);
-    source_ = QStringLiteral("読み込み中");
+    source_ = Text::tr("読み込み中");
     if (inSeason) {
-        danger_.text = QStringLiteral("読み込み中");
-        danger_.toolTip = pointName_ + QStringLiteral("の暑さ指数と熱中症警戒アラートを読み込んでいます");
+        danger_.text = Text::tr("読み込み中");
+        danger_.toolTip = pointName_ + Text::tr("の暑さ指数と熱中症警戒アラートを読み込んでいます");
         danger_.color = kLoadingColor;
-        wbgtLine_.text = QStringLiteral("暑さ指数 読み込み中");
+        wbgtLine_.text = Text::tr("暑さ指数 読み込み中");
     }
 }
 
@@ -388,7 +406,7 @@ void TWindowModel::RefreshStarting(const QString& pointName) {
 
 bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const QDateTime& now) {
     if (readings.failed == TDayReadings::Failed::Today) {
-        Failed(readings.summary.isEmpty() ? QStringLiteral("更新できませんでした") : readings.summary, readings.message,
+        Failed(readings.summary.isEmpty() ? Text::tr("更新できませんでした") : readings.summary, readings.message,
                pointName_, now);
         return false;
     }
@@ -401,7 +419,7 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     const bool todayObserved =
         std::any_of(rows.begin(), rows.end(), [](const TGridRow& row) { return row.todayIndex.has_value(); });
     if (!todayObserved && rows.back().yesterdayIndex)
-        header_ += QStringLiteral("　最新 前日24時 %1").arg(rows.back().texts[colYesterday]);
+        header_ += Text::tr("　最新 前日24時 %1").arg(rows.back().texts[colYesterday]);
     shown_ = readings;
     lastSuccess_ = now;
     ShowStrip();
@@ -441,8 +459,7 @@ void TWindowModel::Failed(const QString& what, const QString& message, const QSt
 }
 
 void TWindowModel::SetHeader(const QDate& day) {
-    header_ = QStringLiteral("%1/%2/%3 ").arg(day.year()).arg(day.month()).arg(day.day()) + pointName_ +
-              QStringLiteral(" 不快指数");
+    header_ = QLocale().toString(day, Text::tr("yyyy/M/d")) + u' ' + pointName_ + Text::tr(" 不快指数");
 }
 
 int TWindowModel::LatestRow(int visibleRows) const {
@@ -466,9 +483,9 @@ QString TWindowModel::LatestSentence() const {
     if (latest == rows.rend())
         return QString();
     const int hour = int(rows.rend() - latest);
-    QString sentence = QStringLiteral("%1 %2時　%3").arg(pointName_).arg(hour).arg(latest->todaySummary);
+    QString sentence = Text::tr("%1 %2時　%3").arg(pointName_).arg(hour).arg(latest->todaySummary);
     if (latest->wbgt && !latest->wbgtForecast)
-        sentence += QStringLiteral("　暑さ指数 ") + WbgtWithLevel(*latest->wbgt);
+        sentence += Text::tr("　暑さ指数 ") + WbgtWithLevel(*latest->wbgt);
     if (!danger_.alert.isEmpty())
         sentence += QStringLiteral("　") + danger_.alert;
     return sentence;

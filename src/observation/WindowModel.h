@@ -154,7 +154,7 @@ public:
     // and for the heat-stress value its level, and that it is a forecast.
     QString SpokenCell(int col, int hour) const;
     // The mark of a forecast value.
-    static const QString ForecastMark;
+    static QString ForecastMark();
 
 private:
     std::array<TGridRow, 24> rows_;

@@ -1,5 +1,6 @@
 #include "platform/DesktopNotifier.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -68,7 +69,7 @@ void TDesktopNotifier::Notify(const QString& title, const QString& body, bool cr
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // Servers may read markup in the body: the text goes as text.
-    const QStringList actions = {QStringLiteral("default"), QStringLiteral("表示")};
+    const QStringList actions = {QStringLiteral("default"), QCoreApplication::translate("TDesktopNotifier", "表示")};
     QVariantMap hints = {{QStringLiteral("urgency"), QVariant::fromValue(critical ? kCriticalUrgency : kNormalUrgency)},
                          {QStringLiteral("desktop-entry"), QStringLiteral("sultrix")}};
     if (!imageBytes_.isEmpty() && !IconInstalled()) {

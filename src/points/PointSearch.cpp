@@ -1,13 +1,22 @@
 #include "points/PointSearch.h"
 
+#include "platform/Language.h"
 #include "points/PointCatalogue.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(PointSearch)
+};
+} // namespace
 
 namespace {
 
@@ -291,8 +300,14 @@ TPointEntry TPointSearch::ByStation(const QString& station) const {
     return position < 0 ? TPointEntry{} : entries_[position].entry;
 }
 
+QString TPointSearch::ShownName(const TPointEntry& entry) const {
+    if (CurrentLanguage() == TLanguage::English && !entry.Roman.isEmpty())
+        return entry.Roman;
+    return ShownName(entry.Name, entry.PrefName);
+}
+
 QString TPointSearch::ShownName(const QString& name, const QString& prefName) const {
-    return IsSharedName(name) ? QStringLiteral("%1（%2）").arg(name, prefName) : name;
+    return IsSharedName(name) ? Text::tr("%1（%2）").arg(name, prefName) : name;
 }
 
 // The point table shows one prefecture's points at a time, the prefecture

@@ -70,7 +70,8 @@ public:
     TPointEntry ByStation(const QString& station) const;
     // The name the header and the tray give a station: 山形（山形） where two share it.
     QString ShownName(const QString& name, const QString& prefName) const;
-    QString ShownName(const TPointEntry& entry) const { return ShownName(entry.Name, entry.PrefName); }
+    // In English a station is shown by its English name.
+    QString ShownName(const TPointEntry& entry) const;
     // Whether another station of the catalogue has the same name.
     bool IsSharedName(const QString& name) const { return sharedNames_.contains(name); }
 

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,6 +15,13 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// The texts shown to the user, in the language installed.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(Settings)
+};
+} // namespace
 
 namespace {
 const QString kSection = QStringLiteral("URL");
@@ -89,6 +97,25 @@ static TTrayShows ReadTrayShows(const IniFile& ini, QStringList& warnings) {
         warnings.append(
             QStringLiteral("[Tray] Shows=%1 is neither danger nor discomfort: danger is used").arg(text.left(40)));
     return TTrayShows::Danger;
+}
+
+static QString ReadLanguage(const IniFile& ini, QStringList& warnings) {
+    const QString text = ini.ReadString(QStringLiteral("Window"), QStringLiteral("Language"), QString()).trimmed();
+    if (text.isEmpty() || text == u"ja" || text == u"en")
+        return text;
+    warnings.append(
+        QStringLiteral("[Window] Language=%1 is neither ja nor en: the desktop's language is used").arg(text.left(40)));
+    return QString();
+}
+
+QString TIniFileData::StoredLanguage() {
+    QStringList saidByRead;
+    try {
+        return ReadLanguage(IniFile(SettingsFileName()), saidByRead);
+    } catch (const std::exception&) {
+        // An unreadable file is said by Read; the desktop's language serves.
+        return QString();
+    }
 }
 
 // home: the shown station, which is read anyway and takes none of the places.
@@ -177,6 +204,7 @@ void TIniFileData::Reset() {
     NotifyAreaAlerts = true;
     TrayShows = TTrayShows::Danger;
     CloseToTray = true;
+    Language.clear();
     WatchedStations.clear();
 }
 
@@ -222,6 +250,7 @@ void TIniFileData::Read() {
         NotifyAreaAlerts = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("AreaAlerts"), true, ReadWarnings);
         TrayShows = ReadTrayShows(ini, ReadWarnings);
         CloseToTray = ReadSwitch(ini, QStringLiteral("Window"), QStringLiteral("CloseToTray"), true, ReadWarnings);
+        Language = ReadLanguage(ini, ReadWarnings);
         WatchedStations = ReadWatchedStations(ini, PointURL.left(5), ReadWarnings);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
@@ -289,21 +318,22 @@ void TIniFileData::WriteChoices() {
            {QStringLiteral("Tray"),
             {{QStringLiteral("Shows"),
               TrayShows == TTrayShows::Danger ? QStringLiteral("danger") : QStringLiteral("discomfort")}}},
-           {QStringLiteral("Window"), {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}}},
+           {QStringLiteral("Window"),
+            {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}, {QStringLiteral("Language"), Language}}},
            {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}}});
 }
 
 // Why an address cannot be used, the first reason that applies; empty when it can.
 static QString AddressProblem(const QString& address, bool isBase) {
     if (address.isEmpty())
-        return QStringLiteral("アドレスが空です");
+        return Text::tr("アドレスが空です");
     if (std::any_of(address.begin(), address.end(), [](QChar c) { return c.isSpace(); }))
-        return QStringLiteral("空白を含めないでください");
+        return Text::tr("空白を含めないでください");
     static const QRegularExpression shape(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://([^/?#]*)([^?#]*)"));
     const QRegularExpressionMatch parts = shape.match(address);
     const QString scheme = parts.captured(1).toLower();
     if (!parts.hasMatch() || (scheme != u"http" && scheme != u"https"))
-        return QStringLiteral("http:// か https:// で始まるアドレスにしてください");
+        return Text::tr("http:// か https:// で始まるアドレスにしてください");
     // The port after the host (an IPv6 host is in brackets).
     const QString authority = parts.captured(2).section(u'@', -1);
     const qsizetype colon = authority.lastIndexOf(u':');
@@ -311,42 +341,47 @@ static QString AddressProblem(const QString& address, bool isBase) {
         bool ok = false;
         const int port = authority.mid(colon + 1).toInt(&ok);
         if (!ok || port < 1 || port > 65535)
-            return QStringLiteral("ポート番号は 1 から 65535 の数にしてください");
+            return Text::tr("ポート番号は 1 から 65535 の数にしてください");
     }
     const QUrl url(address, QUrl::StrictMode);
     if (url.host().isEmpty())
-        return QStringLiteral("ホスト名がありません");
+        return Text::tr("ホスト名がありません");
     if (!url.isValid())
-        return QStringLiteral("アドレスに使えない文字があります");
+        return Text::tr("アドレスに使えない文字があります");
     if (address.contains(u'#'))
-        return QStringLiteral("# から後（フラグメント）は使えません");
+        return Text::tr("# から後（フラグメント）は使えません");
     // ".." climbs out of the service's folder however it is written (%2e%2e).
     const QStringList segments = QUrl::fromPercentEncoding(parts.captured(3).toUtf8()).split(u'/');
     if (segments.contains(QStringLiteral("..")))
-        return QStringLiteral("パスに .. を含めないでください");
+        return Text::tr("パスに .. を含めないでください");
     if (isBase && !address.endsWith(u'/'))
-        return QStringLiteral("末尾を / にしてください");
+        return Text::tr("末尾を / にしてください");
     return {};
 }
 
 QStringList TIniFileData::AddressProblems() const {
-    QList<std::pair<QString, QString>> used; // what, address
+    struct Used {
+        QString what;
+        QString address;
+        bool isBase;
+    };
+    QList<Used> used;
     const bool pages = Source.compare(QStringLiteral("pages"), Qt::CaseInsensitive) == 0 ||
                        (Source.isEmpty() && ObservationSource() == TObservationSource::Pages);
     if (pages) {
-        used.append({QStringLiteral("本日のページ"), TodayPrefix});
-        used.append({QStringLiteral("前日のページ"), YesterdayPrefix});
+        used.append({Text::tr("本日のページ"), TodayPrefix, false});
+        used.append({Text::tr("前日のページ"), YesterdayPrefix, false});
     } else {
-        used.append({QStringLiteral("観測サービス"), AmedasBase});
+        used.append({Text::tr("観測サービス"), AmedasBase, true});
     }
     QStringList problems;
-    for (const auto& [what, address] : used)
-        if (const QString problem = AddressProblem(address, what == u"観測サービス"); !problem.isEmpty())
-            problems.append(QStringLiteral("%1のアドレス「%2」: %3").arg(what, address.left(80), problem));
+    for (const auto& [what, address, isBase] : used)
+        if (const QString problem = AddressProblem(address, isBase); !problem.isEmpty())
+            problems.append(Text::tr("%1のアドレス「%2」: %3").arg(what, address.left(80), problem));
     // An empty heat-stress address is the old way of turning the index off.
     if (WbgtEnabled && !WbgtBase.isEmpty())
         if (const QString problem = AddressProblem(WbgtBase, true); !problem.isEmpty())
-            problems.append(QStringLiteral("暑さ指数のアドレス「%1」: %2").arg(WbgtBase.left(80), problem));
+            problems.append(Text::tr("暑さ指数のアドレス「%1」: %2").arg(WbgtBase.left(80), problem));
     return problems;
 }
 

@@ -72,6 +72,9 @@ public:
     // Section "Window", "CloseToTray": where a tray exists, closing the window
     // hides it there (1) or ends the program (0).
     bool CloseToTray = true;
+    // Section "Window", "Language": "ja" or "en"; empty: the desktop's. Taken
+    // at the start; anything else is said in ReadWarnings and gives empty.
+    QString Language;
     // Section "Watch", key "Points": up to five places watched beside the
     // shown one, by five-digit station number, in the user's order
     // ("44132,62078"). A text that is no station number, a repeated one and
@@ -86,6 +89,10 @@ public:
     QStringList ReadWarnings;
     // Why the last Write stored nothing; empty when it stored everything.
     QString WriteFailure;
+
+    // The language setting as stored, read before anything else so that
+    // every text is made in it; empty where there is none or it is unreadable.
+    static QString StoredLanguage();
 
     void Reset();
     // What a start with no settings file uses: Reset and the default point.

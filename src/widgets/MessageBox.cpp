@@ -3,6 +3,7 @@
 #include "widgets/ScreenFit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -11,6 +12,12 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace {
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(MessageBox)
+};
+} // namespace
 
 namespace {
 MessageBoxHook messageBoxHook;
@@ -38,15 +45,15 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
         return messageBoxHook(icon, title, text);
     QMessageBox box(icon, title, text, buttons, parent);
     MakeRoomForTitle(box);
-    const std::pair<QMessageBox::StandardButton, const char16_t*> labels[] = {
-        {QMessageBox::Yes, u"はい"},
-        {QMessageBox::No, u"いいえ"},
-        {QMessageBox::Ok, u"OK"},
-        {QMessageBox::Cancel, u"キャンセル"},
+    const std::pair<QMessageBox::StandardButton, QString> labels[] = {
+        {QMessageBox::Yes, Text::tr("はい")},
+        {QMessageBox::No, Text::tr("いいえ")},
+        {QMessageBox::Ok, QStringLiteral("OK")},
+        {QMessageBox::Cancel, Text::tr("キャンセル")},
     };
     for (const auto& [button, label] : labels)
         if (QAbstractButton* b = box.button(button))
-            b->setText(QString::fromUtf16(label));
+            b->setText(label);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -48,31 +48,31 @@ void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFi
 
 TDlgSelectPoint::TDlgSelectPoint(QWidget* parent) : QDialog(parent) {
     // The words of the menu item that opens it.
-    setWindowTitle(QStringLiteral("ポイント設定"));
+    setWindowTitle(TDlgSelectPoint::tr("ポイント設定"));
     // The designed size; it may be resized, and opens fitted to the screen.
     resize(661, 223);
 
     SearchEdit = new QLineEdit(this);
     SearchEdit->setPlaceholderText(
-        QStringLiteral("地点名・よみ・ローマ字・都道府県・市区町村で探す（例：なは、tokyo）"));
+        TDlgSelectPoint::tr("地点名・よみ・ローマ字・都道府県・市区町村で探す（例：なは、tokyo）"));
     SearchEdit->setClearButtonEnabled(true);
-    SearchEdit->setAccessibleName(QStringLiteral("地点を探す"));
+    SearchEdit->setAccessibleName(TDlgSelectPoint::tr("地点を探す"));
     SearchEdit->installEventFilter(this);
     connect(SearchEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { Guarded([&] { SearchChanged(text); }); });
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
+    CancelBtn = new QPushButton(TDlgSelectPoint::tr("キャンセル"), this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    RadioGroupArea = new TRadioGroup(QStringLiteral("地域"), this);
-    RadioGroupPref = new TRadioGroup(QStringLiteral("行政区"), this);
-    RadioGroupPoint = new TRadioGroup(QStringLiteral("ポイント"), this);
+    RadioGroupArea = new TRadioGroup(TDlgSelectPoint::tr("地域"), this);
+    RadioGroupPref = new TRadioGroup(TDlgSelectPoint::tr("行政区"), this);
+    RadioGroupPoint = new TRadioGroup(TDlgSelectPoint::tr("ポイント"), this);
     // Over the three lists while there is something to search for.
     MatchList = new QListWidget(this);
-    MatchList->setAccessibleName(QStringLiteral("見つかった地点"));
+    MatchList->setAccessibleName(TDlgSelectPoint::tr("見つかった地点"));
     MatchList->hide();
     connect(MatchList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { Guarded([&] { ChooseMatch(MatchList->row(item)); }); });
@@ -149,12 +149,12 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
             MatchList->addItem(QStringLiteral("%1 → %2%3　%4").arg(entry.Town, entry.Name, distance, entry.PrefName));
             continue;
         }
-        const QString reading = entry.Kana.isEmpty() ? QString() : QStringLiteral("（%1）").arg(entry.Kana);
+        const QString reading = entry.Kana.isEmpty() ? QString() : TDlgSelectPoint::tr("（%1）").arg(entry.Kana);
         MatchList->addItem(QStringLiteral("%1%2　%3").arg(entry.Name, reading, entry.PrefName));
     }
     if (matches_.isEmpty())
-        MatchList->addItem(QStringLiteral("見つかりません。\n別の書き方（ひらがな・ローマ字）、都道府県名、"
-                                          "近くの市区町村名でも探せます"));
+        MatchList->addItem(TDlgSelectPoint::tr("見つかりません。\n別の書き方（ひらがな・ローマ字）、都道府県名、"
+                                               "近くの市区町村名でも探せます"));
     MatchList->show();
     MatchList->raise();
 }

@@ -1,5 +1,7 @@
 #include "widgets/SettingsDialog.h"
 
+#include "observation/HourIndex.h"
+
 #include "observation/WbgtFiles.h"
 #include "observation/WindowModel.h"
 #include "points/PointSearch.h"
@@ -50,7 +52,7 @@ void SelectData(QComboBox* box, const QVariant& value) {
 
 TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DlgSettings"));
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(TDlgSettings::tr("設定"));
     // The choices scroll where the screen is too low for them; the reasons
     // OK is refused and the buttons stay in view.
     auto* outer = new QVBoxLayout(this);
@@ -61,28 +63,28 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(content_);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* alerts = new QGroupBox(QStringLiteral("通知"), this);
+    auto* alerts = new QGroupBox(TDlgSettings::tr("通知"), this);
     auto* alertForm = new QFormLayout(alerts);
     CreateAlerts(alertForm);
     layout->addWidget(alerts);
 
     CreateWatch(layout);
 
-    auto* program = new QGroupBox(QStringLiteral("表示と起動"), this);
+    auto* program = new QGroupBox(TDlgSettings::tr("表示と起動"), this);
     auto* programForm = new QFormLayout(program);
-    WbgtCheck = new QCheckBox(QStringLiteral("暑さ指数（環境省）を表示する(&W)"), program);
+    WbgtCheck = new QCheckBox(TDlgSettings::tr("暑さ指数（環境省）を表示する(&W)"), program);
     programForm->addRow(WbgtCheck);
     TrayBox = new QComboBox(program);
-    TrayBox->addItem(QStringLiteral("暑さ指数が警戒以上なら暑さ指数、それ以外は不快指数"), int(TTrayShows::Danger));
-    TrayBox->addItem(QStringLiteral("いつも不快指数"), int(TTrayShows::Discomfort));
-    programForm->addRow(QStringLiteral("トレイのアイコン(&I)"), TrayBox);
-    CloseToTrayCheck = new QCheckBox(QStringLiteral("ウィンドウを閉じてもトレイで動き続ける(&C)"), program);
+    TrayBox->addItem(TDlgSettings::tr("暑さ指数が警戒以上なら暑さ指数、それ以外は不快指数"), int(TTrayShows::Danger));
+    TrayBox->addItem(TDlgSettings::tr("いつも不快指数"), int(TTrayShows::Discomfort));
+    programForm->addRow(TDlgSettings::tr("トレイのアイコン(&I)"), TrayBox);
+    CloseToTrayCheck = new QCheckBox(TDlgSettings::tr("ウィンドウを閉じてもトレイで動き続ける(&C)"), program);
     programForm->addRow(CloseToTrayCheck);
-    LoginCheck = new QCheckBox(QStringLiteral("ログイン時に起動する(&L)"), program);
+    LoginCheck = new QCheckBox(TDlgSettings::tr("ログイン時に起動する(&L)"), program);
     programForm->addRow(LoginCheck);
     layout->addWidget(program);
 
-    AdvancedBtn = new QPushButton(QStringLiteral("詳細設定(&D)"), this);
+    AdvancedBtn = new QPushButton(TDlgSettings::tr("詳細設定(&D)"), this);
     AdvancedBtn->setCheckable(true);
     layout->addWidget(AdvancedBtn, 0, Qt::AlignLeft);
     CreateAdvanced();
@@ -99,7 +101,7 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     OKBtn = buttons_->button(QDialogButtonBox::Ok);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(TDlgSettings::tr("キャンセル"));
     outer->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &TDlgSettings::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &TDlgSettings::reject);
@@ -121,51 +123,50 @@ TDlgSettings::~TDlgSettings() = default;
 void TDlgSettings::CreateAlerts(QFormLayout* form) {
     QWidget* parent = form->parentWidget();
     AlertBandBox = new QComboBox(parent);
-    AlertBandBox->addItem(QStringLiteral("通知しない"), 0);
+    AlertBandBox->addItem(TDlgSettings::tr("通知しない"), 0);
     const std::vector<TLegendRow> bands = DiscomfortLegend();
     for (size_t band = 1; band < bands.size(); ++band)
-        AlertBandBox->addItem(Swatch(bands[band].color),
-                              QStringLiteral("%1（%2以上）から")
-                                  .arg(bands[band].words, bands[band].range.section(QStringLiteral("以上"), 0, 0)),
-                              int(band));
-    form->addRow(QStringLiteral("不快指数(&F)"), AlertBandBox);
+        AlertBandBox->addItem(
+            Swatch(bands[band].color),
+            TDlgSettings::tr("%1（%2以上）から").arg(bands[band].words).arg(TDisComf::BandEdges[band - 1]), int(band));
+    form->addRow(TDlgSettings::tr("不快指数(&F)"), AlertBandBox);
 
     WbgtAlertBox = new QComboBox(parent);
-    WbgtAlertBox->addItem(QStringLiteral("通知しない"), 0.0f);
+    WbgtAlertBox->addItem(TDlgSettings::tr("通知しない"), 0.0f);
     for (const float edge : kWbgtLevelEdges) {
         const int level = WbgtLevel(edge);
         WbgtAlertBox->addItem(Swatch(WbgtLevelColor(level)),
-                              QStringLiteral("%1（%2以上）から").arg(WbgtLevelName(level)).arg(double(edge)), edge);
+                              TDlgSettings::tr("%1（%2以上）から").arg(WbgtLevelName(level)).arg(double(edge)), edge);
     }
-    form->addRow(QStringLiteral("暑さ指数(&H)"), WbgtAlertBox);
-    AreaAlertsCheck = new QCheckBox(QStringLiteral("熱中症警戒アラート・特別警戒アラートを通知する(&A)"), parent);
+    form->addRow(TDlgSettings::tr("暑さ指数(&H)"), WbgtAlertBox);
+    AreaAlertsCheck = new QCheckBox(TDlgSettings::tr("熱中症警戒アラート・特別警戒アラートを通知する(&A)"), parent);
     form->addRow(AreaAlertsCheck);
 }
 
 // Up to five places watched beside the shown one, found with the station search.
 void TDlgSettings::CreateWatch(QVBoxLayout* layout) {
-    auto* group = new QGroupBox(QStringLiteral("見守る地点（%1か所まで）").arg(TIniFileData::MaxWatched), this);
+    auto* group = new QGroupBox(TDlgSettings::tr("見守る地点（%1か所まで）").arg(TIniFileData::MaxWatched), this);
     auto* grid = new QGridLayout(group);
     WatchList = new QListWidget(group);
     WatchList->setObjectName(QStringLiteral("WatchList"));
-    WatchList->setAccessibleName(QStringLiteral("見守る地点"));
+    WatchList->setAccessibleName(TDlgSettings::tr("見守る地点"));
     WatchList->setMaximumHeight(WatchList->fontMetrics().height() * (TIniFileData::MaxWatched + 1));
     grid->addWidget(WatchList, 0, 0, 3, 1);
-    WatchUpBtn = new QPushButton(QStringLiteral("上へ(&U)"), group);
-    WatchDownBtn = new QPushButton(QStringLiteral("下へ(&N)"), group);
-    WatchRemoveBtn = new QPushButton(QStringLiteral("外す(&R)"), group);
+    WatchUpBtn = new QPushButton(TDlgSettings::tr("上へ(&U)"), group);
+    WatchDownBtn = new QPushButton(TDlgSettings::tr("下へ(&N)"), group);
+    WatchRemoveBtn = new QPushButton(TDlgSettings::tr("外す(&R)"), group);
     grid->addWidget(WatchUpBtn, 0, 1);
     grid->addWidget(WatchDownBtn, 1, 1);
     grid->addWidget(WatchRemoveBtn, 2, 1);
     WatchSearch = new QLineEdit(group);
     WatchSearch->setObjectName(QStringLiteral("WatchSearch"));
-    WatchSearch->setAccessibleName(QStringLiteral("追加する地点を探す"));
-    WatchSearch->setPlaceholderText(QStringLiteral("追加する地点を地点名・よみで探す（例：おおさか）"));
+    WatchSearch->setAccessibleName(TDlgSettings::tr("追加する地点を探す"));
+    WatchSearch->setPlaceholderText(TDlgSettings::tr("追加する地点を地点名・よみで探す（例：おおさか）"));
     WatchSearch->setClearButtonEnabled(true);
     grid->addWidget(WatchSearch, 3, 0, 1, 2);
     WatchMatches = new QListWidget(group);
     WatchMatches->setObjectName(QStringLiteral("WatchMatches"));
-    WatchMatches->setAccessibleName(QStringLiteral("見つかった地点"));
+    WatchMatches->setAccessibleName(TDlgSettings::tr("見つかった地点"));
     WatchMatches->setMaximumHeight(WatchMatches->fontMetrics().height() * 6);
     WatchMatches->hide();
     grid->addWidget(WatchMatches, 4, 0, 1, 2);
@@ -185,7 +186,7 @@ QString TDlgSettings::WatchedText(const QString& station) const {
     const TPointEntry entry = search ? search->ByStation(station) : TPointEntry{};
     if (entry.AreaNo == 0)
         return station;
-    return QStringLiteral("%1（%2・%3）").arg(search->ShownName(entry), entry.PrefName, station);
+    return TDlgSettings::tr("%1（%2・%3）").arg(search->ShownName(entry), entry.PrefName, station);
 }
 
 void TDlgSettings::SearchWatch(const QString& text) {
@@ -193,7 +194,7 @@ void TDlgSettings::SearchWatch(const QString& text) {
     const TPointSearch* search = Search && !text.trimmed().isEmpty() ? Search() : nullptr;
     if (search)
         for (const TPointEntry& entry : search->Find(text, 8)) {
-            auto* item = new QListWidgetItem(QStringLiteral("%1（%2）").arg(search->ShownName(entry), entry.PrefName),
+            auto* item = new QListWidgetItem(TDlgSettings::tr("%1（%2）").arg(search->ShownName(entry), entry.PrefName),
                                              WatchMatches);
             item->setData(Qt::UserRole, entry.Station);
         }
@@ -241,20 +242,20 @@ void TDlgSettings::MoveWatched(int step) {
 }
 
 void TDlgSettings::CreateAdvanced() {
-    Advanced = new QGroupBox(QStringLiteral("データの取得先"), this);
+    Advanced = new QGroupBox(TDlgSettings::tr("データの取得先"), this);
     auto* form = new QFormLayout(Advanced);
     SourceBox = new QComboBox(Advanced);
-    SourceBox->addItem(QStringLiteral("気象庁のアメダス観測サービス"), QStringLiteral("amedas"));
-    SourceBox->addItem(QStringLiteral("旧形式の時別ページ"), QStringLiteral("pages"));
-    form->addRow(QStringLiteral("観測データ(&O)"), SourceBox);
+    SourceBox->addItem(TDlgSettings::tr("気象庁のアメダス観測サービス"), QStringLiteral("amedas"));
+    SourceBox->addItem(TDlgSettings::tr("旧形式の時別ページ"), QStringLiteral("pages"));
+    form->addRow(TDlgSettings::tr("観測データ(&O)"), SourceBox);
     AmedasEdit = AddressEdit(Advanced);
-    form->addRow(QStringLiteral("観測サービス(&M)"), AmedasEdit);
+    form->addRow(TDlgSettings::tr("観測サービス(&M)"), AmedasEdit);
     TodayEdit = AddressEdit(Advanced);
-    form->addRow(QStringLiteral("本日のページ(&T)"), TodayEdit);
+    form->addRow(TDlgSettings::tr("本日のページ(&T)"), TodayEdit);
     YesterdayEdit = AddressEdit(Advanced);
-    form->addRow(QStringLiteral("前日のページ(&Y)"), YesterdayEdit);
+    form->addRow(TDlgSettings::tr("前日のページ(&Y)"), YesterdayEdit);
     WbgtEdit = AddressEdit(Advanced);
-    form->addRow(QStringLiteral("暑さ指数(&E)"), WbgtEdit);
+    form->addRow(TDlgSettings::tr("暑さ指数(&E)"), WbgtEdit);
     Advanced->hide();
 }
 
@@ -274,7 +275,7 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
     // A level the user wrote by hand that is none of the ministry's stays as it is.
     const int level = WbgtAlertBox->findData(settings.WbgtAlert);
     if (level < 0)
-        WbgtAlertBox->addItem(QStringLiteral("%1以上から").arg(double(settings.WbgtAlert)), settings.WbgtAlert);
+        WbgtAlertBox->addItem(TDlgSettings::tr("%1以上から").arg(double(settings.WbgtAlert)), settings.WbgtAlert);
     SelectData(WbgtAlertBox, settings.WbgtAlert);
     AreaAlertsCheck->setChecked(settings.NotifyAreaAlerts);
     WbgtCheck->setChecked(settings.WbgtEnabled);
@@ -334,7 +335,7 @@ void TDlgSettings::accept() {
         Store(chosen);
         const QStringList problems = chosen.AddressProblems();
         if (!problems.isEmpty()) {
-            ProblemLabel->setText(QStringLiteral("このアドレスは使えません。\n") + problems.join(u'\n'));
+            ProblemLabel->setText(TDlgSettings::tr("このアドレスは使えません。\n") + problems.join(u'\n'));
             ProblemLabel->show();
             AdvancedBtn->setChecked(true);
             FitContent();
