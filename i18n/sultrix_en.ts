@@ -335,6 +335,14 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
         <translation>This address cannot be used.
 </translation>
     </message>
+    <message>
+        <source>デスクトップの言語</source>
+        <translation>The desktop&apos;s language</translation>
+    </message>
+    <message>
+        <source>言語（次回の起動から）(&amp;G)</source>
+        <translation>Language (from the next start) (&amp;G)</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -621,6 +629,14 @@ Watched places
         <translation>Most dangerous: %1, heat stress %2
 </translation>
     </message>
+    <message>
+        <source>%1時</source>
+        <translation>%1:00</translation>
+    </message>
+    <message>
+        <source>・</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>WatchModel</name>
@@ -635,6 +651,10 @@ Watched places
     <message>
         <source>暑さの知らせ </source>
         <translation>Heat news: </translation>
+    </message>
+    <message>
+        <source>・</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

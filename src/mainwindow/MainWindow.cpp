@@ -149,11 +149,10 @@ void TFormMain::FitToFont() {
     StringGrid1->SetDefaultRowHeight(std::max(int(24 * scale), metrics.height() + 6));
     const int number = metrics.horizontalAdvance(QStringLiteral("-88.8"));
     for (int col = 0; col < colCount; ++col) {
-        // The columns of numbers take the width of 気温's heading or of the
-        // widest number, not their own heading's; 暑さ指数 its own, which
-        // also holds a marked forecast.
-        const QString measured = col == colHour || col == colWbgt ? Headings()[col] : Headings()[colTemperature];
-        const int width = metrics.horizontalAdvance(measured) + 2;
+        // The columns of numbers take the width of their heading or of the
+        // widest number, whichever is wider (in English the headings are);
+        // 暑さ指数 its heading's, which also holds a marked forecast.
+        const int width = metrics.horizontalAdvance(Headings()[col]) + 2;
         StringGrid1->SetColWidths(col, col == colHour || col == colWbgt || col == colBar || col == colFeeling
                                            ? width
                                            : std::max(width, number + 4));

@@ -44,7 +44,7 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     }
     const int index = latest->Hour() - 1;
     const TDisComf* before = !midnight && yesterday && index < yesterday->Count() ? yesterday->Items(index) : nullptr;
-    const QString hour = midnight ? Text::tr("前日24時") : QString::number(latest->Hour()) + u'時';
+    const QString hour = midnight ? Text::tr("前日24時") : Text::tr("%1時").arg(latest->Hour());
     const QString summary =
         Text::tr("%1 %2 不快指数 %3 %4").arg(pointName, hour, latest->GetIndexText(), latest->GetFeeling());
     QString toolTip = summary;
@@ -154,7 +154,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     if (days.isEmpty() || !AreaAlertsNotified)
         return {};
     const QString name = WbgtAlertName(strongest);
-    QString body = days.join(u'・') + Text::tr(" 発表中。");
+    QString body = days.join(Text::tr("・")) + Text::tr(" 発表中。");
     if (!wbgt.alertAdvice.isEmpty())
         body += u'\n' + wbgt.alertAdvice;
     return {{name + u' ' + wbgt.areaName, body, true, wbgt.areaName + u'|' + keys.join(u'|')}};

@@ -78,8 +78,8 @@ QList<TNotification> TWatchModel::TakeNews() {
     for (auto& [names, notification] : std::exchange(news_, {})) {
         // Every title names the place: an area alert names only its area.
         if (!notification.title.contains(names.first()))
-            notification.title += Text::tr("（%1）").arg(names.join(u'・'));
-        placeNews.append({names.join(u'・'), notification});
+            notification.title += Text::tr("（%1）").arg(names.join(Text::tr("・")));
+        placeNews.append({names.join(Text::tr("・")), notification});
     }
     if (placeNews.size() > 1)
         return {Merged(placeNews)};
@@ -113,5 +113,5 @@ TNotification TWatchModel::Merged(const QList<TPlaceNews>& news) {
         lines.append(notification.Line());
         critical = critical || notification.critical;
     }
-    return {Text::tr("暑さの知らせ ") + places.join(u'・'), lines.join(u'\n'), critical};
+    return {Text::tr("暑さの知らせ ") + places.join(Text::tr("・")), lines.join(u'\n'), critical};
 }

@@ -178,7 +178,7 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
             days.append(Text::tr("本日"));
         if (wbgt.alertTomorrow == strongest)
             days.append(Text::tr("明日"));
-        line.alert = Text::tr("%1（%2）%3").arg(WbgtAlertName(strongest), days.join(u'・'), wbgt.areaName);
+        line.alert = Text::tr("%1（%2）%3").arg(WbgtAlertName(strongest), days.join(Text::tr("・")), wbgt.areaName);
         parts.append(line.alert);
         line.strong = strongest == TWbgtAlertArea::SpecialIssued;
         line.color = line.strong ? kSpecialAlertColor : kAlertColor;

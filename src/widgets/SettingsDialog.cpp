@@ -82,6 +82,13 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     programForm->addRow(CloseToTrayCheck);
     LoginCheck = new QCheckBox(TDlgSettings::tr("ログイン時に起動する(&L)"), program);
     programForm->addRow(LoginCheck);
+    LanguageBox = new QComboBox(program);
+    LanguageBox->setObjectName(QStringLiteral("LanguageBox"));
+    LanguageBox->addItem(TDlgSettings::tr("デスクトップの言語"), QString());
+    // Each language by its own name, whichever is shown now.
+    LanguageBox->addItem(QStringLiteral("日本語"), QStringLiteral("ja"));
+    LanguageBox->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    programForm->addRow(TDlgSettings::tr("言語（次回の起動から）(&G)"), LanguageBox);
     layout->addWidget(program);
 
     AdvancedBtn = new QPushButton(TDlgSettings::tr("詳細設定(&D)"), this);
@@ -282,6 +289,7 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
     SelectData(TrayBox, int(settings.TrayShows));
     CloseToTrayCheck->setChecked(settings.CloseToTray);
     LoginCheck->setChecked(startsAtLogin);
+    SelectData(LanguageBox, settings.Language);
     WatchList->clear();
     for (const QString& station : settings.WatchedStations) {
         auto* item = new QListWidgetItem(WatchedText(station), WatchList);
@@ -315,6 +323,7 @@ void TDlgSettings::Store(TIniFileData& settings) const {
     settings.WbgtEnabled = WbgtCheck->isChecked();
     settings.TrayShows = TTrayShows(TrayBox->currentData().toInt());
     settings.CloseToTray = CloseToTrayCheck->isChecked();
+    settings.Language = LanguageBox->currentData().toString();
     settings.WatchedStations.clear();
     for (int row = 0; row < WatchList->count(); ++row)
         settings.WatchedStations.append(WatchList->item(row)->data(Qt::UserRole).toString());

@@ -38,6 +38,8 @@ public:
     QCheckBox* WbgtCheck = nullptr;
     QComboBox* TrayBox = nullptr;
     QCheckBox* CloseToTrayCheck = nullptr;
+    // The language of the next start: the desktop's, 日本語 or English.
+    QComboBox* LanguageBox = nullptr;
     QCheckBox* LoginCheck = nullptr;
     // The watched places in their order, each item's data its station number.
     QListWidget* WatchList = nullptr;

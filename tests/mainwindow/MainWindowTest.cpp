@@ -14,6 +14,7 @@
 #include "platform/Autostart.h"
 #include "platform/IniFile.h"
 #include "platform/JstClock.h"
+#include "platform/Language.h"
 #include "platform/ScopeGuard.h"
 #include "settings/Settings.h"
 #include "support/AmedasService.h"
@@ -24,6 +25,7 @@
 #include "widgets/SettingsDialog.h"
 #include "widgets/StringGrid.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +42,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -1297,6 +1300,76 @@ TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEv
     EXPECT_TRUE(Label("Announcement")->isVisible());
     EXPECT_EQ(announcer->text(QAccessible::Name), QStringLiteral("熱中症警戒アラート 香川県。本日。外出を控えて"));
     EXPECT_EQ(Label("Announcement")->height(), 0);
+}
+
+bool HasJapanese(const QString& text) {
+    static const QRegularExpression japanese(QStringLiteral("[\\p{Hiragana}\\p{Katakana}\\p{Han}]"));
+    return text.contains(japanese);
+}
+
+// Under an English setting the whole window speaks English: the header with
+// the station's English name and an English date, the headings, the words,
+// the lines, the menus and the settings window. Only the data's own names
+// (the alert's area as the ministry writes it) stay as published.
+TEST_F(AmedasWindowTest, InEnglishEveryTextIsEnglishAndTheStationHasItsEnglishName) {
+    IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Window", "Language", "en");
+    const auto backToJapanese = qScopeGuard([] { InstallLanguage(TLanguage::Japanese); });
+    ShowWindow();
+    EXPECT_EQ(CurrentLanguage(), TLanguage::English);
+    EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("20 Jul 2026 Takamatsu discomfort index"));
+    EXPECT_EQ(GridRow(0), QStringList({"Hour", "Temp.", "Humidity", "Yesterday", "Today", "Heat stress",
+                                       "Discomfort index (silver: yesterday)", "Feels"}));
+    for (int row = 1; row <= 24; ++row)
+        EXPECT_FALSE(HasJapanese(GridRow(row).join(u'|'))) << GridRow(row).join(u'|').toStdString();
+    EXPECT_EQ(GridRow(1)[colFeeling], QStringLiteral("Comfortable"));
+    EXPECT_TRUE(GridRow(15)[colWbgt].startsWith(u'F')) << GridRow(15)[colWbgt].toStdString();
+    EXPECT_TRUE(Grid().SpokenText(colWbgt, 14).contains(QStringLiteral(" (")))
+        << Grid().SpokenText(colWbgt, 14).toStdString();
+    // The headings fit: in English they are wider than the numbers.
+    const QFontMetrics metrics(Grid().font());
+    for (int col : {colHumidity, colYesterday})
+        EXPECT_GE(Grid().ColWidths(col), metrics.horizontalAdvance(GridRow(0)[col])) << col;
+
+    // 高松's alert area, as the ministry's file names it.
+    const QString area = QStringLiteral("香川県");
+    QString danger = Label("StatusDanger")->text();
+    danger.remove(area);
+    EXPECT_FALSE(HasJapanese(danger)) << danger.toStdString();
+    EXPECT_TRUE(danger.contains(QStringLiteral("Heat stress "))) << danger.toStdString();
+    for (const char* name : {"StatusWbgt", "StatusSource", "StatusFailure", "StatusSettings", "StatusLog"})
+        EXPECT_FALSE(HasJapanese(QString(Label(name)->text() + Label(name)->toolTip()).remove(area)))
+            << name << ": " << (Label(name)->text() + Label(name)->toolTip()).toStdString();
+    EXPECT_FALSE(HasJapanese(form->accessibleDescription().remove(area)))
+        << form->accessibleDescription().toStdString();
+    EXPECT_TRUE(form->accessibleDescription().startsWith(QStringLiteral("Takamatsu 14:00")))
+        << form->accessibleDescription().toStdString();
+    for (QAction* action : form->PopupMenu1->actions() + program->TrayIcon()->Menu()->actions())
+        EXPECT_FALSE(HasJapanese(action->text())) << action->text().toStdString();
+    EXPECT_FALSE(HasJapanese(form->windowTitle())) << form->windowTitle().toStdString();
+    EXPECT_FALSE(HasJapanese(program->TrayModel().ToolTip().remove(area)))
+        << program->TrayModel().ToolTip().toStdString();
+    Action("Act_Help")->trigger();
+    Action("Act_Legend")->trigger();
+    ASSERT_EQ(boxes.size(), 2);
+    for (const QString& box : boxes)
+        EXPECT_FALSE(HasJapanese(box)) << box.toStdString();
+
+    RunSettingsWindow(
+        [](TDlgSettings& dialog) {
+            QStringList texts = {dialog.windowTitle()};
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                texts.append(label->text());
+            for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+                texts.append(button->text());
+            // The languages are each named in their own.
+            for (const QComboBox* box : dialog.findChildren<QComboBox*>())
+                for (int i = 0; i < box->count() && box != dialog.LanguageBox; ++i)
+                    texts.append(box->itemText(i));
+            for (const QString& text : texts)
+                EXPECT_FALSE(HasJapanese(text)) << text.toStdString();
+            EXPECT_EQ(dialog.LanguageBox->currentData().toString(), QStringLiteral("en"));
+        },
+        false);
 }
 
 TEST_F(AmedasWindowTest, TheStatusLineSaysWhatTheHeatStressIndexServiceSays) {

@@ -417,6 +417,7 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
              d.CloseToTray = false;
          },
          {{"Tray/Shows", "discomfort"}, {"Window/CloseToTray", "0"}}},
+        {"English", [](TIniFileData& d) { d.Language = QStringLiteral("en"); }, {{"Window/Language", "en"}}},
         {"watched places",
          [](TIniFileData& d) {
              d.WatchedStations = {QStringLiteral("44132"), QStringLiteral("62078")};
@@ -453,6 +454,8 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
         EXPECT_EQ(again.NotifyAreaAlerts, data.NotifyAreaAlerts);
         EXPECT_EQ(again.TrayShows, data.TrayShows);
         EXPECT_EQ(again.CloseToTray, data.CloseToTray);
+        EXPECT_EQ(again.Language, data.Language);
+        EXPECT_EQ(TIniFileData::StoredLanguage(), data.Language);
         EXPECT_EQ(again.WatchedStations, data.WatchedStations);
         EXPECT_EQ(again.ObservationSource(), data.ObservationSource());
         EXPECT_EQ(again.GetTodayURL(), data.GetTodayURL());
@@ -476,11 +479,13 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
         << crowded.ReadWarnings[0].toStdString();
 
     // A switch that is neither 1 nor 0 keeps its default and is said.
-    WriteBytes(SettingsPath(), "[Window]\nCloseToTray=yes\n[Tray]\nShows=both\n");
+    WriteBytes(SettingsPath(), "[Window]\nCloseToTray=yes\nLanguage=fr\n[Tray]\nShows=both\n");
     TIniFileData unclear;
     EXPECT_TRUE(unclear.CloseToTray);
     EXPECT_EQ(unclear.TrayShows, TTrayShows::Danger);
-    EXPECT_EQ(unclear.ReadWarnings.size(), 2);
+    EXPECT_EQ(unclear.Language, QString());
+    EXPECT_EQ(TIniFileData::StoredLanguage(), QString());
+    EXPECT_EQ(unclear.ReadWarnings.size(), 3);
 
     // A file that could not be read is not rewritten by the choices either.
     WriteBytes(SettingsPath(), "[URL]\nPointName=\xff\xfe\n");
