@@ -1,12 +1,12 @@
 #include "widgets/PointDialog.h"
 
-#include "widgets/ScreenFit.h"
-
 #include "platform/Exception.h"
+#include "platform/Language.h"
 #include "points/PointCatalogue.h"
 #include "settings/Settings.h"
 #include "widgets/Application.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/ScreenFit.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -142,15 +142,20 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
     }
     EnsureSearch();
     matches_ = search_->Find(text);
+    // In English a station goes by its English name, with its own beside it.
+    const bool english = CurrentLanguage() == TLanguage::English;
     for (const TPointEntry& entry : matches_) {
+        const bool roman = english && !entry.Roman.isEmpty();
+        const QString name = roman ? entry.Roman : entry.Name;
         // A prefecture offers its stations without a distance: it has no one place to measure from.
         if (!entry.Town.isEmpty()) {
             const QString distance = entry.DistanceKm < 0 ? QString() : QStringLiteral(" %1 km").arg(entry.DistanceKm);
-            MatchList->addItem(QStringLiteral("%1 → %2%3　%4").arg(entry.Town, entry.Name, distance, entry.PrefName));
+            MatchList->addItem(QStringLiteral("%1 → %2%3　%4").arg(entry.Town, name, distance, entry.PrefName));
             continue;
         }
-        const QString reading = entry.Kana.isEmpty() ? QString() : TDlgSelectPoint::tr("（%1）").arg(entry.Kana);
-        MatchList->addItem(QStringLiteral("%1%2　%3").arg(entry.Name, reading, entry.PrefName));
+        const QString aside = roman ? entry.Name : entry.Kana;
+        const QString reading = aside.isEmpty() ? QString() : TDlgSelectPoint::tr("（%1）").arg(aside);
+        MatchList->addItem(QStringLiteral("%1%2　%3").arg(name, reading, entry.PrefName));
     }
     if (matches_.isEmpty())
         MatchList->addItem(TDlgSelectPoint::tr("見つかりません。\n別の書き方（ひらがな・ローマ字）、都道府県名、"
@@ -248,7 +253,8 @@ void TDlgSelectPoint::SetPointItems() {
     const QStringList key = {QStringLiteral("AreaNo"), QStringLiteral("PrefNo")};
     if (point.Locate(key, {settings.AreaNo, settings.PrefNo}))
         AddItems(point, RadioGroupPoint, key, {settings.AreaNo, settings.PrefNo}, QStringLiteral("PointNo"),
-                 QStringLiteral("PointName"), settings.PointNo);
+                 CurrentLanguage() == TLanguage::English ? QStringLiteral("PointRoman") : QStringLiteral("PointName"),
+                 settings.PointNo);
     // Likewise a prefecture of one station.
     if (RadioGroupPoint->ItemIndex() < 0 && RadioGroupPoint->Count() == 1)
         RadioGroupPoint->SetItemIndex(0);
