@@ -100,7 +100,7 @@ static TTrayShows ReadTrayShows(const IniFile& ini, QStringList& warnings) {
 }
 
 static QString ReadLanguage(const IniFile& ini, QStringList& warnings) {
-    const QString text = ini.ReadString(QStringLiteral("Window"), QStringLiteral("Language"), QString()).trimmed();
+    QString text = ini.ReadString(QStringLiteral("Window"), QStringLiteral("Language"), QString()).trimmed();
     if (text.isEmpty() || text == u"ja" || text == u"en")
         return text;
     warnings.append(
