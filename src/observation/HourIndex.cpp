@@ -23,10 +23,10 @@ const std::array<QString, 8> TDisComf::FeelingWords = {
     QStringLiteral("暑くて汗が出る"), QStringLiteral("暑くてたまらない"),
 };
 
-// 何も感じない is a pale mint, not the yellow-green beside 快い's yellow that
+// 何も感じない is a soft green, not the pale yellow-green beside 快い's yellow that
 // without red or green cones looks the same.
 const std::array<quint32, 8> TDisComf::BandColors = {
-    0x00998C15, 0x00F1E99C, 0x00CFFAE4, 0x009BE6F0, 0x009CB3EF, 0x006F72E3, 0x005E48D7, 0x00180ACF,
+    0x00998C15, 0x00F1E99C, 0x005BD2B0, 0x009BE6F0, 0x009CB3EF, 0x006F72E3, 0x005E48D7, 0x00180ACF,
 };
 
 TDisComf::TDisComf() {

@@ -38,7 +38,7 @@ TEST_P(DisComfIndexTest, IndexBandColourAndWordAgree) {
 INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
                          ::testing::Values(IndexCase{"band4", u"25.3", u"60", "73.2", 4, 10269679},
                                            IndexCase{"exactHalfRoundsAwayFromZero", u"20", u"50", "65.3", 3, 10217200},
-                                           IndexCase{"roundedUpIntoBand2", u"16.0", u"45", "60.0", 2, 13630180},
+                                           IndexCase{"roundedUpIntoBand2", u"16.0", u"45", "60.0", 2, 6017712},
                                            IndexCase{"roundedDownIntoBand5", u"28.0", u"45", "75.0", 5, 7303907},
                                            IndexCase{"roundedUpIntoBand7", u"35.1", u"50", "85.0", 7, 1575631},
                                            IndexCase{"band1", u"15", u"100", "59.0", 1, 15853980},
