@@ -186,6 +186,14 @@
         <translation>Nothing found.
 Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</translation>
     </message>
+    <message>
+        <source>%1 → %2%3&#x3000;%4</source>
+        <translation>%1 → %2%3   %4</translation>
+    </message>
+    <message>
+        <source>%1%2&#x3000;%3</source>
+        <translation>%1%2   %3</translation>
+    </message>
 </context>
 <context>
     <name>TDlgSettings</name>
@@ -1050,6 +1058,14 @@ Yesterday&apos;s heat stress </translation>
     <message>
         <source>yyyy/M/d</source>
         <translation>d MMM yyyy</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <translation>%1   %2</translation>
     </message>
 </context>
 </TS>

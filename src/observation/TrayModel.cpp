@@ -198,7 +198,7 @@ QString TTrayModel::PlaceLine() const {
     QString line = toolTip_;
     if (!wbgtLines_.isEmpty())
         line += u'\n' + wbgtLines_;
-    return line.replace(u'\n', QStringLiteral("　"));
+    return JoinedParts(line.split(u'\n'));
 }
 
 QString TTrayModel::IndexText(float index) {

@@ -74,6 +74,13 @@ QString JstClockText(const QDateTime& time, const QDateTime& now) {
     return QLocale().toString(jst, jst.date() == ToJst(now).date() ? QStringLiteral("H:mm") : Text::tr("M/d H:mm"));
 }
 
+QString JoinedParts(const QStringList& parts) {
+    QString line;
+    for (const QString& part : parts)
+        line = line.isEmpty() ? part : Text::tr("%1　%2").arg(line, part);
+    return line;
+}
+
 QString WbgtText(float wbgt) {
     return QString::number(double(wbgt), 'f', 1);
 }
@@ -132,7 +139,7 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
         details.prepend(Text::tr("環境省のファイルを読めませんでした。表示は読めた分のままです。\n"));
         details.append(QStringLiteral("\n") + wbgt.errors.join(u'\n'));
     }
-    line.text = parts.join(QStringLiteral("　"));
+    line.text = JoinedParts(parts);
     line.toolTip = details.join(u'\n').trimmed();
     return line;
 }
@@ -197,7 +204,7 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     // The area's alert stands; the station itself has no value to add.
     if (notAPoint && !parts.isEmpty())
         parts.append(Text::tr("この地点の暑さ指数はありません"));
-    line.text = parts.join(QStringLiteral("　"));
+    line.text = JoinedParts(parts);
     line.toolTip = (QStringList{line.text} + details).join(u'\n');
     return line;
 }
@@ -209,11 +216,11 @@ QString WbgtSourceNote(const TWbgtReadings& wbgt) {
 TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
     TSourceStrip strip;
     // The ministry is credited while any of its values is shown.
-    const QString credits = wbgtShown ? AgencyCredit() + QStringLiteral("　") + MinistryCredit() : AgencyCredit();
+    const QString credits = wbgtShown ? JoinedParts({AgencyCredit(), MinistryCredit()}) : AgencyCredit();
     strip.source =
         !readings.observedAt.isValid()
             ? (wbgtShown ? MinistryCredit() : QString())
-            : credits + QStringLiteral("　") + readings.observedAt.toString(QStringLiteral("H:mm")) + Text::tr("現在");
+            : JoinedParts({credits, readings.observedAt.toString(QStringLiteral("H:mm")) + Text::tr("現在")});
     // Today is fresh: only yesterday's part failed, and the strip says just that.
     if (readings.failed == TDayReadings::Failed::Yesterday) {
         strip.notice = {Text::tr("前日のデータを取得できませんでした"),
@@ -233,7 +240,7 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
     if (!missingToday.isEmpty())
         notices.append(Text::tr("本日の一部のデータがありません"));
     if (!notices.isEmpty())
-        strip.notice = {notices.join(QStringLiteral("、")),
+        strip.notice = {notices.join(Text::tr("、")),
                         Text::tr("気象庁の観測データの一部がまだ公開されていないか、欠けています。\n\n") +
                             (missingYesterday + missingToday).join(u'\n'),
                         TStatusLine::Kind::Failure};
@@ -487,7 +494,7 @@ QString TWindowModel::LatestSentence() const {
     if (latest->wbgt && !latest->wbgtForecast)
         sentence += Text::tr("　暑さ指数 ") + WbgtWithLevel(*latest->wbgt);
     if (!danger_.alert.isEmpty())
-        sentence += QStringLiteral("　") + danger_.alert;
+        sentence = JoinedParts({sentence, danger_.alert});
     return sentence;
 }
 

@@ -25,6 +25,10 @@ struct TStatusLine {
 // A JST time as the window says it: "14:50" on the day of now, "7/19 14:50" on another.
 QString JstClockText(const QDateTime& time, const QDateTime& now);
 
+// Parts of a line set apart as the language sets them apart (an ideographic
+// space in Japanese).
+QString JoinedParts(const QStringList& parts);
+
 // A heat-stress index to one decimal, and with its level: "28.4（厳重警戒）".
 QString WbgtText(float wbgt);
 QString WbgtWithLevel(float wbgt);

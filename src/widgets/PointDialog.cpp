@@ -150,12 +150,12 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
         // A prefecture offers its stations without a distance: it has no one place to measure from.
         if (!entry.Town.isEmpty()) {
             const QString distance = entry.DistanceKm < 0 ? QString() : QStringLiteral(" %1 km").arg(entry.DistanceKm);
-            MatchList->addItem(QStringLiteral("%1 → %2%3　%4").arg(entry.Town, name, distance, entry.PrefName));
+            MatchList->addItem(TDlgSelectPoint::tr("%1 → %2%3　%4").arg(entry.Town, name, distance, entry.PrefName));
             continue;
         }
         const QString aside = roman ? entry.Name : entry.Kana;
         const QString reading = aside.isEmpty() ? QString() : TDlgSelectPoint::tr("（%1）").arg(aside);
-        MatchList->addItem(QStringLiteral("%1%2　%3").arg(name, reading, entry.PrefName));
+        MatchList->addItem(TDlgSelectPoint::tr("%1%2　%3").arg(name, reading, entry.PrefName));
     }
     if (matches_.isEmpty())
         MatchList->addItem(TDlgSelectPoint::tr("見つかりません。\n別の書き方（ひらがな・ローマ字）、都道府県名、"
