@@ -380,7 +380,7 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>不快指数（銀：前日）</source>
-        <translation>Discomfort index (silver: yesterday)</translation>
+        <translation>Index (silver: yesterday)</translation>
     </message>
     <message>
         <source>体感</source>

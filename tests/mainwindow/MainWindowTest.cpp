@@ -1318,7 +1318,7 @@ TEST_F(AmedasWindowTest, InEnglishEveryTextIsEnglishAndTheStationHasItsEnglishNa
     EXPECT_EQ(CurrentLanguage(), TLanguage::English);
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("20 Jul 2026 Takamatsu discomfort index"));
     EXPECT_EQ(GridRow(0), QStringList({"Hour", "Temp.", "Humidity", "Yesterday", "Today", "Heat stress",
-                                       "Discomfort index (silver: yesterday)", "Feels"}));
+                                       "Index (silver: yesterday)", "Feels"}));
     for (int row = 1; row <= 24; ++row)
         EXPECT_FALSE(HasJapanese(GridRow(row).join(u'|'))) << GridRow(row).join(u'|').toStdString();
     EXPECT_EQ(GridRow(1)[colFeeling], QStringLiteral("Comfortable"));
