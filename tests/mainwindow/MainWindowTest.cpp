@@ -1302,6 +1302,20 @@ TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEv
     EXPECT_EQ(Label("Announcement")->height(), 0);
 }
 
+// The program's words and Qt's own (a text field's menu) follow the language.
+TEST(Language, TheProgramsAndQtsOwnWordsFollowTheLanguage) {
+    const auto backToJapanese = qScopeGuard([] { InstallLanguage(TLanguage::Japanese); });
+    InstallLanguage(TLanguage::English);
+    EXPECT_EQ(CurrentLanguage(), TLanguage::English);
+    EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("Quit (&X)"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+    InstallLanguage(TLanguage::Japanese);
+    EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
+    EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("終了(&X)"));
+    EXPECT_TRUE(QCoreApplication::translate("QLineEdit", "&Undo").contains(QStringLiteral("元に戻す")))
+        << QCoreApplication::translate("QLineEdit", "&Undo").toStdString();
+}
+
 bool HasJapanese(const QString& text) {
     static const QRegularExpression japanese(QStringLiteral("[\\p{Hiragana}\\p{Katakana}\\p{Han}]"));
     return text.contains(japanese);
