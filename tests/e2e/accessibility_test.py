@@ -120,13 +120,14 @@ def run():
 
     def filled_table():
         for node in walk(app):
-            if node.get_role() == Atspi.Role.TABLE:
-                cell = node.get_accessible_at(13, 4)
-                if cell is not None and cell.get_name():
+            # Today's 14時 and, in summer, its heat-stress value.
+            if node.get_role() == Atspi.Role.TABLE and node.get_n_columns() == 8:
+                cells = [node.get_accessible_at(13, c) for c in (4, 5)]
+                if all(cell is not None and cell.get_name() for cell in cells):
                     return node
         return None
 
-    table = wait_for("a table showing today's 14時", filled_table)
+    table = wait_for("a table showing today's 14時 with its heat-stress value", filled_table)
     window = next(node for node in walk(app) if node.get_role() == Atspi.Role.FRAME)
 
     checks = []

@@ -96,6 +96,12 @@ def run():
                   "[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceNormalPos.Left=300\nPlaceNormalPos.Top=200\n"
                   "PlaceNormalPos.Right=1100\nPlaceNormalPos.Bottom=700\n" % (served, served))
 
+    # Under the sanitizers: libwayland-client and the plugins Qt unloads at the
+    # end keep allocations LeakSanitizer cannot name; the program's own leaks
+    # are looked for by every other test.
+    asan = os.environ.get("ASAN_OPTIONS")
+    if asan:
+        env["ASAN_OPTIONS"] = asan + ":detect_leaks=0"
     protocol = os.path.join(work, "protocol.txt")
     with open(protocol, "w") as err:
         sultrix = start([os.path.join(folder, os.path.basename(program))],
@@ -115,7 +121,7 @@ def run():
         except subprocess.TimeoutExpired:
             fail("the program did not end within 10 s of SIGTERM")
     if code != 0:
-        fail("the program ended with %d" % code)
+        fail("the program ended with %d:\n%s" % (code, read(protocol)[-3000:]))
 
     stored = dict(re.findall(r"^(PlaceNormalPos\.\w+)=(-?\d+)$", read(settings), re.M))
     left, top = int(stored.get("PlaceNormalPos.Left", "0")), int(stored.get("PlaceNormalPos.Top", "0"))
