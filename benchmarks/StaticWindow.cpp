@@ -3,7 +3,8 @@
 // its fills, texts and font, the status lines), without network, settings,
 // log or tray. It quits right after the first paint of the filled grid, as
 // the benchmark build's program does.
-// With --summer the heat-stress column and its line are shown too.
+// With --summer the heat-stress column and its line are shown too, with the
+// area's alert the sample server has on that day.
 #include "QuitAfterFilledPaint.h"
 #include "mainwindow/MainWindow.h"
 #include "observation/DayHours.h"
@@ -36,6 +37,11 @@ TWbgtReadings SummerWbgt(const QDate& day) {
     wbgt.highestToday = TWbgtValue{day, 15, 28.0f};
     wbgt.highestTomorrow = TWbgtValue{day.addDays(1), 14, 27.5f};
     wbgt.latest = TWbgtValue{day, 14, 27.6f};
+    // As the sample server's 高松 on that day: its area under an alert.
+    wbgt.alertToday = TWbgtAlertArea::Issued;
+    wbgt.alertTodayIssuedAt = JstDateTime(day, QTime(5, 0));
+    wbgt.areaName = QStringLiteral("香川県");
+    wbgt.alertAdvice = QStringLiteral("熱中症の危険性が極めて高くなると予測されます。 こまめに水分・塩分を補給しましょう。");
     return wbgt;
 }
 
