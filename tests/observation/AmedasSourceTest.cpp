@@ -37,6 +37,9 @@ protected:
     }
 
     AmedasService service;
+    // A second base. Made before the client, it stops after the client has
+    // closed its kept-open connections: at once, not after their idle timeout.
+    AmedasService otherBase;
     HttpClient http;
     TAmedasSource source{http};
     RecordingTraceSink trace;
@@ -160,7 +163,7 @@ TEST_F(AmedasSourceTest, AFailedAnswerFailsTheReadAndKeepsTheLastGoodOne) {
     };
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
     Read();
-    AmedasService broken;
+    AmedasService& broken = otherBase;
     broken.SetLatest(Jst(2026, 7, 20, 15, 0));
     for (const Case& c : cases) {
         broken.ClearReplacements();
@@ -374,7 +377,7 @@ TEST_F(AmedasSourceTest, ATimeAheadOfTheClockIsBelievedUpToThreeHours) {
 TEST_F(AmedasSourceTest, AnotherBaseWithAnEarlierDayKeepsNoLaterBlock) {
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
     Read();
-    AmedasService earlier;
+    AmedasService& earlier = otherBase;
     earlier.SetLatest(Jst(2026, 7, 19, 14, 50));
     QSignalSpy finished(&source, &TAmedasSource::Finished);
     source.Start(earlier.Base(), QStringLiteral("72086"));
