@@ -1,6 +1,7 @@
 #include "diagnostics/LogFile.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/SystemText.h"
 
@@ -147,16 +148,16 @@ void TLogFile::Append(const QByteArray& bytes) {
 }
 
 const QByteArray& TLogFile::TimeStamp() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    if (now.tv_sec != stampSecond_) {
+    // The program's clock, in the machine's own time zone, as the log always was.
+    const time_t now = time_t(TClock::NowUtc().toSecsSinceEpoch());
+    if (now != stampSecond_) {
         tm local{};
-        ::localtime_r(&now.tv_sec, &local);
+        ::localtime_r(&now, &local);
         char text[32];
         std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", local.tm_year % 100, local.tm_mon + 1,
                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
         stamp_ = QByteArray(text);
-        stampSecond_ = now.tv_sec;
+        stampSecond_ = now;
     }
     return stamp_;
 }

@@ -36,8 +36,6 @@ void TWatch::SetPlaces(const QList<std::pair<QString, QString>>& places) {
             reader->wbgt->RequestClass = {1, station};
             if (AlertAreaOf)
                 reader->wbgt->AlertAreaOf = AlertAreaOf;
-            if (Now)
-                reader->wbgt->Now = Now;
             Reader* raw = reader.get();
             connect(raw->days.get(), &TAmedasSource::Finished, this, [this, raw] { OnDaysRead(*raw); });
             connect(raw->wbgt.get(), &TWbgtSource::Finished, this, [this, raw] {

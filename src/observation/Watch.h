@@ -55,10 +55,8 @@ public:
     // Ends the read under way without an answer.
     void Abandon();
     bool Running() const { return waiting_ > 0; }
-    // A station's alert area and the clock for the heat-stress readers; by
-    // default theirs.
+    // A station's alert area for the heat-stress readers; by default theirs.
     std::function<QString(const QString& station)> AlertAreaOf;
-    std::function<QDateTime()> Now;
     int Count() const { return int(readers_.size()); }
     const TWatchedPlace& Place(int index) const;
     QList<TWatchedPlace> Places() const;

@@ -52,7 +52,7 @@ void KeepHighest(std::optional<TWbgtValue>& highest, const TWbgtValue& value) {
 } // namespace
 
 TWbgtSource::TWbgtSource(HttpClient& http, QObject* parent)
-    : QObject(parent), Now(JstNow), AlertAreaOf([](const QString& station) {
+    : QObject(parent), AlertAreaOf([](const QString& station) {
           return StationAlertArea(ExecutableFolder() + QStringLiteral("tblPointMst.xml"), station);
       }),
       http_(http) {}
@@ -193,7 +193,7 @@ bool TWbgtSource::Due(const QString& url) const {
     const auto schedule = schedules_.find(url);
     if (schedule == schedules_.end())
         return true;
-    return !schedule->second.final && Now() >= schedule->second.nextAsk;
+    return !schedule->second.final && JstNow() >= schedule->second.nextAsk;
 }
 
 void TWbgtSource::Ask(Request request) {
@@ -224,7 +224,7 @@ void TWbgtSource::OnAnswered() {
     for (const Request& request : pending_)
         if (!request.reply->IsFinished())
             return;
-    const QDateTime now = Now();
+    const QDateTime now = JstNow();
     for (Request& request : pending_)
         ReadAnswer(request, now);
     ReleaseReplies();

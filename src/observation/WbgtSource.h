@@ -66,8 +66,6 @@ public:
     int SharedIssueFreshMs = 120'000;
     TWbgtReadings Result() const { return result_; }
 
-    // The clock that says when a file can have changed; the machine's by default.
-    std::function<QDateTime()> Now;
     // A station's alert area as the catalogue gives it ("44/0"); by default
     // read from the catalogue beside the executable. Asked once a station.
     std::function<QString(const QString& station)> AlertAreaOf;

@@ -1,7 +1,9 @@
 #include "observation/WbgtSource.h"
 
 #include "SampleWbgt.h"
+#include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/ScopeGuard.h"
 #include "points/StationAlertArea.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
@@ -15,11 +17,12 @@ namespace {
 class WbgtSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        source.Now = [this] { return clock; };
+        TClock::SetForTesting([this] { return clock; });
         source.AlertAreaOf = [](const QString& station) {
             return station == QStringLiteral("44132") ? QStringLiteral("44/0") : QStringLiteral("72/0");
         };
     }
+    void TearDown() override { TClock::SetForTesting({}); }
 
     // Reads the station as the window shows the given time (the clock too,
     // unless set), and gives the files asked for, sorted.
@@ -65,7 +68,8 @@ protected:
         // which the ministry's never do.
         HttpClient ownHttp;
         TWbgtSource fresh{ownHttp};
-        fresh.Now = [&] { return shownAt; };
+        TClock::SetForTesting([&] { return shownAt; });
+        const ScopeGuard backToTheFixturesClock([this] { TClock::SetForTesting([this] { return clock; }); });
         fresh.AlertAreaOf = source.AlertAreaOf;
         service.SetLatest(shownAt);
         QSignalSpy finished(&fresh, &TWbgtSource::Finished);
