@@ -708,12 +708,12 @@ Watched places
         <translation>Avoid going out as far as possible and move to a cool room. Stop exercise as a rule.</translation>
     </message>
     <message>
-        <source>熱中症警戒アラート 発表中</source>
-        <translation>Heat Stroke Alert in force</translation>
+        <source>熱中症警戒アラート</source>
+        <translation>Heat Stroke Alert</translation>
     </message>
     <message>
-        <source>熱中症特別警戒アラート 発表中</source>
-        <translation>Special Heat Stroke Alert in force</translation>
+        <source>熱中症特別警戒アラート</source>
+        <translation>Special Heat Stroke Alert</translation>
     </message>
 </context>
 <context>
@@ -860,14 +860,6 @@ Watched places
         <translation>These values of the settings file cannot be used as written.
 
 </translation>
-    </message>
-    <message>
-        <source>熱中症警戒アラート</source>
-        <translation>Heat Stroke Alert</translation>
-    </message>
-    <message>
-        <source>熱中症特別警戒アラート</source>
-        <translation>Special Heat Stroke Alert</translation>
     </message>
     <message>
         <source>暑さ指数 %1 %2（%3時）</source>
@@ -1066,6 +1058,10 @@ Yesterday&apos;s heat stress </translation>
     <message>
         <source>%1&#x3000;%2</source>
         <translation>%1   %2</translation>
+    </message>
+    <message>
+        <source>%1 発表中（%2）%3</source>
+        <translation>%1 in force (%2) %3</translation>
     </message>
 </context>
 </TS>

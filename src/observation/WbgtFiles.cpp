@@ -226,14 +226,9 @@ qint64 WbgtHourCount(const TWbgtValue& value) {
 }
 
 int WbgtLevel(float wbgt) {
-    if (wbgt >= 31)
-        return 4;
-    if (wbgt >= 28)
-        return 3;
-    if (wbgt >= 25)
-        return 2;
-    if (wbgt >= 21)
-        return 1;
+    for (int level = int(kWbgtLevelEdges.size()); level > 0; --level)
+        if (wbgt >= kWbgtLevelEdges[size_t(level - 1)])
+            return level;
     return 0;
 }
 
@@ -426,12 +421,12 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
     return alerts;
 }
 
-QString WbgtAlertText(int flag) {
+QString WbgtAlertName(int flag) {
     switch (flag) {
     case TWbgtAlertArea::Issued:
-        return Text::tr("熱中症警戒アラート 発表中");
+        return Text::tr("熱中症警戒アラート");
     case TWbgtAlertArea::SpecialIssued:
-        return Text::tr("熱中症特別警戒アラート 発表中");
+        return Text::tr("熱中症特別警戒アラート");
     default:
         return QString();
     }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ TWbgtValue WbgtHourAt(const QDate& date, int hour);
 // The hours of any days as one count, to compare and step across midnight.
 qint64 WbgtHourCount(const TWbgtValue& value);
 
+// Where levels 1 to 4 (注意 … 危険) begin: level l from kWbgtLevelEdges[l - 1].
+constexpr std::array<float, 4> kWbgtLevelEdges = {21, 25, 28, 31};
 // The ministry's five levels, 0 (ほぼ安全, below 21) to 4 (危険, 31 and above).
 int WbgtLevel(float wbgt);
 QString WbgtLevelName(int level);
@@ -102,5 +105,6 @@ struct TWbgtAlerts {
 // lacks; a ReportDate more than a day away from it is refused.
 TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt);
 
-// The words of an area's flag, empty for none.
-QString WbgtAlertText(int flag);
+// The alert an area flag stands for (「熱中症警戒アラート」, 「熱中症特別警戒アラート」); empty
+// for a flag that issues none.
+QString WbgtAlertName(int flag);

@@ -112,9 +112,9 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
         for (const auto& [flag, day] :
              {std::pair{wbgt.alertToday, same ? Text::tr("本日・明日") : Text::tr("本日")},
               std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, Text::tr("明日")}}) {
-            if (!WbgtAlertText(flag).isEmpty()) {
+            if (!WbgtAlertName(flag).isEmpty()) {
                 // The area is said on the face: an alert for 東京都 is not one for 八丈島's own town.
-                parts.append(Text::tr("%1（%2）%3").arg(WbgtAlertText(flag), day, wbgt.areaName));
+                parts.append(Text::tr("%1 発表中（%2）%3").arg(WbgtAlertName(flag), day, wbgt.areaName));
                 line.kind = TStatusLine::Kind::Alert;
             }
         }
@@ -155,17 +155,6 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
                 Text::tr("設定ファイルの次の値は書かれたとおりには使えません。\n\n") + warnings.join(u'\n'),
                 TStatusLine::Kind::Failure};
     return {};
-}
-
-QString WbgtAlertName(int flag) {
-    switch (flag) {
-    case TWbgtAlertArea::Issued:
-        return Text::tr("熱中症警戒アラート");
-    case TWbgtAlertArea::SpecialIssued:
-        return Text::tr("熱中症特別警戒アラート");
-    default:
-        return QString();
-    }
 }
 
 TDangerLine DangerLine(const TWbgtReadings& wbgt) {

@@ -76,7 +76,7 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt);
 constexpr int kWbgtWarningLevel = 2;
 // The alert an area flag stands for (「熱中症警戒アラート」, 「熱中症特別警戒アラート」);
 // empty for a flag that issues none.
-QString WbgtAlertName(int flag);
+
 // The colours of the two alerts, as the grid's colours are kept.
 constexpr quint32 kAlertColor = 0x00C0208A;        // #8a20c0, a purple no band or level uses
 constexpr quint32 kSpecialAlertColor = 0x00580038; // #380058, darker still

@@ -27,7 +27,6 @@
 
 namespace {
 // The ministry's levels from which one may be warned: 注意 to 危険, each at its lower edge.
-constexpr float kWbgtLevelEdges[] = {21, 25, 28, 31};
 
 QIcon Swatch(quint32 bgr) {
     QPixmap pixmap(16, 16);

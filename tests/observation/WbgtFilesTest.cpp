@@ -179,9 +179,9 @@ TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) 
     EXPECT_EQ(amami->flags[1], TWbgtAlertArea::OutsideHours); // empty
     EXPECT_EQ(alerts.AreaOf({88, 1}, QStringLiteral("f.csv"))->flags[0], TWbgtAlertArea::None);
     EXPECT_EQ(alerts.AreaOf({72, 0}, QStringLiteral("f.csv")), nullptr);
-    EXPECT_EQ(WbgtAlertText(TWbgtAlertArea::Issued), QStringLiteral("熱中症警戒アラート 発表中"));
-    EXPECT_EQ(WbgtAlertText(TWbgtAlertArea::SpecialIssued), QStringLiteral("熱中症特別警戒アラート 発表中"));
-    EXPECT_EQ(WbgtAlertText(TWbgtAlertArea::SpecialJudged), QString());
+    EXPECT_EQ(WbgtAlertName(TWbgtAlertArea::Issued), QStringLiteral("熱中症警戒アラート"));
+    EXPECT_EQ(WbgtAlertName(TWbgtAlertArea::SpecialIssued), QStringLiteral("熱中症特別警戒アラート"));
+    EXPECT_EQ(WbgtAlertName(TWbgtAlertArea::SpecialJudged), QString());
 }
 
 TEST(WbgtAlertsFile, TheMinistrysRealIssueOf31August) {
