@@ -102,14 +102,7 @@ const TPointSearch& TCore::PointSearch() {
 }
 
 QString TCore::HomeStation() const {
-    if (!settings_)
-        return QString();
-    try {
-        return settings_->StationCode();
-    } catch (const Exception&) {
-        // A page without a station number.
-        return QString();
-    }
+    return settings_ ? settings_->StationCode() : QString();
 }
 
 QString TCore::ShownStation() const {

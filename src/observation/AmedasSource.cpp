@@ -82,7 +82,11 @@ void TAmedasSource::StartAt(const QString& base, const QString& station, const Q
 }
 
 void TAmedasSource::StartFor(const TIniFileData& settings) {
-    Start(settings.AmedasBase, settings.StationCode());
+    const QString station = settings.StationCode();
+    // The observation service knows stations by number alone: nothing to ask for.
+    if (station.isEmpty())
+        throw Exception(settings.NoStationCodeReason());
+    Start(settings.AmedasBase, station);
 }
 
 TDayReadings TAmedasSource::Result() const {

@@ -41,12 +41,8 @@ bool TRefresh::Start(const TIniFileData& settings) {
                                  : static_cast<TDaySource*>(pages_);
         running_ = source;
         wbgtBase_ = settings.WbgtService();
-        station_.clear();
-        try {
-            station_ = settings.StationCode();
-        } catch (const Exception&) {
-            // A page without a station number has no heat-stress index.
-        }
+        // A page without a station number has no heat-stress index.
+        station_ = settings.StationCode();
         source->StartFor(settings);
     } catch (const std::exception& e) {
         running_ = pages_;

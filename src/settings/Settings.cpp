@@ -404,7 +404,10 @@ QString TIniFileData::StationCode() const {
     const bool fiveDigits =
         code.size() == 5 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!fiveDigits || (PointURL.size() > 5 && PointURL.at(5).isDigit()))
-        throw Exception(
-            QStringLiteral("No station code in the point page \"%1\": it must start with five digits").arg(PointURL));
+        return QString();
     return code;
+}
+
+QString TIniFileData::NoStationCodeReason() const {
+    return QStringLiteral("No station code in the point page \"%1\": it must start with five digits").arg(PointURL);
 }

@@ -119,8 +119,11 @@ public:
     // unless Today or Yesterday name a page server other than the retired
     // one. Raises for any other Source text.
     TObservationSource ObservationSource() const;
-    // The five digits PointURL starts with; raises naming PointURL otherwise.
+    // The five digits PointURL starts with; empty when it starts with none
+    // (a page of the old kind may be named anyhow).
     QString StationCode() const;
+    // Why StationCode is empty, naming PointURL.
+    QString NoStationCodeReason() const;
 
     // The executable's name with its extension replaced by ".ini", in the
     // folder of the files the program writes.

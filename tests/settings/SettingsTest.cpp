@@ -367,15 +367,10 @@ TEST_F(IniFileDataTest, TheStationCodeIsTheFiveDigitsThePointPageStartsWith) {
     };
     for (const auto& [pointUrl, code] : cases) {
         data.PointURL = QString::fromUtf8(pointUrl);
-        if (code) {
-            EXPECT_EQ(data.StationCode(), QString::fromUtf8(code)) << pointUrl;
-            continue;
-        }
-        try {
-            data.StationCode();
-            ADD_FAILURE() << "no error for " << pointUrl;
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().contains(u'"' + data.PointURL + u'"')) << e.Message().toStdString();
+        EXPECT_EQ(data.StationCode(), code ? QString::fromUtf8(code) : QString()) << pointUrl;
+        if (!code) {
+            EXPECT_TRUE(data.NoStationCodeReason().contains(u'"' + data.PointURL + u'"'))
+                << data.NoStationCodeReason().toStdString();
         }
     }
 }
