@@ -1,6 +1,5 @@
 #include "core/Core.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/DayReadings.h"
 #include "observation/Refresh.h"
@@ -81,7 +80,7 @@ TDM1* TCore::Catalogue() {
     } catch (const std::exception& e) {
         // Said once, where the user sees it; what loaded is used.
         catalogueFailure_ = ExceptionMessage(e);
-        WriteErrorLog(GetEIP(), QStringLiteral("TDM1.DataModuleCreate:") + catalogueFailure_);
+        WriteErrorLog(QStringLiteral("TDM1.DataModuleCreate:") + catalogueFailure_);
         emit CatalogueFailed(catalogueFailure_);
     }
     return catalogue_.get();
@@ -95,7 +94,7 @@ const TPointSearch& TCore::PointSearch() {
         pointSearch_ = std::make_unique<TPointSearch>(TPointSearch::FromCatalogue(*catalogue));
     } catch (const std::exception& e) {
         // A table that did not load: no station is found, and that was said once.
-        WriteErrorLog(GetEIP(), QStringLiteral("TPointSearch.FromCatalogue:") + ExceptionMessage(e));
+        WriteErrorLog(QStringLiteral("TPointSearch.FromCatalogue:") + ExceptionMessage(e));
         pointSearch_ = std::make_unique<TPointSearch>();
     }
     return *pointSearch_;
@@ -234,7 +233,7 @@ void TCore::SetUpWatch() {
                 continue;
             const TPointEntry entry = search.ByStation(station);
             if (entry.AreaNo == 0)
-                WriteLog(GetEIP(), QStringLiteral("TWatch: station %1 is not in the catalogue: left out").arg(station),
+                WriteLog(QStringLiteral("TWatch: station %1 is not in the catalogue: left out").arg(station),
                          llWarning);
             else
                 places.append({station, station == home ? HomeName() : search.ShownName(entry)});

@@ -2,11 +2,10 @@
 
 #include <dlfcn.h>
 
-__attribute__((noinline)) quintptr GetEIP() {
-    void* returnAddress = __builtin_extract_return_addr(__builtin_return_address(0));
+quintptr ModuleOffset(void* address) {
     Dl_info info{};
-    const quintptr address = reinterpret_cast<quintptr>(returnAddress);
-    if (dladdr(returnAddress, &info) != 0 && info.dli_fbase != nullptr)
-        return address - reinterpret_cast<quintptr>(info.dli_fbase);
-    return address;
+    const quintptr absolute = reinterpret_cast<quintptr>(address);
+    if (dladdr(address, &info) != 0 && info.dli_fbase != nullptr)
+        return absolute - reinterpret_cast<quintptr>(info.dli_fbase);
+    return absolute;
 }

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// The return address of this call, relative to the start of the module that
-// holds the caller: it names the call site and stays the same for a build.
-// Evaluate it as an argument of the very call that reports.
-quintptr GetEIP();
+// A code address relative to the start of the module that holds it: a call
+// site's return address so named stays the same for a build (the trace
+// lines' "EIP=").
+quintptr ModuleOffset(void* address);

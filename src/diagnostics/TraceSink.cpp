@@ -1,5 +1,7 @@
 #include "diagnostics/TraceSink.h"
 
+#include "diagnostics/DebugTools.h"
+
 namespace {
 TTraceSink* traceSink = nullptr;
 }
@@ -12,7 +14,8 @@ TTraceSink* CurrentTraceSink() {
     return traceSink;
 }
 
-void WriteLog(quintptr location, const QString& text, TLogLevel level) {
+void WriteLog(const QString& text, TLogLevel level) {
+    const quintptr location = ModuleOffset(__builtin_extract_return_addr(__builtin_return_address(0)));
     if (!traceSink)
         return;
     try {
@@ -22,7 +25,8 @@ void WriteLog(quintptr location, const QString& text, TLogLevel level) {
     }
 }
 
-void WriteErrorLog(quintptr location, const QString& text) {
+void WriteErrorLog(const QString& text) {
+    const quintptr location = ModuleOffset(__builtin_extract_return_addr(__builtin_return_address(0)));
     if (!traceSink)
         return;
     try {

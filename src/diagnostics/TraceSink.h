@@ -17,7 +17,8 @@ public:
 void SetTraceSink(TTraceSink* sink);
 TTraceSink* CurrentTraceSink();
 
-// Report through the current sink; write nothing while none is set, and never
-// fail the caller.
-void WriteLog(quintptr location, const QString& text, TLogLevel level);
-void WriteErrorLog(quintptr location, const QString& text);
+// Report through the current sink, naming the caller's code address (the
+// return address of this very call, relative to the caller's module); write
+// nothing while no sink is set, and never fail the caller.
+[[gnu::noinline]] void WriteLog(const QString& text, TLogLevel level);
+[[gnu::noinline]] void WriteErrorLog(const QString& text);

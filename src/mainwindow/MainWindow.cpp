@@ -1,6 +1,5 @@
 #include "mainwindow/MainWindow.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "mainwindow/FileVersion.h"
 #include "mainwindow/HelpText.h"
@@ -445,7 +444,7 @@ void TFormMain::FormClose() {
         SaveWindowPlacement(this, QStringLiteral("TFormMain"));
     } catch (const std::exception& e) {
         // A placement that cannot be stored must not keep the program open.
-        WriteErrorLog(GetEIP(), QStringLiteral("TFormMain.FormClose:") + ExceptionMessage(e));
+        WriteErrorLog(QStringLiteral("TFormMain.FormClose:") + ExceptionMessage(e));
     }
     emit Closed();
 }

@@ -1,6 +1,5 @@
 #include "mainwindow/Program.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TrayIcon.h"
@@ -134,13 +133,13 @@ void TProgram::ShowSettingsLine() {
 
 void TProgram::OpenLogFile() {
     DayLog.Open(DataFolder() + QStringLiteral("Log/"));
-    WriteLog(GetEIP(), ExecutablePath(), llStart);
-    WriteLog(GetEIP(), TFormMain::GetCaptionText(), llInfo);
+    WriteLog(ExecutablePath(), llStart);
+    WriteLog(TFormMain::GetCaptionText(), llInfo);
     // The settings were read before the log was open.
     if (!IniFileData()->ReadFailure.isEmpty())
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + IniFileData()->ReadFailure);
+        WriteErrorLog(QStringLiteral("TIniFileData.Read:") + IniFileData()->ReadFailure);
     for (const QString& warning : IniFileData()->ReadWarnings)
-        WriteLog(GetEIP(), QStringLiteral("TIniFileData: ") + warning, llWarning);
+        WriteLog(QStringLiteral("TIniFileData: ") + warning, llWarning);
     DayLog.SweepOld();
 }
 
@@ -228,7 +227,7 @@ void TProgram::Act_SettingsExecute() {
         try {
             SetStartsAtLogin(ExecutablePath(), DlgSettings()->StartsAtLogin());
         } catch (const std::exception& e) {
-            WriteErrorLog(GetEIP(), QStringLiteral("TProgram.SetStartsAtLogin:") + ExceptionMessage(e));
+            WriteErrorLog(QStringLiteral("TProgram.SetStartsAtLogin:") + ExceptionMessage(e));
             failures.append(TProgram::tr("ログイン時の起動を変えられませんでした。\n") + ExceptionMessage(e));
         }
     }
@@ -261,6 +260,6 @@ void TProgram::OnClosing() {
 
 void TProgram::OnClosed() {
     core_->Close();
-    WriteLog(GetEIP(), QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
+    WriteLog(QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
     QCoreApplication::quit();
 }

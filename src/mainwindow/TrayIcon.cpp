@@ -1,6 +1,5 @@
 #include "mainwindow/TrayIcon.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/WindowModel.h"
 #include "platform/DesktopNotifier.h"
@@ -52,11 +51,11 @@ TTrayIcon::TTrayIcon(const QList<QAction*>& menuActions, QObject* parent) : QObj
     balloonTimer_->setInterval(BalloonMs);
     connect(balloonTimer_, &QTimer::timeout, this, &TTrayIcon::ShowNextBalloon);
     connect(notifier_, &TDesktopNotifier::Activated, this, [this] {
-        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: a notification was clicked"), llInfo);
+        WriteLog(QStringLiteral("TTrayIcon: a notification was clicked"), llInfo);
         emit ShowRequested();
     });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
+        WriteLog(QStringLiteral("TTrayIcon: the desktop has no system tray"), llInfo);
     TrayAvailable(QSystemTrayIcon::isSystemTrayAvailable());
     // A panel started after the program, or restarted, still gets the icon.
     auto* watch = new QTimer(this);
@@ -74,7 +73,7 @@ void TTrayIcon::TrayAvailable(bool available) {
     if (available == (tray_ != nullptr))
         return;
     if (!available) {
-        WriteLog(GetEIP(), QStringLiteral("TTrayIcon: the system tray went away"), llInfo);
+        WriteLog(QStringLiteral("TTrayIcon: the system tray went away"), llInfo);
         delete tray_;
         tray_ = nullptr;
         return;
@@ -160,7 +159,7 @@ void TTrayIcon::Notify(const TNotification& notification) {
     QString line = notification.line.isEmpty() ? title + TTrayIcon::tr("：") + body : notification.line;
     // One log line per notification, whatever lines its advice has.
     line.replace(u'\n', u' ');
-    WriteLog(GetEIP(), QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
+    WriteLog(QStringLiteral("TTrayIcon: 通知 ") + line, llInfo);
     GiveNotifierTheIcon();
     notifier_->Notify(title, body, notification.critical, [this, title, body] { ShowBalloon(title, body); });
     emit Alerted(body);

@@ -1,6 +1,5 @@
 #include "observation/AmedasSource.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/DayHours.h"
 #include "platform/Exception.h"
@@ -242,8 +241,7 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
         const int foreign = TAmedasBlock::KeepOwnHours(readings, request.day, request.hour);
         pendingReadings_.insert(readings);
         if (foreign > 0)
-            WriteErrorLog(GetEIP(),
-                          QStringLiteral("TAmedasSource.ReadBlocks:Observation block %1: %2 hourly values of other "
+            WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:Observation block %1: %2 hourly values of other "
                                          "hours left out")
                               .arg(url)
                               .arg(foreign));
@@ -252,7 +250,7 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
     } catch (const EAmedasFormatError& e) {
         // An unreadable block is no empty one: its day failed, and it is asked
         // again at the next refresh.
-        WriteErrorLog(GetEIP(), QStringLiteral("TAmedasSource.ReadBlocks:") + e.Message());
+        WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:") + e.Message());
         return BlockFailed(request, e.Message());
     }
     return true;

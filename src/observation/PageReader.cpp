@@ -1,6 +1,5 @@
 #include "observation/PageReader.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
@@ -100,17 +99,17 @@ void TDisComfs::ReadAnswer(HttpReply& answer) {
 }
 
 void TDisComfs::ReadPage(const std::function<QByteArray()>& body) {
-    WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetURL"), llProcStart);
-    ScopeGuard end([] { WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetURL"), llProcEnd); });
+    WriteLog(QStringLiteral("TDisComfs.GetURL"), llProcStart);
+    ScopeGuard end([] { WriteLog(QStringLiteral("TDisComfs.GetURL"), llProcEnd); });
     try {
         SetLines(DecodeUtf8Lines(body()));
     } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), QStringLiteral("TDisComfs.GetURL:") + ExceptionMessage(e));
+        WriteErrorLog(QStringLiteral("TDisComfs.GetURL:") + ExceptionMessage(e));
     }
 }
 
 void TDisComfs::SetLines(const QStringList& lines) {
-    WriteLog(GetEIP(), QStringLiteral("TDisComfs.SetLines"), llProcStart);
+    WriteLog(QStringLiteral("TDisComfs.SetLines"), llProcStart);
     try {
         QStringList work;
         work.reserve(lines.size());
@@ -122,12 +121,12 @@ void TDisComfs::SetLines(const QStringList& lines) {
     } catch (...) {
         // A page that cannot be cut leaves the previous cells; nothing is reported.
     }
-    WriteLog(GetEIP(), QStringLiteral("TDisComfs.SetLines"), llProcEnd);
+    WriteLog(QStringLiteral("TDisComfs.SetLines"), llProcEnd);
 }
 
 void TDisComfs::GetValue() {
-    WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetValue"), llProcStart);
-    ScopeGuard end([] { WriteLog(GetEIP(), QStringLiteral("TDisComfs.GetValue"), llProcEnd); });
+    WriteLog(QStringLiteral("TDisComfs.GetValue"), llProcStart);
+    ScopeGuard end([] { WriteLog(QStringLiteral("TDisComfs.GetValue"), llProcEnd); });
     try {
         qsizetype a = IndexOfIgnoringCase(CellList, HeaderCells[0]);
         qsizetype s = IndexOfIgnoringCase(CellList, HeaderCells[3]);
@@ -157,6 +156,6 @@ void TDisComfs::GetValue() {
             observation->SetHumidity(humidity);
         }
     } catch (const std::exception& e) {
-        WriteErrorLog(GetEIP(), QStringLiteral("TDisComfs.GetValue:") + ExceptionMessage(e));
+        WriteErrorLog(QStringLiteral("TDisComfs.GetValue:") + ExceptionMessage(e));
     }
 }

@@ -1,6 +1,5 @@
 #include "observation/Refresh.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "observation/AmedasSource.h"
 #include "observation/PageSource.h"
@@ -33,7 +32,7 @@ TRefresh::~TRefresh() = default;
 bool TRefresh::Start(const TIniFileData& settings) {
     if (running_)
         return false;
-    WriteLog(GetEIP(), kRefresh, llProcStart);
+    WriteLog(kRefresh, llProcStart);
     ++runs_;
     try {
         TDaySource* source = settings.ObservationSource() == TObservationSource::Amedas
@@ -63,7 +62,7 @@ void TRefresh::OnSourceFinished() {
         return;
     }
     if (read.failed != TDayReadings::Failed::Nothing)
-        WriteErrorLog(GetEIP(), kRefresh + u':' + read.message);
+        WriteErrorLog(kRefresh + u':' + read.message);
     // The days are shown before anything of the heat-stress index is asked for.
     const quint64 run = runs_;
     emit Answered(read);
@@ -107,7 +106,7 @@ void TRefresh::AnswerWbgt(const TWbgtReadings& wbgt) {
 
 void TRefresh::Answer(const TDayReadings& readings) {
     if (readings.failed != TDayReadings::Failed::Nothing)
-        WriteErrorLog(GetEIP(), kRefresh + u':' + readings.message);
+        WriteErrorLog(kRefresh + u':' + readings.message);
     // Whatever the receiver does with the answer, the refresh ends.
     ScopeGuard end([this] { End(); });
     emit Answered(readings);
@@ -126,6 +125,6 @@ void TRefresh::End() {
     if (!running_)
         return;
     running_ = nullptr;
-    WriteLog(GetEIP(), kRefresh, llProcEnd);
+    WriteLog(kRefresh, llProcEnd);
     emit Finished();
 }

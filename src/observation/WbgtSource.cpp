@@ -1,6 +1,5 @@
 #include "observation/WbgtSource.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "platform/AppPaths.h"
 #include "platform/HttpClient.h"
@@ -150,7 +149,7 @@ void TWbgtSource::LookUpArea() {
         areaProblem_ = QStringLiteral("the catalogue gives station %1 no alert area (\"%2\"); "
                                       "its heat-stroke alerts are not read")
                            .arg(station_, text.left(40));
-        WriteErrorLog(GetEIP(), QStringLiteral("TWbgtSource.Read:") + areaProblem_);
+        WriteErrorLog(QStringLiteral("TWbgtSource.Read:") + areaProblem_);
     }
 }
 
@@ -316,7 +315,7 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
         const QString message =
             dynamic_cast<const EHttpError*>(&e) ? QStringLiteral("%1: %2").arg(url, e.Message()) : e.Message();
         failures_[request.url] = message;
-        WriteErrorLog(GetEIP(), QStringLiteral("TWbgtSource.Read:") + message);
+        WriteErrorLog(QStringLiteral("TWbgtSource.Read:") + message);
     }
 }
 
@@ -346,14 +345,12 @@ bool TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
     const TWbgtAlerts alerts = ReadWbgtAlerts(body, url, request.issuedAt);
     if (!alerts.IsReal()) {
         // A drill or a test of the ministry's service: no alert.
-        WriteLog(GetEIP(), QStringLiteral("TWbgtSource.Read:%1: Status %2, not an alert").arg(url, alerts.status),
-                 llInfo);
+        WriteLog(QStringLiteral("TWbgtSource.Read:%1: Status %2, not an alert").arg(url, alerts.status), llInfo);
         return true;
     }
     const TWbgtAlertArea* area = alerts.AreaOf(areaKey_, url);
     if (!area) {
-        WriteLog(GetEIP(),
-                 QStringLiteral("TWbgtSource.Read:%1: no line for area %2/%3, asked again later")
+        WriteLog(QStringLiteral("TWbgtSource.Read:%1: no line for area %2/%3, asked again later")
                      .arg(url)
                      .arg(areaKey_.number)
                      .arg(areaKey_.sub),

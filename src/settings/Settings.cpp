@@ -1,6 +1,5 @@
 #include "settings/Settings.h"
 
-#include "diagnostics/DebugTools.h"
 #include "diagnostics/TraceSink.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
@@ -226,7 +225,7 @@ static void CheckIsText(const QString& fileName) {
 }
 
 void TIniFileData::Read() {
-    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcStart);
+    WriteLog(QStringLiteral("TIniFileData.Read"), llProcStart);
     const IniFile ini(SettingsFileName());
     ReadFailure.clear();
     ReadWarnings.clear();
@@ -259,11 +258,11 @@ void TIniFileData::Read() {
         // runs as with no file at all (高松), and the file is never rewritten.
         UseDefaults();
         ReadWarnings.clear();
-        WriteErrorLog(GetEIP(), QStringLiteral("TIniFileData.Read:") + ReadFailure);
+        WriteErrorLog(QStringLiteral("TIniFileData.Read:") + ReadFailure);
     }
     for (const QString& warning : ReadWarnings)
-        WriteLog(GetEIP(), QStringLiteral("TIniFileData: ") + warning, llWarning);
-    WriteLog(GetEIP(), QStringLiteral("TIniFileData.Read"), llProcEnd);
+        WriteLog(QStringLiteral("TIniFileData: ") + warning, llWarning);
+    WriteLog(QStringLiteral("TIniFileData.Read"), llProcEnd);
 }
 
 // One replace of the file with the sections, between the trace lines of
@@ -271,7 +270,7 @@ void TIniFileData::Read() {
 // name. A file that could not be read is never rewritten: that would lose
 // what the user wrote in it.
 void TIniFileData::Store(const QString& what, const QList<IniFile::Section>& sections) {
-    WriteLog(GetEIP(), what, llProcStart);
+    WriteLog(what, llProcStart);
     IniFile ini(SettingsFileName());
     WriteFailure.clear();
     try {
@@ -281,9 +280,9 @@ void TIniFileData::Store(const QString& what, const QList<IniFile::Section>& sec
         ini.WriteSections(sections);
     } catch (const std::exception& e) {
         WriteFailure = ExceptionMessage(e);
-        WriteErrorLog(GetEIP(), what + u':' + WriteFailure);
+        WriteErrorLog(what + u':' + WriteFailure);
     }
-    WriteLog(GetEIP(), what, llProcEnd);
+    WriteLog(what, llProcEnd);
 }
 
 void TIniFileData::Write() {

@@ -1,5 +1,7 @@
 #include "diagnostics/DebugTools.h"
 #include "diagnostics/LogFile.h"
+#include "diagnostics/TraceSink.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -7,23 +9,29 @@
 
 namespace {
 
-// The volatiles keep GetEIP from becoming a tail call, which would name the
-// caller's caller instead.
-__attribute__((noinline)) std::pair<quintptr, quintptr> TwoCallSites() {
-    volatile quintptr first = GetEIP();
-    volatile quintptr second = GetEIP();
-    return {first, second};
+// The volatile after the last call keeps it from becoming a tail call, which
+// would name the caller's caller instead.
+__attribute__((noinline)) void TwoCallSites() {
+    WriteLog(QStringLiteral("first"), llInfo);
+    WriteErrorLog(QStringLiteral("second"));
+    volatile int after = 0;
+    (void)after;
 }
 
-TEST(GetEIP, NamesTheCallSiteAndIsRelativeToTheModule) {
-    const auto [a1, b] = TwoCallSites();
-    const quintptr a2 = TwoCallSites().first;
-    EXPECT_EQ(a1, a2);
-    EXPECT_NE(a1, b);
+TEST(TraceLocation, NamesTheCallSiteAndIsRelativeToTheModule) {
+    RecordingTraceSink sink;
+    TwoCallSites();
+    TwoCallSites();
+    ASSERT_EQ(sink.locations.size(), 4u);
+    EXPECT_EQ(sink.locations[0], sink.locations[2]);
+    EXPECT_EQ(sink.locations[1], sink.locations[3]);
+    EXPECT_NE(sink.locations[0], sink.locations[1]);
     // Relative to the executable's start, not an absolute address of a
     // position-independent executable loaded high in memory.
-    EXPECT_LT(a1, quintptr(0x10000000));
-    EXPECT_GT(a1, quintptr(0));
+    for (const quintptr location : sink.locations) {
+        EXPECT_LT(location, quintptr(0x10000000));
+        EXPECT_GT(location, quintptr(0));
+    }
 }
 
 TEST(LogLevelTexts, AreFourDistinctCharactersEach) {
