@@ -227,6 +227,13 @@ QPoint StringGrid::CellAt(const QPoint& point) const {
     return {-1, -1};
 }
 
+QVariant StringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const QRect cell = CellRect(currentCol_, currentRow_);
+    if (query != Qt::ImCursorRectangle || cell.isEmpty())
+        return QAbstractScrollArea::inputMethodQuery(query);
+    return QRect(viewport()->mapTo(this, cell.topLeft()), cell.size());
+}
+
 QSize StringGrid::sizeHint() const {
     int width = 2 * frameWidth();
     for (int w : colWidths_)

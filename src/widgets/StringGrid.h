@@ -76,6 +76,8 @@ signals:
 
 public:
     QSize sizeHint() const override;
+    // The current cell is where the keyboard's context menu opens.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     bool viewportEvent(QEvent* event) override;

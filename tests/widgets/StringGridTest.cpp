@@ -1,5 +1,6 @@
 #include "widgets/StringGrid.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -134,6 +135,23 @@ TEST_F(StringGridTest, AClickMakesItsCellCurrentAndTheFocusShowsWhereItIs) {
     // The heading row is never current.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 0).center());
     EXPECT_EQ(grid.CurrentRow(), 4);
+}
+
+// The menu key opens the context menu at the current cell, not the grid's middle.
+TEST_F(StringGridTest, TheKeyboardsContextMenuOpensAtTheCurrentCell) {
+    grid.SetCurrentCell(3, 4);
+    grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    std::vector<QPoint> asked;
+    QObject::connect(&grid, &QWidget::customContextMenuRequested, [&](const QPoint& at) { asked.push_back(at); });
+    grid.activateWindow();
+    grid.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return grid.hasFocus(); }, 2000)) << "no focus in this session";
+    // As the window system sends the menu key: to the window, which finds the focus.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), grid.mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(grid.windowHandle(), &menuKey);
+    ASSERT_EQ(asked.size(), 1u);
+    const QRect cell = grid.CellRect(3, 4).translated(grid.viewport()->mapTo(&grid, QPoint(0, 0)));
+    EXPECT_TRUE(cell.contains(asked[0])) << asked[0].x() << "," << asked[0].y();
 }
 
 TEST_F(StringGridTest, CellsHoldText) {
