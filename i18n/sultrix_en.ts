@@ -455,10 +455,6 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
         <translation>Watched places (&amp;W)</translation>
     </message>
     <message>
-        <source>ホーム：</source>
-        <translation>Home: </translation>
-    </message>
-    <message>
         <source>ログを書けません</source>
         <translation>Cannot write the log</translation>
     </message>
@@ -539,10 +535,6 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     <message>
         <source>不快指数表示システム</source>
         <translation>Discomfort Index Monitor</translation>
-    </message>
-    <message>
-        <source>ホーム：</source>
-        <translation>Home: </translation>
     </message>
     <message>
         <source>：</source>
@@ -663,6 +655,10 @@ Watched places
     <message>
         <source>・</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>ホーム：</source>
+        <translation>Home: </translation>
     </message>
 </context>
 <context>

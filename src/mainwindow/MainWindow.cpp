@@ -76,6 +76,11 @@ QString FittedText(const QFontMetrics& metrics, const QString& text, int room, Q
     return room == 0 || metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, mode, room);
 }
 
+// Plain text, its lines kept, in a text window's rich text.
+QString HtmlLines(const QString& text) {
+    return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
 // An action with its name, by which tests and tools find it.
 QAction* NamedAction(const QString& text, const QString& name, QObject* parent) {
     auto* action = new QAction(text, parent);
@@ -222,8 +227,7 @@ void TFormMain::CreateGrid() {
 void TFormMain::ShowHourDetails(int row) {
     const QString details = model_ ? model_->Grid().HourToolTip(row, JstNow()) : QString();
     if (!details.isEmpty())
-        ShowTextWindow(this, TFormMain::tr("%1時の詳細").arg(row),
-                       details.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+        ShowTextWindow(this, TFormMain::tr("%1時の詳細").arg(row), HtmlLines(details));
 }
 
 // Every line the window shows, with what its tooltip explains.
@@ -235,7 +239,7 @@ void TFormMain::ShowStatusDetails() {
         QString part = QStringLiteral("<p><b>%1</b>").arg(label->text().toHtmlEscaped());
         const QString explained = label->accessibleDescription();
         if (!explained.isEmpty() && explained != label->text())
-            part += QStringLiteral("<br>") + explained.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+            part += QStringLiteral("<br>") + HtmlLines(explained);
         parts.append(part + QStringLiteral("</p>"));
     }
     ShowTextWindow(this, TFormMain::tr("状態の説明"), parts.join(QString()));
@@ -339,7 +343,7 @@ void TFormMain::ShowPlaces(const QList<TWatchEntry>& places) {
     shownPlaces_ = places;
     PlacesMenu->clear();
     for (const TWatchEntry& place : places) {
-        QAction* action = PlacesMenu->addAction(place.home ? TFormMain::tr("ホーム：") + place.text : place.text);
+        QAction* action = PlacesMenu->addAction(place.MenuText());
         action->setObjectName(QStringLiteral("Place_") + place.station);
         const QString station = place.station;
         connect(action, &QAction::triggered, this, [this, station] { emit PlaceChosen(station); });

@@ -124,7 +124,7 @@ void TTrayIcon::ShowPlaces(const QList<TWatchEntry>& places) {
     QAction* first = menu_->actions().value(0);
     for (const TWatchEntry& place : places) {
         // Home is one click away while another place is shown.
-        auto* action = new QAction(place.home ? TTrayIcon::tr("ホーム：") + place.text : place.text, menu_);
+        auto* action = new QAction(place.MenuText(), menu_);
         action->setObjectName(QStringLiteral("Place_") + place.station);
         if (place.index)
             action->setIcon(IndexIcon(*place.index, place.color, place.heatStress));

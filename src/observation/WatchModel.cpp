@@ -13,6 +13,10 @@ class Text {
 };
 } // namespace
 
+QString TWatchEntry::MenuText() const {
+    return home ? Text::tr("ホーム：") + text : text;
+}
+
 void TWatchModel::Update(const QList<TWatchedPlace>& places, const QDateTime& now, QSet<QString>& announced) {
     // Places no longer watched take their state with them.
     std::map<QString, TTrayModel> kept;

@@ -25,6 +25,8 @@ struct TWatchEntry {
     // The place's name alone: 大阪.
     QString name = QString();
     bool operator==(const TWatchEntry&) const = default;
+    // What a menu says of it: home is marked 「ホーム：」.
+    QString MenuText() const;
 };
 
 // What the tray says of the watched places and which notifications they
