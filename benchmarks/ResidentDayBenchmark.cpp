@@ -12,6 +12,7 @@
 #include "observation/WbgtFiles.h"
 #include "observation/WbgtSource.h"
 #include "platform/AppPaths.h"
+#include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "settings/Settings.h"
 #include "support/AmedasService.h"
@@ -85,11 +86,11 @@ void SimulateDays(benchmark::State& state, bool withWbgt, int watchedCount) {
         settings.WbgtBase = wbgtBase;
         TRefresh refresh;
         QDateTime now;
-        refresh.Wbgt().Now = [&] { return now; };
+        // The program's clock follows the simulated day.
+        TClock::SetForTesting([&] { return now; });
         // 高松's alert area, as the catalogue gives it.
         refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
         TWatch watch(refresh.Http());
-        watch.Now = [&] { return now; };
         watch.AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
         QList<std::pair<QString, QString>> places;
         for (int i = 0; i < watchedCount; ++i)
@@ -109,6 +110,7 @@ void SimulateDays(benchmark::State& state, bool withWbgt, int watchedCount) {
                 WaitFor(&watch, &TWatch::Answered);
         }
         start.AddTo(processCpu, threadCpu);
+        TClock::SetForTesting({});
         ++days;
     }
     Report(state, service, processCpu, threadCpu, days);

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QDateTime issue(QDate(2026, 7, 20), QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
         const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("alert_20260720_05.csv"), issue);
         if (const TWbgtAlertArea* area = alerts.AreaOf({72, 0}, QStringLiteral("alert_20260720_05.csv"))) {
-            WbgtAlertText(area->flags[0]);
-            WbgtAlertText(area->flags[1]);
+            WbgtAlertName(area->flags[0]);
+            WbgtAlertName(area->flags[1]);
         }
     } catch (const EWbgtFormatError&) {
     }
