@@ -95,7 +95,13 @@ TDisComfs::TDisComfs() = default;
 TDisComfs::~TDisComfs() = default;
 
 void TDisComfs::ReadAnswer(HttpReply& answer) {
-    ReadPage([&] { return answer.TakeBody(); });
+    ReadPage([&] {
+        // A page that did not come is reported as reading it failed.
+        if (!answer.Ok())
+            throw EHttpError(answer.Error().isEmpty() ? QStringLiteral("The request has not finished")
+                                                      : answer.Error());
+        return answer.TakeBody();
+    });
 }
 
 void TDisComfs::ReadPage(const std::function<QByteArray()>& body) {

@@ -1,7 +1,5 @@
 #include "platform/HttpClient.h"
 
-#include "platform/Exception.h"
-
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -227,11 +225,7 @@ HttpReply::~HttpReply() {
 }
 
 QByteArray HttpReply::TakeBody() {
-    if (!finished_)
-        throw EHttpError(QStringLiteral("The request has not finished"));
-    if (!error_.isEmpty())
-        throw EHttpError(error_);
-    return std::exchange(body_, QByteArray());
+    return Ok() ? std::exchange(body_, QByteArray()) : QByteArray();
 }
 
 // Tells the receiver from the event loop, so that it may release this object at once.

@@ -54,7 +54,7 @@ public:
     // The HTTP status code once the headers came, 0 before or without them.
     int Status() const { return status_; }
     const QByteArray& Body() const { return body_; }
-    // The body, or EHttpError with Error() as its message.
+    // The body, once; empty unless Ok(), which says why in Error().
     QByteArray TakeBody();
 
 signals:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/PageReader.h"
+#include "platform/Exception.h"
 #include "platform/HttpClient.h"
 
 #include <QEventLoop>
@@ -17,10 +18,13 @@ inline std::unique_ptr<HttpReply> GetAndWaitForReply(HttpClient& client, const Q
     return answer;
 }
 
-// The body, or EHttpError.
+// The body, or EHttpError with the reply's error.
 inline QByteArray GetAndWait(const QString& url) {
     HttpClient client;
-    return GetAndWaitForReply(client, url)->TakeBody();
+    const std::unique_ptr<HttpReply> answer = GetAndWaitForReply(client, url);
+    if (!answer->Ok())
+        throw EHttpError(answer->Error());
+    return answer->TakeBody();
 }
 
 // Reads the page at url into the collection, as the refresh does with its answer.
