@@ -14,49 +14,24 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
+from program_run import ProgramRun
 
-
-def fail(message):
-    print("accessibility_test: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
+runner = ProgramRun("accessibility_test")
 try:
     import gi
 
     gi.require_version("Atspi", "2.0")
     from gi.repository import Atspi, GLib
 except (ImportError, ValueError):
-    print("accessibility_test: no AT-SPI binding; skipped")
-    sys.exit(SKIP)
+    runner.skip("no AT-SPI binding")
 
 if shutil.which("Xvfb") is None or not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
-    print("accessibility_test: no Xvfb or accessibility bus; skipped")
-    sys.exit(SKIP)
+    runner.skip("no Xvfb or accessibility bus")
 
 program, sample_server, data_dir = sys.argv[1:4]
-work = tempfile.mkdtemp(prefix="sultrix-a11y-")
-children = []
-
-
-def start(args, **kwargs):
-    child = subprocess.Popen(args, **kwargs)
-    children.append(child)
-    return child
-
-
-def wait_for(what, check, seconds=30):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        time.sleep(0.2)
-    fail("gave up waiting for " + what)
+start, wait_for = runner.start, runner.wait_for
 
 
 def walk(node, depth=0):
@@ -76,8 +51,7 @@ def run():
     os.close(write_fd)
     display = os.read(read_fd, 16).decode().strip()
     if not display:
-        print("accessibility_test: Xvfb did not start; skipped")
-        sys.exit(SKIP)
+        runner.skip("Xvfb did not start")
     env = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_ACCESSIBILITY="1", TZ="Asia/Tokyo", LANG="C.UTF-8")
     os.environ.update(DISPLAY=env["DISPLAY"])
@@ -85,26 +59,7 @@ def run():
           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
 
-    server_log = open(os.path.join(work, "server.txt"), "w+")
-    start([sample_server, "--port", "0", "--latest-time", "2026-07-20T14:50"], stdout=server_log,
-          stderr=subprocess.STDOUT)
-
-    def port():
-        server_log.seek(0)
-        text = server_log.read()
-        at = text.find("127.0.0.1:")
-        return text[at + 10:].split()[0].rstrip("/") if at >= 0 else None
-
-    served = wait_for("the sample server", port, 10)
-    folder = os.path.join(work, "program")
-    os.mkdir(folder)
-    shutil.copy(program, folder)
-    for table in ("tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml", "tblTownMst.xml"):
-        shutil.copy(os.path.join(data_dir, table), folder)
-    with open(os.path.join(folder, "Sultrix.ini"), "w", encoding="utf-8") as ini:
-        ini.write("[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:%s/bosai/amedas/\n"
-                  "URL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n"
-                  "[WBGT]\nBase=http://127.0.0.1:%s/\n" % (served, served))
+    folder = runner.program_folder(program, data_dir, runner.sample_server(sample_server))
     start([os.path.join(folder, os.path.basename(program))], env=env, stdout=subprocess.DEVNULL,
           stderr=subprocess.DEVNULL)
 
@@ -191,12 +146,5 @@ def run():
 try:
     code = run()
 finally:
-    for child in reversed(children):
-        child.terminate()
-    for child in reversed(children):
-        try:
-            child.wait(5)
-        except subprocess.TimeoutExpired:
-            child.kill()
-    shutil.rmtree(work, ignore_errors=True)
+    runner.close()
 sys.exit(code)

@@ -16,85 +16,34 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
-import time
 
-SKIP = 77
+from program_run import ProgramRun
 
-
-def skip(why):
-    print("wayland_test: %s; skipped" % why)
-    sys.exit(SKIP)
-
-
-def fail(message):
-    print("wayland_test: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
+runner = ProgramRun("wayland_test")
 if shutil.which("weston") is None:
-    skip("no weston")
+    runner.skip("no weston")
 if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so"):
-    skip("no Qt Wayland plugin")
+    runner.skip("no Qt Wayland plugin")
 
 program, sample_server, data_dir = sys.argv[1:4]
-work = tempfile.mkdtemp(prefix="sultrix-wayland-")
-runtime = os.path.join(work, "runtime")
+start, wait_for, read, fail = runner.start, runner.wait_for, runner.read, runner.fail
+runtime = os.path.join(runner.work, "runtime")
 os.mkdir(runtime, 0o700)
-children = []
-
-
-def start(args, **kwargs):
-    child = subprocess.Popen(args, **kwargs)
-    children.append(child)
-    return child
-
-
-def wait_for(what, check, seconds=30):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        found = check()
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("gave up waiting for " + what)
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
 
 
 def run():
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime, TZ="Asia/Tokyo", LANG="C.UTF-8")
     env.pop("DISPLAY", None)
-    compositor_log = os.path.join(work, "weston.txt")
+    compositor_log = os.path.join(runner.work, "weston.txt")
     start(["weston", "--backend=headless-backend.so", "--socket=sultrix-test", "--idle-time=0",
            "--log=" + compositor_log], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if not wait_for("the compositor's socket", lambda: os.path.exists(os.path.join(runtime, "sultrix-test")), 10):
-        skip("weston did not start")
+    wait_for("the compositor's socket", lambda: os.path.exists(os.path.join(runtime, "sultrix-test")), 10)
 
-    server_log = os.path.join(work, "server.txt")
-    with open(server_log, "w") as out:
-        start([sample_server, "--port", "0", "--latest-time", "2026-07-20T14:50"], stdout=out,
-              stderr=subprocess.STDOUT)
-    served = wait_for("the sample server", lambda: re.search(r"127\.0\.0\.1:(\d+)", read(server_log)), 10).group(1)
-
-    folder = os.path.join(work, "program")
-    os.mkdir(folder)
-    shutil.copy(program, folder)
-    for table in ("tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml", "tblTownMst.xml"):
-        shutil.copy(os.path.join(data_dir, table), folder)
+    folder = runner.program_folder(
+        program, data_dir, runner.sample_server(sample_server),
+        "[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceNormalPos.Left=300\nPlaceNormalPos.Top=200\n"
+        "PlaceNormalPos.Right=1100\nPlaceNormalPos.Bottom=700\n")
     settings = os.path.join(folder, "Sultrix.ini")
-    with open(settings, "w", encoding="utf-8") as ini:
-        ini.write("[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:%s/bosai/amedas/\n"
-                  "URL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n"
-                  "[WBGT]\nBase=http://127.0.0.1:%s/\n"
-                  "[TFormMain]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceNormalPos.Left=300\nPlaceNormalPos.Top=200\n"
-                  "PlaceNormalPos.Right=1100\nPlaceNormalPos.Bottom=700\n" % (served, served))
 
     # Under the sanitizers: libwayland-client and the plugins Qt unloads at the
     # end keep allocations LeakSanitizer cannot name; the program's own leaks
@@ -102,7 +51,7 @@ def run():
     asan = os.environ.get("ASAN_OPTIONS")
     if asan:
         env["ASAN_OPTIONS"] = asan + ":detect_leaks=0"
-    protocol = os.path.join(work, "protocol.txt")
+    protocol = os.path.join(runner.work, "protocol.txt")
     with open(protocol, "w") as err:
         sultrix = start([os.path.join(folder, os.path.basename(program))],
                         env=dict(env, WAYLAND_DISPLAY="sultrix-test", QT_QPA_PLATFORM="wayland",
@@ -140,13 +89,5 @@ def run():
 try:
     result = run()
 finally:
-    for child in reversed(children):
-        if child.poll() is None:
-            child.terminate()
-    for child in reversed(children):
-        try:
-            child.wait(5)
-        except subprocess.TimeoutExpired:
-            child.kill()
-    shutil.rmtree(work, ignore_errors=True)
+    runner.close()
 sys.exit(result)

@@ -1,0 +1,83 @@
+"""What the e2e scripts share: a temporary folder, the processes they start
+(ended at the close, last first), the sample server on a summer afternoon and
+a program folder whose settings read 高松 from it."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+CATALOGUE = ("tblAreaMst.xml", "tblPrefMst.xml", "tblPointMst.xml", "tblTownMst.xml")
+
+
+class ProgramRun:
+    def __init__(self, name):
+        self.name = name
+        self.work = tempfile.mkdtemp(prefix="sultrix-%s-" % name)
+        self.children = []
+
+    def fail(self, message):
+        print("%s: %s" % (self.name, message), file=sys.stderr)
+        sys.exit(1)
+
+    def skip(self, why):
+        print("%s: %s; skipped" % (self.name, why))
+        sys.exit(SKIP)
+
+    def start(self, args, **kwargs):
+        child = subprocess.Popen(args, **kwargs)
+        self.children.append(child)
+        return child
+
+    def wait_for(self, what, check, seconds=30):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            found = check()
+            if found:
+                return found
+            time.sleep(0.1)
+        self.fail("gave up waiting for " + what)
+
+    @staticmethod
+    def read(path):
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def sample_server(self, sample_server, latest="2026-07-20T14:50"):
+        """Starts the sample server on a free port; gives the port."""
+        log = os.path.join(self.work, "server.txt")
+        with open(log, "w") as out:
+            self.start([sample_server, "--port", "0", "--latest-time", latest], stdout=out,
+                       stderr=subprocess.STDOUT)
+        return self.wait_for("the sample server", lambda: re.search(r"127\.0\.0\.1:(\d+)", self.read(log)),
+                             10).group(1)
+
+    def program_folder(self, program, data_dir, port, more_settings=""):
+        """A folder with the program, the catalogue and settings for 高松 at the port."""
+        folder = os.path.join(self.work, "program")
+        os.mkdir(folder)
+        shutil.copy(program, folder)
+        for table in CATALOGUE:
+            shutil.copy(os.path.join(data_dir, table), folder)
+        with open(os.path.join(folder, "Sultrix.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:%s/bosai/amedas/\n"
+                      "URL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n"
+                      "[WBGT]\nBase=http://127.0.0.1:%s/\n" % (port, port) + more_settings)
+        return folder
+
+    def close(self):
+        for child in reversed(self.children):
+            if child.poll() is None:
+                child.terminate()
+        for child in reversed(self.children):
+            try:
+                child.wait(5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
