@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace {
-// The feeling words as lupdate finds them; FeelingWords holds the same texts.
+// The feeling words as written, where lupdate finds them.
 const char* const kFeelingSources[] = {
     QT_TRANSLATE_NOOP("TDisComf", "寒い"),           QT_TRANSLATE_NOOP("TDisComf", "肌寒い"),
     QT_TRANSLATE_NOOP("TDisComf", "何も感じない"),   QT_TRANSLATE_NOOP("TDisComf", "快い"),
@@ -17,11 +17,12 @@ const char* const kFeelingSources[] = {
 };
 } // namespace
 
-const std::array<QString, 8> TDisComf::FeelingWords = {
-    QStringLiteral("寒い"),           QStringLiteral("肌寒い"),           QStringLiteral("何も感じない"),
-    QStringLiteral("快い"),           QStringLiteral("暑くない"),         QStringLiteral("やや暑い"),
-    QStringLiteral("暑くて汗が出る"), QStringLiteral("暑くてたまらない"),
-};
+const std::array<QString, 8> TDisComf::FeelingWords = [] {
+    std::array<QString, 8> words;
+    for (size_t band = 0; band < words.size(); ++band)
+        words[band] = QString::fromUtf8(kFeelingSources[band]);
+    return words;
+}();
 
 // 何も感じない is a soft green, not the pale yellow-green beside 快い's yellow that
 // without red or green cones looks the same.

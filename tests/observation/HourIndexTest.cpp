@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -55,6 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
                                            // Not in tenths: the binary rule, 25.33 °C / 60 % is 73.27…
                                            IndexCase{"hundredthsUseBinaryRule", u"25.33", u"60", "73.3", 4, 10269679}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisComf, TheEightFeelingWordsCoolestFirst) {
+    const QStringList written = {"寒い",     "肌寒い",   "何も感じない",   "快い",
+                                 "暑くない", "やや暑い", "暑くて汗が出る", "暑くてたまらない"};
+    EXPECT_EQ(QStringList(TDisComf::FeelingWords.begin(), TDisComf::FeelingWords.end()), written);
+    // With no translation installed, the words shown are the words as written.
+    for (int band = 0; band < 8; ++band)
+        EXPECT_EQ(TDisComf::FeelingWord(band), written[band]);
+}
 
 TEST(DisComf, AFreshObservationIsValidWithZeroes) {
     TDisComf observation;
