@@ -248,7 +248,8 @@ void TCore::SetUpWatch() {
 void TCore::ReadWatch() {
     if (!watchSetUp_)
         SetUpWatch();
-    if (watch_->Count() == 0 || !latest_.isValid() || settings_->ObservationSource() != TObservationSource::Amedas)
+    const Expected<TObservationSource> source = settings_->ObservationSource();
+    if (watch_->Count() == 0 || !latest_.isValid() || !source || *source != TObservationSource::Amedas)
         return;
     watch_->Refresh(settings_->AmedasBase, latest_, settings_->WbgtService());
 }

@@ -1,44 +1,286 @@
 #include "observation/AmedasBlock.h"
 
 #include "observation/DayHours.h"
-#include "platform/Exception.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
-[[noreturn]] void BadBlock(const QString& name, const QString& why) {
-    throw EAmedasFormatError(QStringLiteral("Observation block %1: %2").arg(name, why));
+using Hours = QHash<QString, std::optional<TAmedasHour>>;
+
+// Nesting no block needs: deeper input is refused before it can exhaust the stack.
+constexpr int kMaxDepth = 32;
+
+bool IsTimeKey(QByteArrayView key) {
+    return key.size() == 14 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsTimeKey(const QString& key) {
-    if (key.size() != 14)
-        return false;
-    for (QChar c : key)
-        if (!c.isDigit() || c.unicode() > 0x7F)
+// Reads a block's JSON as it goes, without building a document: a block is a
+// small flat object read every minute, and only two elements of each whole
+// hour count. Everything else is checked to be JSON and passed over.
+class BlockScanner {
+public:
+    BlockScanner(const QByteArray& json, const QString& name)
+        : begin_(json.constData()), at_(begin_), end_(begin_ + json.size()), name_(name) {}
+
+    Expected<Hours> Read() {
+        if (!QByteArrayView(begin_, end_ - begin_).isValidUtf8())
+            return Bad(QStringLiteral("not JSON (not UTF-8 text)"));
+        SkipSpace();
+        if (!Peek('{')) {
+            // Well-formed JSON of another kind is told apart from no JSON.
+            if (!SkipValue(0) || (SkipSpace(), at_ != end_))
+                return NotJson();
+            return Bad(QStringLiteral("not an object of times"));
+        }
+        Hours hours;
+        const bool read = Members(0, [&](const QByteArray& key) { return Time(key, hours); });
+        if (!read)
+            return failure_ ? std::move(*failure_) : NotJson();
+        SkipSpace();
+        if (at_ != end_)
+            return NotJson();
+        return hours;
+    }
+
+private:
+    struct Element {
+        std::optional<double> value;
+        double quality = -1;
+    };
+
+    // One time of the block and its values.
+    bool Time(const QByteArray& key, Hours& hours) {
+        if (!IsTimeKey(key))
+            return Refuse(QStringLiteral("\"%1\" is not a time").arg(QString::fromUtf8(key.left(40))));
+        const QString time = QString::fromLatin1(key);
+        SkipSpace();
+        if (!Peek('{'))
+            return Refuse(QStringLiteral("the values of %1 are not an object").arg(time));
+        if (!key.endsWith("0000"))
+            return SkipValue(1); // only whole hours are hourly values
+        std::optional<Element> temperature;
+        std::optional<Element> humidity;
+        const bool read = Members(1, [&](const QByteArray& element) {
+            if (element == "temp")
+                return Pair(QStringLiteral("temp"), time, temperature);
+            if (element == "humidity")
+                return Pair(QStringLiteral("humidity"), time, humidity);
+            return SkipValue(2);
+        });
+        if (!read)
             return false;
-    return true;
-}
+        const auto usable = [](const std::optional<Element>& e) {
+            return e && e->value && (e->quality == 0 || e->quality == 1) && std::isfinite(*e->value);
+        };
+        if (usable(temperature) && usable(humidity))
+            hours.insert(time, TAmedasHour{float(*temperature->value), float(*humidity->value)});
+        else
+            hours.insert(time, std::nullopt);
+        return true;
+    }
 
-// The value of an element when it is usable: a finite number with quality 0 or 1.
-std::optional<double> Usable(const QJsonObject& values, const QString& element, const QString& name,
-                             const QString& key) {
-    const auto found = values.constFind(element);
-    if (found == values.constEnd())
-        return std::nullopt;
-    if (!found->isArray() || found->toArray().size() < 2 || !found->toArray().at(1).isDouble())
-        BadBlock(name, QStringLiteral("%1 of %2 is not [value, quality]").arg(element, key));
-    const QJsonArray pair = found->toArray();
-    const double quality = pair.at(1).toDouble();
-    if (!pair.at(0).isDouble() || (quality != 0 && quality != 1))
-        return std::nullopt;
-    const double value = pair.at(0).toDouble();
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
+    // An element's [value, quality]; a value that is no number is absent.
+    bool Pair(const QString& element, const QString& time, std::optional<Element>& into) {
+        const auto notAPair = [&] {
+            return Refuse(QStringLiteral("%1 of %2 is not [value, quality]").arg(element, time));
+        };
+        SkipSpace();
+        if (!Take('['))
+            return at_ < end_ ? (SkipValue(2), notAPair()) : false;
+        Element pair;
+        int count = 0;
+        SkipSpace();
+        if (!Take(']')) {
+            do {
+                SkipSpace();
+                std::optional<double> number = Number();
+                if (!number && !SkipValue(3))
+                    return false;
+                if (count == 0)
+                    pair.value = number;
+                else if (count == 1 && !number)
+                    return notAPair();
+                else if (count == 1)
+                    pair.quality = *number;
+                ++count;
+                SkipSpace();
+            } while (Take(','));
+            if (!Take(']'))
+                return false;
+        }
+        if (count < 2)
+            return notAPair();
+        into = pair;
+        return true;
+    }
+
+    // An object's members, each key given to member, which reads its value.
+    template <class Member> bool Members(int depth, Member member) {
+        if (depth > kMaxDepth || !Take('{'))
+            return false;
+        SkipSpace();
+        if (Take('}'))
+            return true;
+        do {
+            SkipSpace();
+            std::optional<QByteArray> key = String();
+            SkipSpace();
+            if (!key || !Take(':') || !member(*key))
+                return false;
+            SkipSpace();
+        } while (Take(','));
+        return Take('}');
+    }
+
+    bool SkipValue(int depth) {
+        SkipSpace();
+        if (depth > kMaxDepth || at_ == end_)
+            return false;
+        switch (*at_) {
+        case '{':
+            return Members(depth, [&](const QByteArray&) { return SkipValue(depth + 1); });
+        case '[':
+            ++at_;
+            SkipSpace();
+            if (Take(']'))
+                return true;
+            do {
+                if (!SkipValue(depth + 1))
+                    return false;
+                SkipSpace();
+            } while (Take(','));
+            return Take(']');
+        case '"':
+            return String().has_value();
+        case 't':
+            return Word("true");
+        case 'f':
+            return Word("false");
+        case 'n':
+            return Word("null");
+        default:
+            return Number().has_value();
+        }
+    }
+
+    // A number as JSON writes it, or nothing (and nothing taken) for anything else.
+    std::optional<double> Number() {
+        const char* p = at_;
+        const auto digits = [&] {
+            const char* first = p;
+            while (p < end_ && *p >= '0' && *p <= '9')
+                ++p;
+            return p > first;
+        };
+        if (p < end_ && *p == '-')
+            ++p;
+        if (p < end_ && *p == '0')
+            ++p;
+        else if (!digits())
+            return std::nullopt;
+        if (p < end_ && *p == '.' && (++p, !digits()))
+            return std::nullopt;
+        if (p < end_ && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p < end_ && (*p == '+' || *p == '-'))
+                ++p;
+            if (!digits())
+                return std::nullopt;
+        }
+        // A number beyond a double's range is refused, as Qt's own reader refuses it.
+        double value = 0;
+        const auto [last, error] = std::from_chars(at_, p, value);
+        if (error != std::errc() || last != p)
+            return std::nullopt;
+        at_ = p;
+        return value;
+    }
+
+    // A string's text as UTF-8, its escapes undone.
+    std::optional<QByteArray> String() {
+        if (!Take('"'))
+            return std::nullopt;
+        const char* first = at_;
+        QString escaped; // only for a string with escapes
+        bool hasEscapes = false;
+        const char* run = first;
+        while (at_ < end_ && *at_ != '"') {
+            // Raw control characters are let through, as Qt's own reader lets them.
+            if (*at_ != '\\') {
+                ++at_;
+                continue;
+            }
+            hasEscapes = true;
+            escaped += QString::fromUtf8(run, at_ - run);
+            if (++at_ == end_)
+                return std::nullopt;
+            const char kind = *at_++;
+            static constexpr std::string_view kSimple = "\"\\/bfnrt";
+            static constexpr std::string_view kMeaning = "\"\\/\b\f\n\r\t";
+            if (const auto simple = kSimple.find(kind); simple != std::string_view::npos) {
+                escaped += QLatin1Char(kMeaning[simple]);
+            } else if (kind == 'u' && end_ - at_ >= 4) {
+                bool hex = false;
+                const ushort unit = QByteArray(at_, 4).toUShort(&hex, 16);
+                if (!hex || !std::all_of(at_, at_ + 4, [](char h) { return std::isxdigit(uchar(h)); }))
+                    return std::nullopt;
+                escaped += QChar(unit);
+                at_ += 4;
+            } else {
+                return std::nullopt;
+            }
+            run = at_;
+        }
+        if (at_ == end_)
+            return std::nullopt;
+        const char* last = at_++;
+        if (!hasEscapes)
+            return QByteArray::fromRawData(first, last - first);
+        escaped += QString::fromUtf8(run, last - run);
+        return escaped.toUtf8();
+    }
+
+    bool Word(std::string_view word) {
+        if (size_t(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    void SkipSpace() {
+        while (at_ < end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r'))
+            ++at_;
+    }
+    bool Peek(char c) const { return at_ < end_ && *at_ == c; }
+    bool Take(char c) {
+        if (!Peek(c))
+            return false;
+        ++at_;
+        return true;
+    }
+
+    // A block of another shape: said once, and the scan ends.
+    bool Refuse(const QString& why) {
+        if (!failure_)
+            failure_ = Bad(why);
+        return false;
+    }
+    Failure Bad(const QString& why) const {
+        return Failure{QStringLiteral("Observation block %1: %2").arg(name_, why)};
+    }
+    Failure NotJson() const { return Bad(QStringLiteral("not JSON (unreadable at byte %1)").arg(at_ - begin_)); }
+
+    const char* begin_;
+    const char* at_;
+    const char* end_;
+    const QString& name_;
+    std::optional<Failure> failure_;
+};
 
 } // namespace
 
@@ -53,32 +295,8 @@ QString TAmedasBlock::HourKey(const QDate& jstDate, int hour) {
            QStringLiteral("0000");
 }
 
-QHash<QString, std::optional<TAmedasHour>> TAmedasBlock::Read(const QByteArray& json, const QString& name) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        BadBlock(name, QStringLiteral("not JSON (%1 at byte %2)").arg(error.errorString()).arg(error.offset));
-    if (!document.isObject())
-        BadBlock(name, QStringLiteral("not an object of times"));
-    QHash<QString, std::optional<TAmedasHour>> hours;
-    const QJsonObject times = document.object();
-    for (auto it = times.constBegin(); it != times.constEnd(); ++it) {
-        const QString key = it.key();
-        if (!IsTimeKey(key))
-            BadBlock(name, QStringLiteral("\"%1\" is not a time").arg(key.left(40)));
-        if (!it->isObject())
-            BadBlock(name, QStringLiteral("the values of %1 are not an object").arg(key));
-        if (!key.endsWith(QStringLiteral("0000")))
-            continue; // only whole hours are hourly values
-        const QJsonObject values = it->toObject();
-        const std::optional<double> temperature = Usable(values, QStringLiteral("temp"), name, key);
-        const std::optional<double> humidity = Usable(values, QStringLiteral("humidity"), name, key);
-        if (temperature && humidity)
-            hours.insert(key, TAmedasHour{float(*temperature), float(*humidity)});
-        else
-            hours.insert(key, std::nullopt);
-    }
-    return hours;
+Expected<QHash<QString, std::optional<TAmedasHour>>> TAmedasBlock::Read(const QByteArray& json, const QString& name) {
+    return BlockScanner(json, name).Read();
 }
 
 int TAmedasBlock::KeepOwnHours(QHash<QString, std::optional<TAmedasHour>>& hours, const QDate& jstDate, int firstHour) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Expected.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
@@ -24,9 +26,8 @@ public:
 
     // The keys at whole hours: key → the hour's values, or nothing when the
     // temperature or the humidity is absent, null or of another quality.
-    // A block that is not JSON, or not of that shape, raises EAmedasFormatError
-    // naming the block.
-    static QHash<QString, std::optional<TAmedasHour>> Read(const QByteArray& json, const QString& name);
+    // A block that is not JSON, or not of that shape, is a Failure naming the block.
+    static Expected<QHash<QString, std::optional<TAmedasHour>>> Read(const QByteArray& json, const QString& name);
 
     // Leaves in hours only the keys of the block's own day and three hours
     // (firstHour:00 to firstHour+2:50); returns how many others it dropped.

@@ -36,11 +36,11 @@ constexpr qint64 kMaxLatestTimeBytes = 1024;
 constexpr size_t kMaxCachedBlocks = 2 * 2 * 8;
 
 // "2026-12-16T10:50:00+09:00" as a JST time; a time without an offset is JST.
-QDateTime ParseLatestTime(const QByteArray& body) {
+Expected<QDateTime> ParseLatestTime(const QByteArray& body) {
     const QString text = QString::fromLatin1(body.trimmed().left(64));
     QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     if (!time.isValid())
-        throw EAmedasFormatError(QStringLiteral("latest_time.txt: \"%1\" is not a time").arg(text));
+        return Failure{QStringLiteral("latest_time.txt: \"%1\" is not a time").arg(text)};
     if (time.timeSpec() == Qt::LocalTime)
         time = JstDateTime(time.date(), time.time());
     return ToJst(time);
@@ -80,12 +80,13 @@ void TAmedasSource::StartAt(const QString& base, const QString& station, const Q
     });
 }
 
-void TAmedasSource::StartFor(const TIniFileData& settings) {
+QString TAmedasSource::StartFor(const TIniFileData& settings) {
     const QString station = settings.StationCode();
     // The observation service knows stations by number alone: nothing to ask for.
     if (station.isEmpty())
-        throw Exception(settings.NoStationCodeReason());
+        return settings.NoStationCodeReason();
     Start(settings.AmedasBase, station);
+    return QString();
 }
 
 TDayReadings TAmedasSource::Result() const {
@@ -134,12 +135,12 @@ void TAmedasSource::OnLatestTime() {
         Finish(AddressForMessages(base_) + QStringLiteral("data/latest_time.txt: ") + latestReply_->Error());
         return;
     }
-    try {
-        pendingLatest_ = ParseLatestTime(latestReply_->Body());
-    } catch (const std::exception& e) {
-        Finish(ExceptionMessage(e));
+    const Expected<QDateTime> latest = ParseLatestTime(latestReply_->Body());
+    if (!latest) {
+        Finish(latest.Error());
         return;
     }
+    pendingLatest_ = *latest;
     UseLatest();
 }
 
@@ -234,25 +235,25 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
     }
     if (!reply.Ok())
         return BlockFailed(request, QStringLiteral("Observation block %1: %2").arg(url, reply.Error()));
-    try {
-        Readings readings = TAmedasBlock::Read(reply.TakeBody(), url);
-        // A block speaks for its own three hours only; one that says more is
-        // not trusted further than that, and never kept.
-        const int foreign = TAmedasBlock::KeepOwnHours(readings, request.day, request.hour);
-        pendingReadings_.insert(readings);
-        if (foreign > 0)
-            WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:Observation block %1: %2 hourly values of other "
-                                         "hours left out")
-                              .arg(url)
-                              .arg(foreign));
-        else if (request.finishedBlock)
-            cache_[{StationKey(), name}] = readings;
-    } catch (const EAmedasFormatError& e) {
+    Expected<Readings> read = TAmedasBlock::Read(reply.TakeBody(), url);
+    if (!read) {
         // An unreadable block is no empty one: its day failed, and it is asked
         // again at the next refresh.
-        WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:") + e.Message());
-        return BlockFailed(request, e.Message());
+        WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:") + read.Error());
+        return BlockFailed(request, read.Error());
     }
+    Readings& readings = *read;
+    // A block speaks for its own three hours only; one that says more is
+    // not trusted further than that, and never kept.
+    const int foreign = TAmedasBlock::KeepOwnHours(readings, request.day, request.hour);
+    pendingReadings_.insert(readings);
+    if (foreign > 0)
+        WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:Observation block %1: %2 hourly values of other "
+                                     "hours left out")
+                          .arg(url)
+                          .arg(foreign));
+    else if (request.finishedBlock)
+        cache_[{StationKey(), name}] = readings;
     return true;
 }
 

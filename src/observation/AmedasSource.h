@@ -33,7 +33,7 @@ public:
     // shown station's): no latest-time request of its own.
     void StartAt(const QString& base, const QString& station, const QDateTime& latest);
     // The settings' AmedasBase and station.
-    void StartFor(const TIniFileData& settings) override;
+    QString StartFor(const TIniFileData& settings) override;
     // Drops the read under way; nothing is emitted for it.
     void Abandon() override;
     TDayReadings Result() const override;

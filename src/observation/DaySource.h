@@ -13,9 +13,9 @@ class TDaySource : public QObject {
 public:
     using QObject::QObject;
 
-    // Starts a read for the settings as they are now; raises for settings
-    // that name nothing this source can read.
-    virtual void StartFor(const TIniFileData& settings) = 0;
+    // Starts a read for the settings as they are now. For settings that name
+    // nothing this source can read, asks nothing and gives the reason.
+    virtual QString StartFor(const TIniFileData& settings) = 0;
     // Drops the read under way; nothing is emitted for it.
     virtual void Abandon() = 0;
     // Of the last finished read.

@@ -18,12 +18,13 @@ TPageSource::TPageSource(HttpClient& http, QObject* parent) : TDaySource(parent)
 
 TPageSource::~TPageSource() = default;
 
-void TPageSource::StartFor(const TIniFileData& settings) {
+QString TPageSource::StartFor(const TIniFileData& settings) {
     Abandon();
     todayAnswer_ = http_.Get(settings.GetTodayURL());
     yesterdayAnswer_ = http_.Get(settings.GetYesterdayURL());
     for (HttpReply* answer : {todayAnswer_.get(), yesterdayAnswer_.get()})
         connect(answer, &HttpReply::Finished, this, &TPageSource::OnAnswered);
+    return QString();
 }
 
 void TPageSource::Abandon() {

@@ -15,7 +15,7 @@ public:
     explicit TPageSource(HttpClient& http, QObject* parent = nullptr);
     ~TPageSource() override;
 
-    void StartFor(const TIniFileData& settings) override;
+    QString StartFor(const TIniFileData& settings) override;
     void Abandon() override;
     TDayReadings Result() const override { return result_; }
 

@@ -34,20 +34,18 @@ bool TRefresh::Start(const TIniFileData& settings) {
         return false;
     WriteLog(kRefresh, llProcStart);
     ++runs_;
-    try {
-        TDaySource* source = settings.ObservationSource() == TObservationSource::Amedas
-                                 ? static_cast<TDaySource*>(amedas_)
-                                 : static_cast<TDaySource*>(pages_);
-        running_ = source;
-        wbgtBase_ = settings.WbgtService();
-        // A page without a station number has no heat-stress index.
-        station_ = settings.StationCode();
-        source->StartFor(settings);
-    } catch (const std::exception& e) {
-        running_ = pages_;
+    const Expected<TObservationSource> kind = settings.ObservationSource();
+    TDaySource* source = kind && *kind == TObservationSource::Amedas ? static_cast<TDaySource*>(amedas_)
+                                                                     : static_cast<TDaySource*>(pages_);
+    running_ = source;
+    wbgtBase_ = settings.WbgtService();
+    // A page without a station number has no heat-stress index.
+    station_ = settings.StationCode();
+    const QString notStarted = kind ? source->StartFor(settings) : kind.Error();
+    if (!notStarted.isEmpty()) {
         TDayReadings failure;
         failure.failed = TDayReadings::Failed::Today;
-        failure.message = ExceptionMessage(e);
+        failure.message = notStarted;
         Answer(failure);
     }
     return true;

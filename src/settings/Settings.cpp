@@ -366,7 +366,7 @@ QStringList TIniFileData::AddressProblems() const {
     };
     QList<Used> used;
     const bool pages = Source.compare(QStringLiteral("pages"), Qt::CaseInsensitive) == 0 ||
-                       (Source.isEmpty() && ObservationSource() == TObservationSource::Pages);
+                       (Source.isEmpty() && *ObservationSource() == TObservationSource::Pages);
     if (pages) {
         used.append({Text::tr("本日のページ"), TodayPrefix, false});
         used.append({Text::tr("前日のページ"), YesterdayPrefix, false});
@@ -384,7 +384,7 @@ QStringList TIniFileData::AddressProblems() const {
     return problems;
 }
 
-TObservationSource TIniFileData::ObservationSource() const {
+Expected<TObservationSource> TIniFileData::ObservationSource() const {
     if (Source.isEmpty())
         return IsRetiredPrefix(TodayPrefix, DefaultTodayPrefix) &&
                        IsRetiredPrefix(YesterdayPrefix, DefaultYesterdayPrefix)
@@ -394,8 +394,8 @@ TObservationSource TIniFileData::ObservationSource() const {
         return TObservationSource::Amedas;
     if (Source.compare(QStringLiteral("pages"), Qt::CaseInsensitive) == 0)
         return TObservationSource::Pages;
-    throw Exception(QStringLiteral("Unknown Source \"%1\" in section URL of %2: expected amedas or pages")
-                        .arg(Source, SettingsFileName()));
+    return Failure{QStringLiteral("Unknown Source \"%1\" in section URL of %2: expected amedas or pages")
+                       .arg(Source, SettingsFileName())};
 }
 
 QString TIniFileData::StationCode() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Expected.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -117,8 +118,8 @@ public:
 
     // "amedas" or "pages"; without a Source key the observation service,
     // unless Today or Yesterday name a page server other than the retired
-    // one. Raises for any other Source text.
-    TObservationSource ObservationSource() const;
+    // one. Any other Source text is a Failure naming it.
+    Expected<TObservationSource> ObservationSource() const;
     // The five digits PointURL starts with; empty when it starts with none
     // (a page of the old kind may be named anyhow).
     QString StationCode() const;

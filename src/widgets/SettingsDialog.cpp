@@ -295,13 +295,10 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
         item->setData(Qt::UserRole, station);
     }
     WatchSearch->clear();
-    TObservationSource source = TObservationSource::Amedas;
-    try {
-        source = settings.ObservationSource();
-    } catch (const std::exception&) {
-        // An unknown Source text: the service, unless the user picks the pages.
-    }
-    SelectData(SourceBox, source == TObservationSource::Pages ? QStringLiteral("pages") : QStringLiteral("amedas"));
+    // An unknown Source text: the service, unless the user picks the pages.
+    const Expected<TObservationSource> source = settings.ObservationSource();
+    const bool pages = source && *source == TObservationSource::Pages;
+    SelectData(SourceBox, pages ? QStringLiteral("pages") : QStringLiteral("amedas"));
     AmedasEdit->setText(settings.AmedasBase);
     TodayEdit->setText(settings.TodayPrefix);
     YesterdayEdit->setText(settings.YesterdayPrefix);

@@ -42,7 +42,9 @@ TEST(AmedasBlock, AnHourCountsOnlyWithANormalOrQuasiNormalTemperatureAndHumidity
     for (const Case& c : cases) {
         const QByteArray json = QByteArray(R"({"20261216090000": {)") + c.values +
                                 R"(}, "20261216091000": {"temp": [9.9, 0], "humidity": [9, 0]}})";
-        const auto hours = TAmedasBlock::Read(json, QStringLiteral("20261216_09.json"));
+        const auto read = TAmedasBlock::Read(json, QStringLiteral("20261216_09.json"));
+        ASSERT_TRUE(read) << c.name << read.Error().toStdString();
+        const auto& hours = *read;
         ASSERT_EQ(hours.size(), 1) << c.name; // the 09:10 key is no hourly value
         const std::optional<TAmedasHour> hour = hours.value(QStringLiteral("20261216090000"));
         ASSERT_EQ(hour.has_value(), c.expected.has_value()) << c.name;
@@ -54,7 +56,9 @@ TEST(AmedasBlock, AnHourCountsOnlyWithANormalOrQuasiNormalTemperatureAndHumidity
 }
 
 TEST(AmedasBlock, ReadsTheHoursOfARealisticBlock) {
-    const auto hours = TAmedasBlock::Read(ReadFixture(QStringLiteral("amedas-block.json")), QStringLiteral("b"));
+    const auto read = TAmedasBlock::Read(ReadFixture(QStringLiteral("amedas-block.json")), QStringLiteral("b"));
+    ASSERT_TRUE(read) << read.Error().toStdString();
+    const auto& hours = *read;
     EXPECT_EQ(hours.size(), 3);
     ASSERT_TRUE(hours.value(QStringLiteral("20261216090000")).has_value());
     EXPECT_EQ(hours.value(QStringLiteral("20261216090000"))->Temperature, 6.1f);
@@ -74,14 +78,59 @@ TEST(AmedasBlock, ABlockOfAnotherShapeIsAnErrorNamingIt) {
         R"({"20261216090000": {"temp": [6.1, "0"], "humidity": [71, 0]}})",
     };
     for (const char* block : blocks) {
-        try {
-            TAmedasBlock::Read(block, QStringLiteral("20261216_09.json"));
-            ADD_FAILURE() << "no error for " << block;
-        } catch (const EAmedasFormatError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Observation block 20261216_09.json: ")))
-                << e.Message().toStdString();
-        }
+        const auto read = TAmedasBlock::Read(block, QStringLiteral("20261216_09.json"));
+        ASSERT_FALSE(read) << "no error for " << block;
+        EXPECT_TRUE(read.Error().startsWith(QStringLiteral("Observation block 20261216_09.json: ")))
+            << read.Error().toStdString();
     }
+}
+
+// The block is read without a JSON document: what JSON allows reads alike,
+// whatever the spacing, escapes, nesting or order; what it does not is refused.
+TEST(AmedasBlock, ReadsAnyJsonSpellingOfTheBlockAndRefusesWhatIsNotJson) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool read;
+    };
+    const Case cases[] = {
+        {"spaced", " {\n\t\"20261216090000\" : { \"temp\" : [ 6.1 , 0 ] , \"humidity\" : [ 71 , 0 ] } }\r\n", true},
+        {"escapedKey", R"({"2026121609\u0030000": {"temp": [6.1, 0], "humidity": [71, 0]}})", true},
+        {"otherElementsOfEveryKind",
+         R"({"20261216090000": {"s": "a\"b\\c\n\u00e9", "t": true, "f": false, "n": null, "o": {"hour": 5, "x": [[]]},
+             "temp": [6.1, 0, "extra"], "humidity": [7.1e1, 0], "z": -0.5E-3}})",
+         true},
+        {"humidityFirst", R"({"20261216090000": {"humidity": [71, 0], "temp": [61e-1, 0]}})", true},
+        {"trailingComma", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0],}})", false},
+        {"leadingPoint", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0], "sun1h": [.0, 0]}})", false},
+        {"trailingPoint", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71., 0]}})", false},
+        {"leadingZero", R"({"20261216090000": {"temp": [06.1, 0], "humidity": [71, 0]}})", false},
+        {"numberBeyondADouble", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0], "p": [1e400, 0]}})",
+         false},
+        {"badEscape", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0], "s": "\x"}})", false},
+        {"unclosedString", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0], "s": "abc}})", false},
+        {"textAfterTheObject", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0]}} x)", false},
+        {"cutOff", R"({"20261216090000": {"temp": [6.1, 0], "humidity": [71, 0])", false},
+        {"notUtf8", "{\"20261216090000\": {\"temp\": [6.1, 0], \"humidity\": [71, 0], \"s\": \"\xff\"}}", false},
+    };
+    for (const Case& c : cases) {
+        const auto read = TAmedasBlock::Read(c.json, QStringLiteral("20261216_09.json"));
+        ASSERT_EQ(read.Ok(), c.read) << c.name << " " << read.Error().toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(read.Error().startsWith(QStringLiteral("Observation block 20261216_09.json: not JSON")))
+                << c.name << " " << read.Error().toStdString();
+            continue;
+        }
+        ASSERT_EQ(read->size(), 1) << c.name;
+        const std::optional<TAmedasHour> hour = read->value(QStringLiteral("20261216090000"));
+        ASSERT_TRUE(hour.has_value()) << c.name;
+        EXPECT_EQ(hour->Temperature, 6.1f) << c.name;
+        EXPECT_EQ(hour->Humidity, 71.0f) << c.name;
+    }
+    // Nesting far beyond any block's is refused, not followed down the stack.
+    const QByteArray deep =
+        QByteArray(R"({"20261216091000": {"o": )") + QByteArray(100000, '[') + QByteArray(100000, ']') + "}}";
+    EXPECT_FALSE(TAmedasBlock::Read(deep, QStringLiteral("b")));
 }
 
 TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
@@ -130,7 +179,9 @@ TEST(AmedasBlock, TheAgencysRealBlocksGiveTheirHoursAndIndexes) {
         SCOPED_TRACE(c.file);
         const QByteArray json = ReadFixture(QString::fromLatin1(c.file));
         ASSERT_FALSE(json.isEmpty());
-        auto readings = TAmedasBlock::Read(json, QString::fromLatin1(c.file));
+        auto read = TAmedasBlock::Read(json, QString::fromLatin1(c.file));
+        ASSERT_TRUE(read) << read.Error().toStdString();
+        auto& readings = *read;
         // Only the block's own three hours count; the ten-minute keys are not hours.
         EXPECT_EQ(TAmedasBlock::KeepOwnHours(readings, c.day, c.firstHour), 0);
         TDayHours day;

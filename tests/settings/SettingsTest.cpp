@@ -304,15 +304,13 @@ class SourceChoiceTest : public IniFileDataTest, public ::testing::WithParamInte
 TEST_P(SourceChoiceTest, ChoosesTheReader) {
     WriteBytes(SettingsPath(), GetParam().file);
     const TIniFileData data;
+    const Expected<TObservationSource> source = data.ObservationSource();
     if (GetParam().expected) {
-        EXPECT_EQ(data.ObservationSource(), *GetParam().expected);
+        ASSERT_TRUE(source.Ok()) << source.Error().toStdString();
+        EXPECT_EQ(*source, *GetParam().expected);
     } else {
-        try {
-            data.ObservationSource();
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("\"json\""))) << e.Message().toStdString();
-        }
+        ASSERT_FALSE(source.Ok());
+        EXPECT_TRUE(source.Error().contains(QStringLiteral("\"json\""))) << source.Error().toStdString();
     }
 }
 
@@ -452,7 +450,7 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
         EXPECT_EQ(again.Language, data.Language);
         EXPECT_EQ(TIniFileData::StoredLanguage(), data.Language);
         EXPECT_EQ(again.WatchedStations, data.WatchedStations);
-        EXPECT_EQ(again.ObservationSource(), data.ObservationSource());
+        EXPECT_EQ(*again.ObservationSource(), *data.ObservationSource());
         EXPECT_EQ(again.GetTodayURL(), data.GetTodayURL());
     }
 

@@ -88,7 +88,7 @@ TEST(SampleAmedas, BlocksCarryThePagesValuesAtWholeHoursUpToTheLatestTime) {
     for (const QDate& day : {date.addDays(-1), date})
         for (int block = 0; block < 24; block += 3)
             if (const auto json = SampleAmedasBlock(kStation, day, block, latest, false))
-                readings.insert(TAmedasBlock::Read(*json, TAmedasBlock::FileName(day, block)));
+                readings.insert(*TAmedasBlock::Read(*json, TAmedasBlock::FileName(day, block)));
     EXPECT_FALSE(SampleAmedasBlock(kStation, date, 15, latest, false));
 
     TDisComfs yesterday, today;
@@ -115,7 +115,9 @@ TEST(SampleAmedas, BlocksCarryThePagesValuesAtWholeHoursUpToTheLatestTime) {
 TEST(SampleAmedas, BlemishesAreAMissingTemperatureAQuasiNormalHumidityAndAMissingBlock) {
     const QDate date(2026, 7, 20);
     const QDateTime latest = Jst(2026, 7, 21, 0, 0);
-    const auto early = TAmedasBlock::Read(*SampleAmedasBlock(kStation, date, 3, latest, true), QStringLiteral("b"));
+    const auto read = TAmedasBlock::Read(*SampleAmedasBlock(kStation, date, 3, latest, true), QStringLiteral("b"));
+    ASSERT_TRUE(read) << read.Error().toStdString();
+    const auto& early = *read;
     EXPECT_FALSE(early.value(QStringLiteral("20260720030000")));
     EXPECT_TRUE(early.value(QStringLiteral("20260720040000")));
     EXPECT_TRUE(early.value(QStringLiteral("20260720050000")));
@@ -141,7 +143,8 @@ TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
     EXPECT_EQ(GetAndWait(base + QStringLiteral("data/latest_time.txt")), QByteArray("2026-12-16T10:50:00+09:00"));
     const auto block = TAmedasBlock::Read(GetAndWait(base + QStringLiteral("data/point/72086/20261216_09.json")),
                                           QStringLiteral("20261216_09.json"));
-    EXPECT_EQ(block.size(), 2); // 09:00 and 10:00
+    ASSERT_TRUE(block) << block.Error().toStdString();
+    EXPECT_EQ(block->size(), 2); // 09:00 and 10:00
     EXPECT_THROW(GetAndWait(base + QStringLiteral("data/point/72086/20261216_12.json")), EHttpError);
     const QJsonObject table =
         QJsonDocument::fromJson(GetAndWait(base + QStringLiteral("const/amedastable.json"))).object();
