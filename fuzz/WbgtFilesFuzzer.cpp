@@ -9,26 +9,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto touch = [](const std::vector<TWbgtValue>& values) {
         for (const TWbgtValue& value : values) {
             WbgtLevelName(WbgtLevel(value.wbgt));
-            WbgtLevelRgb(WbgtLevel(value.wbgt));
+            WbgtLevelColor(WbgtLevel(value.wbgt));
             (void)value.day.toString();
         }
     };
-    try {
-        touch(ReadWbgtForecast(csv, QStringLiteral("yohou_72086.csv")).values);
-    } catch (const EWbgtFormatError&) {
-    }
-    try {
-        touch(ReadWbgtEstimates(csv, QStringLiteral("wbgt_72086_202607.csv")).values);
-    } catch (const EWbgtFormatError&) {
-    }
-    try {
-        const QDateTime issue(QDate(2026, 7, 20), QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
-        const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("alert_20260720_05.csv"), issue);
-        if (const TWbgtAlertArea* area = alerts.AreaOf({72, 0}, QStringLiteral("alert_20260720_05.csv"))) {
-            WbgtAlertName(area->flags[0]);
-            WbgtAlertName(area->flags[1]);
+    if (const auto forecast = ReadWbgtForecast(csv, QStringLiteral("yohou_72086.csv")))
+        touch(forecast->values);
+    if (const auto estimates = ReadWbgtEstimates(csv, QStringLiteral("wbgt_72086_202607.csv")))
+        touch(estimates->values);
+    const QDateTime issue(QDate(2026, 7, 20), QTime(5, 0), Qt::OffsetFromUTC, 9 * 3600);
+    if (const auto alerts = ReadWbgtAlerts(csv, QStringLiteral("alert_20260720_05.csv"), issue)) {
+        const auto area = alerts->AreaOf({72, 0}, QStringLiteral("alert_20260720_05.csv"));
+        if (area && *area) {
+            WbgtAlertName((*area)->flags[0]);
+            WbgtAlertName((*area)->flags[1]);
         }
-    } catch (const EWbgtFormatError&) {
     }
     return 0;
 }

@@ -2,11 +2,9 @@
 
 #include "platform/JstClock.h"
 #include "platform/NumberText.h"
-#include "platform/TextLines.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -33,71 +31,86 @@ constexpr qsizetype kMaxMessage = 300;
 // The nationwide issue has 58 areas; a file with far more is no issue.
 constexpr qsizetype kMaxAreaLines = 200;
 
-[[noreturn]] void Fail(const QString& name, const QString& what) {
-    throw EWbgtFormatError(QStringLiteral("%1: %2").arg(name, what));
+Failure Bad(const QString& name, const QString& what) {
+    return Failure{QStringLiteral("%1: %2").arg(name, what)};
 }
 
-// The file's lines without the byte-order mark, empty lines left out. A file
-// whose last line has no line end was cut off in transfer: its last value may
-// be a fragment ("…,17:00,2" of "…,17:00,27.4"), so the file is refused.
-QStringList Lines(const QByteArray& csv, const QString& name) {
+// The file's lines as its bytes, without the byte-order mark, empty lines
+// left out; only the cells that are used are made text. A file whose last line
+// has no line end was cut off in transfer: its last value may be a fragment
+// ("…,17:00,2" of "…,17:00,27.4"), so the file is refused.
+Expected<std::vector<QByteArrayView>> Lines(const QByteArray& csv, const QString& name) {
     if (!csv.isEmpty() && !csv.endsWith('\n') && !csv.endsWith('\r'))
-        Fail(name, QStringLiteral("the file ends in the middle of a line"));
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(csv);
+        return Bad(name, QStringLiteral("the file ends in the middle of a line"));
     // Bytes of another encoding would be shown as 「���」.
-    if (utf8.hasError())
-        Fail(name, QStringLiteral("the file is not UTF-8 text"));
-    QStringList lines = SplitLines(text);
-    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
-        lines.first().remove(0, 1);
-    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    if (!QByteArrayView(csv).isValidUtf8())
+        return Bad(name, QStringLiteral("the file is not UTF-8 text"));
+    QByteArrayView text(csv);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    std::vector<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        if (const QByteArrayView line = text.sliced(start, i - start); !line.trimmed().isEmpty())
+            lines.push_back(line);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
     return lines;
 }
 
-// A line's cells, trimmed; a cell in double quotes may hold commas and "" for
-// a quote. Only the first maxCells are made: an area line's long lists of
-// stations are not needed.
-QStringList Cells(const QString& line, qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
-    QStringList cells;
-    QString cell;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                cell += c;
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == u'"' && cell.trimmed().isEmpty()) {
-            cell.clear();
-            quoted = wasQuoted = true;
-        } else if (c == u',') {
-            cells.append(wasQuoted ? cell : cell.trimmed());
-            if (cells.size() == maxCells)
-                return cells;
-            cell.clear();
-            wasQuoted = false;
-        } else {
-            cell += c;
-        }
-    }
-    cells.append(wasQuoted ? cell : cell.trimmed());
-    return cells;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-float Wbgt(const QString& name, const QString& text, long double scale) {
+// A line's cells, trimmed; a cell in double quotes may hold commas and "" for
+// a quote, and is kept as it is. Only the first maxCells are made: an area
+// line's long lists of stations are not needed.
+QStringList Cells(QByteArrayView line, qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
+    QStringList cells;
+    const qsizetype size = line.size();
+    for (qsizetype start = 0;;) {
+        qsizetype at = start;
+        while (at < size && IsBlank(line[at]))
+            ++at;
+        if (at < size && line[at] == '"') {
+            QByteArray quoted;
+            for (++at; at < size; ++at) {
+                if (line[at] != '"') {
+                    quoted += line[at];
+                } else if (at + 1 < size && line[at + 1] == '"') {
+                    quoted += '"';
+                    ++at;
+                } else {
+                    ++at;
+                    break;
+                }
+            }
+            for (; at < size && line[at] != ','; ++at)
+                quoted += line[at];
+            cells.append(QString::fromUtf8(quoted));
+        } else {
+            while (at < size && line[at] != ',')
+                ++at;
+            cells.append(QString::fromUtf8(line.sliced(start, at - start)).trimmed());
+        }
+        if (at >= size || cells.size() == maxCells)
+            return cells;
+        start = at + 1;
+    }
+}
+
+Expected<float> Wbgt(const QString& name, const QString& text, long double scale) {
     const ParsedNumber number = TextToNumber(text);
     if (number.status != ParsedNumber::Ok)
-        Fail(name, QStringLiteral("\"%1\" is not a heat-stress index").arg(text.left(40)));
+        return Bad(name, QStringLiteral("\"%1\" is not a heat-stress index").arg(text.left(40)));
     const float wbgt = float(number.value / scale);
     if (!(wbgt >= kLowestWbgt && wbgt <= kHighestWbgt))
-        Fail(name, QStringLiteral("%1 is no heat-stress index").arg(text.left(40)));
+        return Bad(name, QStringLiteral("%1 is no heat-stress index").arg(text.left(40)));
     return wbgt;
 }
 
@@ -163,13 +176,13 @@ QTime MetaTime(const QString& text) {
     return QTime();
 }
 
-int AlertFlag(const QString& name, const QString& text) {
+Expected<int> AlertFlag(const QString& name, const QString& text) {
     if (text.isEmpty())
-        return TWbgtAlertArea::OutsideHours;
+        return int(TWbgtAlertArea::OutsideHours);
     static const QStringList known = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                       QStringLiteral("3"), QStringLiteral("9")};
     if (!known.contains(text))
-        Fail(name, QStringLiteral("\"%1\" is no alert flag").arg(text.left(40)));
+        return Bad(name, QStringLiteral("\"%1\" is no alert flag").arg(text.left(40)));
     return text.toInt();
 }
 
@@ -180,25 +193,26 @@ struct GivenHour {
     qsizetype line;
     float wbgt;
 };
-void CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, std::map<qint64, GivenHour>& given,
-                         const TWbgtValue& value, const QString& name, qsizetype line) {
+std::optional<Failure> CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, std::map<qint64, GivenHour>& given,
+                                           const TWbgtValue& value, const QString& name, qsizetype line) {
     const auto at = [&] {
         return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
     };
     const auto found = given.emplace(WbgtHourCount(value), GivenHour{line, value.wbgt});
     if (!found.second && found.first->second.wbgt != value.wbgt)
-        Fail(name, QStringLiteral("%1 gives the hour again with another value (line %2)")
-                       .arg(at())
-                       .arg(found.first->second.line));
+        return Bad(name, QStringLiteral("%1 gives the hour again with another value (line %2)")
+                             .arg(at())
+                             .arg(found.first->second.line));
     if (earlier.empty())
-        return;
+        return std::nullopt;
     const TWbgtValue& before = earlier.back();
     const qint64 step = WbgtHourCount(value) - WbgtHourCount(before);
     if (step == 1 && std::abs(value.wbgt - before.wbgt) >= kLargestHourlyStep)
-        Fail(name, QStringLiteral("%1 is %2 after %3 the hour before")
-                       .arg(at())
-                       .arg(double(value.wbgt))
-                       .arg(double(before.wbgt)));
+        return Bad(name, QStringLiteral("%1 is %2 after %3 the hour before")
+                             .arg(at())
+                             .arg(double(value.wbgt))
+                             .arg(double(before.wbgt)));
+    return std::nullopt;
 }
 
 // "KeyMessage2" with prefix "KeyMessage" and last 3 → 2; 0 for any other key.
@@ -238,8 +252,9 @@ QString WbgtLevelName(int level) {
     return names.at(size_t(std::clamp(level, 0, 4)));
 }
 
-quint32 WbgtLevelRgb(int level) {
-    static constexpr std::array<quint32, 5> colours = {0x218cff, 0xa0d2ff, 0xfaf500, 0xff9600, 0xff2800};
+quint32 WbgtLevelColor(int level) {
+    // The ministry's #218cff, #a0d2ff, #faf500, #ff9600 and #ff2800.
+    static constexpr std::array<quint32, 5> colours = {0x00FF8C21, 0x00FFD2A0, 0x0000F5FA, 0x000096FF, 0x000028FF};
     return colours.at(size_t(std::clamp(level, 0, 4)));
 }
 
@@ -254,58 +269,72 @@ QString WbgtLevelAdvice(int level) {
     return advice.at(size_t(std::clamp(level, 0, 4)));
 }
 
-TWbgtForecast ReadWbgtForecast(const QByteArray& csv, const QString& name) {
-    const QStringList lines = Lines(csv, name);
+Expected<TWbgtForecast> ReadWbgtForecast(const QByteArray& csv, const QString& name) {
+    const Expected<std::vector<QByteArrayView>> read = Lines(csv, name);
+    if (!read)
+        return Failure{read.Error()};
+    const std::vector<QByteArrayView>& lines = *read;
     if (lines.size() < 2)
-        Fail(name, QStringLiteral("no forecast line"));
+        return Bad(name, QStringLiteral("no forecast line"));
     const QStringList times = Cells(lines[0]);
     const QStringList values = Cells(lines[1]);
     if (times.size() < 3 || !times[0].isEmpty() || !times[1].isEmpty())
-        Fail(name, QStringLiteral("the first line holds no forecast times"));
+        return Bad(name, QStringLiteral("the first line holds no forecast times"));
     static const QRegularExpression point(QStringLiteral("^\\d{5}$"));
     if (values.size() < 2 || !point.match(values[0]).hasMatch())
-        Fail(name, QStringLiteral("the second line names no point"));
+        return Bad(name, QStringLiteral("the second line names no point"));
     TWbgtForecast forecast;
     forecast.point = values[0];
     const QDateTime madeAt = QDateTime::fromString(values[1], QStringLiteral("yyyy/MM/dd HH:mm"));
     if (!madeAt.isValid())
-        Fail(name, QStringLiteral("\"%1\" is not the time the forecast was made").arg(values[1].left(40)));
+        return Bad(name, QStringLiteral("\"%1\" is not the time the forecast was made").arg(values[1].left(40)));
     forecast.madeAt = JstDateTime(madeAt.date(), madeAt.time());
     if (values.size() > times.size())
-        Fail(name, QStringLiteral("more values than forecast times"));
+        return Bad(name, QStringLiteral("more values than forecast times"));
     for (qsizetype i = 2; i < times.size(); ++i) {
         const std::optional<TWbgtValue> hour = ForecastHour(times[i]);
         if (!hour)
-            Fail(name, QStringLiteral("\"%1\" is not a forecast time").arg(times[i].left(40)));
+            return Bad(name, QStringLiteral("\"%1\" is not a forecast time").arg(times[i].left(40)));
         if (i >= values.size() || values[i].isEmpty())
             continue; // no forecast for that hour
         TWbgtValue value = *hour;
-        value.wbgt = Wbgt(name, values[i], 10);
+        const Expected<float> wbgt = Wbgt(name, values[i], 10);
+        if (!wbgt)
+            return Failure{wbgt.Error()};
+        value.wbgt = *wbgt;
         forecast.values.push_back(value);
     }
     return forecast;
 }
 
-TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
-    const QStringList lines = Lines(csv, name);
-    if (lines.isEmpty())
-        Fail(name, QStringLiteral("the file is empty"));
+Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString& name) {
+    const Expected<std::vector<QByteArrayView>> read = Lines(csv, name);
+    if (!read)
+        return Failure{read.Error()};
+    const std::vector<QByteArrayView>& lines = *read;
+    if (lines.empty())
+        return Bad(name, QStringLiteral("the file is empty"));
     const QStringList header = Cells(lines[0]);
     if (header.size() < 3 || header[0] != QLatin1String("Date") || header[1] != QLatin1String("Time"))
-        Fail(name, QStringLiteral("the header is not \"Date,Time,point\""));
+        return Bad(name, QStringLiteral("the header is not \"Date,Time,point\""));
     TWbgtEstimates estimates;
     estimates.point = header[2];
     std::map<qint64, GivenHour> given;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    for (size_t i = 1; i < lines.size(); ++i) {
         const QStringList cells = Cells(lines[i]);
         const std::optional<TWbgtValue> hour = cells.size() >= 2 ? EstimateHour(cells[0], cells[1]) : std::nullopt;
         if (!hour)
-            Fail(name, QStringLiteral("line %1 is not \"date,time,value\"").arg(i + 1));
+            return Bad(name, QStringLiteral("line %1 is not \"date,time,value\"").arg(i + 1));
         if (cells.size() < 3 || cells[2].isEmpty())
             continue; // an hour still to come
         TWbgtValue value = *hour;
-        value.wbgt = Wbgt(name, cells[2], 1);
-        CheckAgainstEarlier(estimates.values, given, value, name, i + 1);
+        const Expected<float> wbgt = Wbgt(name, cells[2], 1);
+        if (!wbgt)
+            return Failure{wbgt.Error()};
+        value.wbgt = *wbgt;
+        if (std::optional<Failure> suspect =
+                CheckAgainstEarlier(estimates.values, given, value, name, qsizetype(i) + 1))
+            return std::move(*suspect);
         estimates.values.push_back(value);
     }
     return estimates;
@@ -337,27 +366,30 @@ QString TWbgtAlerts::AdviceFor(int flag) const {
     return lines.join(u'\n');
 }
 
-const TWbgtAlertArea* TWbgtAlerts::AreaOf(const TWbgtAreaKey& key, const QString& name) const {
+Expected<const TWbgtAlertArea*> TWbgtAlerts::AreaOf(const TWbgtAreaKey& key, const QString& name) const {
     const TWbgtAlertArea* found = nullptr;
     for (const TWbgtAlertArea& area : areas) {
         if (area.number != key.number || area.sub != key.sub)
             continue;
         if (found)
-            Fail(name, QStringLiteral("two area lines (%1, %2) are both area %3/%4")
-                           .arg(found->name, area.name)
-                           .arg(key.number)
-                           .arg(key.sub));
+            return Bad(name, QStringLiteral("two area lines (%1, %2) are both area %3/%4")
+                                 .arg(found->name, area.name)
+                                 .arg(key.number)
+                                 .arg(key.sub));
         found = &area;
     }
     return found;
 }
 
-TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt) {
-    const QStringList lines = Lines(csv, name);
+Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt) {
+    const Expected<std::vector<QByteArrayView>> read = Lines(csv, name);
+    if (!read)
+        return Failure{read.Error()};
+    const std::vector<QByteArrayView>& lines = *read;
     TWbgtAlerts alerts;
     QDate reportDate = issuedAt.date();
     QTime reportTime = issuedAt.time();
-    qsizetype line = 0;
+    size_t line = 0;
     // The meta lines, up to the header of the areas.
     for (; line < lines.size(); ++line) {
         const QStringList cells = Cells(lines[line], 2);
@@ -365,22 +397,18 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
             break;
         const QString& key = cells[0];
         const QString value = cells.value(1);
-        const auto date = [&] {
-            const QDate parsed = MetaDate(value);
-            if (!parsed.isValid())
-                Fail(name, QStringLiteral("%1 \"%2\" is not a date").arg(key.left(40), value.left(40)));
-            return parsed;
-        };
-        if (key == QLatin1String("ReportDate")) {
-            reportDate = date();
+        QDate* const date = key == QLatin1String("ReportDate")    ? &reportDate
+                            : key == QLatin1String("TargetDate1") ? &alerts.targetDates[0]
+                            : key == QLatin1String("TargetDate2") ? &alerts.targetDates[1]
+                                                                  : nullptr;
+        if (date) {
+            *date = MetaDate(value);
+            if (!date->isValid())
+                return Bad(name, QStringLiteral("%1 \"%2\" is not a date").arg(key.left(40), value.left(40)));
         } else if (key == QLatin1String("ReportTime")) {
             reportTime = MetaTime(value);
             if (!reportTime.isValid())
-                Fail(name, QStringLiteral("ReportTime \"%1\" is not a time").arg(value.left(40)));
-        } else if (key == QLatin1String("TargetDate1")) {
-            alerts.targetDates[0] = date();
-        } else if (key == QLatin1String("TargetDate2")) {
-            alerts.targetDates[1] = date();
+                return Bad(name, QStringLiteral("ReportTime \"%1\" is not a time").arg(value.left(40)));
         } else if (key == QLatin1String("Status")) {
             alerts.status = Capped(value, kMaxAreaName);
         } else if (const int message = MetaNumber(key, QLatin1String("KeyMessage"), 3); message > 0) {
@@ -390,32 +418,37 @@ TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDa
         }
     }
     if (line == lines.size())
-        Fail(name, QStringLiteral("no header line starting with 府県予報区"));
+        return Bad(name, QStringLiteral("no header line starting with 府県予報区"));
     if (issuedAt.isValid() && std::abs(reportDate.daysTo(issuedAt.date())) > 1)
-        Fail(name, QStringLiteral("ReportDate %1 is not the issue of %2")
-                       .arg(reportDate.toString(Qt::ISODate), issuedAt.date().toString(Qt::ISODate)));
+        return Bad(name, QStringLiteral("ReportDate %1 is not the issue of %2")
+                             .arg(reportDate.toString(Qt::ISODate), issuedAt.date().toString(Qt::ISODate)));
     alerts.issuedAt = JstDateTime(reportDate, reportTime);
     // Without the meta lines: every issue is for its own day and the next.
     if (!alerts.targetDates[0].isValid())
         alerts.targetDates[0] = reportDate;
     if (!alerts.targetDates[1].isValid())
         alerts.targetDates[1] = alerts.targetDates[0].addDays(1);
-    const qsizetype header = line;
+    const size_t header = line;
     for (++line; line < lines.size(); ++line) {
         if (line - header > kMaxAreaLines)
-            Fail(name, QStringLiteral("more than %1 area lines").arg(kMaxAreaLines));
+            return Bad(name, QStringLiteral("more than %1 area lines").arg(kMaxAreaLines));
         const QStringList cells = Cells(lines[line], 8);
         if (cells.size() < 8)
-            Fail(name, QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
+            return Bad(name,
+                       QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
         TWbgtAlertArea area;
         area.name = Capped(cells[0], kMaxAreaName);
         area.number = SmallNumber(cells[1], 2);
         area.sub = cells[2].isEmpty() ? 0 : SmallNumber(cells[2], 1);
         if (area.number <= 0 || area.sub < 0)
-            Fail(name, QStringLiteral("area line %1 has no display number and sub number").arg(line + 1));
+            return Bad(name, QStringLiteral("area line %1 has no display number and sub number").arg(line + 1));
         area.code = cells[3].left(kMaxAreaName);
-        area.flags[0] = AlertFlag(name, cells[6]);
-        area.flags[1] = AlertFlag(name, cells[7]);
+        for (size_t day = 0; day < 2; ++day) {
+            const Expected<int> flag = AlertFlag(name, cells[qsizetype(6 + day)]);
+            if (!flag)
+                return Failure{flag.Error()};
+            area.flags[day] = *flag;
+        }
         alerts.areas.push_back(area);
     }
     return alerts;

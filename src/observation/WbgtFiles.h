@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Exception.h"
+#include "platform/Expected.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -10,12 +10,6 @@
 #include <array>
 #include <optional>
 #include <vector>
-
-// A file of the heat-stress index service whose content is not what it should be.
-class EWbgtFormatError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // One hour's heat-stress index. Hours count 1 to 24 of a JST day, hour 24
 // being 00:00 of the next day, as the grid's rows do.
@@ -36,8 +30,8 @@ constexpr std::array<float, 4> kWbgtLevelEdges = {21, 25, 28, 31};
 // The ministry's five levels, 0 (ほぼ安全, below 21) to 4 (危険, 31 and above).
 int WbgtLevel(float wbgt);
 QString WbgtLevelName(int level);
-// The ministry's colour of a level, as 0xRRGGBB.
-quint32 WbgtLevelRgb(int level);
+// The ministry's colour of a level, 0x00BBGGRR as every colour of the program.
+quint32 WbgtLevelColor(int level);
 // What the ministry advises at a level, for the legend.
 QString WbgtLevelAdvice(int level);
 
@@ -49,7 +43,9 @@ struct TWbgtForecast {
     // Only the hours with a value, in the file's order.
     std::vector<TWbgtValue> values;
 };
-TWbgtForecast ReadWbgtForecast(const QByteArray& csv, const QString& name);
+// Each reader gives a file that is not what it should be as a Failure
+// beginning with the file's name.
+Expected<TWbgtForecast> ReadWbgtForecast(const QByteArray& csv, const QString& name);
 
 // est15WG/dl/wbgt_{point}_{YYYYMM}.csv: the month's hourly estimates.
 struct TWbgtEstimates {
@@ -57,7 +53,7 @@ struct TWbgtEstimates {
     // Only the hours with a value, in the file's order.
     std::vector<TWbgtValue> values;
 };
-TWbgtEstimates ReadWbgtEstimates(const QByteArray& csv, const QString& name);
+Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString& name);
 
 // The alert flags of one forecast area for the issue's two target days.
 struct TWbgtAlertArea {
@@ -97,13 +93,13 @@ struct TWbgtAlerts {
     bool IsReal() const;
     // What the issue says to an area under the flag, a line each; empty for none.
     QString AdviceFor(int flag) const;
-    // The area line of a station's area; null when the issue has none. Raises
-    // when two lines claim the same area, which no true issue does.
-    const TWbgtAlertArea* AreaOf(const TWbgtAreaKey& key, const QString& name) const;
+    // The area line of a station's area; null when the issue has none. Two
+    // lines that claim the same area, which no true issue has, are a Failure.
+    Expected<const TWbgtAlertArea*> AreaOf(const TWbgtAreaKey& key, const QString& name) const;
 };
 // issuedAt: the issue the file's name says it is (JST), for the meta lines it
 // lacks; a ReportDate more than a day away from it is refused.
-TWbgtAlerts ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt);
+Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name, const QDateTime& issuedAt);
 
 // The alert an area flag stands for (「熱中症警戒アラート」, 「熱中症特別警戒アラート」); empty
 // for a flag that issues none.

@@ -262,42 +262,46 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
     const QString url = AddressForMessages(request.url);
     schedule.nextAsk = NextRead(now);
     schedule.final = false;
-    try {
-        if (reply.Status() == 404) {
-            switch (request.kind) {
-            case Request::Kind::Forecast:
-                // Only a station that never had a forecast is not a point; a
-                // forecast that goes missing later is a failure like any other.
-                if (forecast_)
-                    throw EHttpError(reply.Error());
+    // What failed, in words; empty when the answer was read.
+    QString failure;
+    if (reply.Status() == 404) {
+        switch (request.kind) {
+        case Request::Kind::Forecast:
+            // Only a station that never had a forecast is not a point; a
+            // forecast that goes missing later is a failure like any other.
+            if (forecast_)
+                failure = QStringLiteral("%1: %2").arg(url, reply.Error());
+            else
                 notAPoint_ = true;
-                break;
-            case Request::Kind::Estimates:
-                // A month not begun yet.
-                schedule.nextAsk = now.addSecs(RetrySeconds);
-                break;
-            case Request::Kind::Alerts:
-                // An issue not out yet; the special-alert issues may never come.
-                schedule.nextAsk = now.addSecs(RetrySeconds);
-                schedule.final = now >= request.issuedAt.addSecs(IssueGiveUpSeconds);
-                break;
-            }
-            failures_.erase(request.url);
-            return;
+            break;
+        case Request::Kind::Estimates:
+            // A month not begun yet.
+            schedule.nextAsk = now.addSecs(RetrySeconds);
+            break;
+        case Request::Kind::Alerts:
+            // An issue not out yet; the special-alert issues may never come.
+            schedule.nextAsk = now.addSecs(RetrySeconds);
+            schedule.final = now >= request.issuedAt.addSecs(IssueGiveUpSeconds);
+            break;
         }
-        if (!reply.Ok())
-            throw EHttpError(reply.Error());
+    } else if (!reply.Ok()) {
+        failure = QStringLiteral("%1: %2").arg(url, reply.Error());
+    } else {
         const QByteArray body = reply.TakeBody();
         switch (request.kind) {
         case Request::Kind::Forecast:
-            ReadForecast(body, url, now);
+            failure = ReadForecast(body, url, now);
             break;
         case Request::Kind::Estimates:
-            ReadEstimates(body, url);
-            schedule.nextAsk = NextEstimatesRead(now);
+            failure = ReadEstimates(body, url);
+            if (failure.isEmpty())
+                schedule.nextAsk = NextEstimatesRead(now);
             break;
-        case Request::Kind::Alerts:
-            if (ReadAlerts(body, request)) {
+        case Request::Kind::Alerts: {
+            const Expected<bool> complete = ReadAlerts(body, request);
+            if (!complete) {
+                failure = complete.Error();
+            } else if (*complete) {
                 schedule.final = true;
             } else {
                 // An issue that lacks the area, or ends before it, may be
@@ -307,48 +311,61 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
             }
             break;
         }
-        failures_.erase(request.url);
-    } catch (const Exception& e) {
-        // What was read before stays; the file is asked for again a while later.
-        schedule.nextAsk = now.addSecs(RetrySeconds);
-        schedule.final = false;
-        const QString message =
-            dynamic_cast<const EHttpError*>(&e) ? QStringLiteral("%1: %2").arg(url, e.Message()) : e.Message();
-        failures_[request.url] = message;
-        WriteErrorLog(QStringLiteral("TWbgtSource.Read:") + message);
+        }
     }
+    if (failure.isEmpty()) {
+        failures_.erase(request.url);
+        return;
+    }
+    // What was read before stays; the file is asked for again a while later.
+    schedule.nextAsk = now.addSecs(RetrySeconds);
+    schedule.final = false;
+    failures_[request.url] = failure;
+    WriteErrorLog(QStringLiteral("TWbgtSource.Read:") + failure);
 }
 
-void TWbgtSource::ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now) {
-    TWbgtForecast forecast = ReadWbgtForecast(body, url);
-    if (forecast.point != station_)
-        throw EWbgtFormatError(QStringLiteral("%1: the forecast is of point %2").arg(url, forecast.point));
+QString TWbgtSource::ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now) {
+    Expected<TWbgtForecast> forecast = ReadWbgtForecast(body, url);
+    if (!forecast)
+        return forecast.Error();
+    if (forecast->point != station_)
+        return QStringLiteral("%1: the forecast is of point %2").arg(url, forecast->point);
     // A clock can be a little off; a forecast from further ahead is no forecast.
-    if (forecast.madeAt > now.addSecs(3600))
-        throw EWbgtFormatError(
-            QStringLiteral("%1: the forecast says it was made at %2, after now").arg(url, YearTime(forecast.madeAt)));
-    forecast_ = std::move(forecast);
+    if (forecast->madeAt > now.addSecs(3600))
+        return QStringLiteral("%1: the forecast says it was made at %2, after now")
+            .arg(url, YearTime(forecast->madeAt));
+    forecast_ = std::move(*forecast);
     notAPoint_ = false;
+    return QString();
 }
 
-void TWbgtSource::ReadEstimates(const QByteArray& body, const QString& url) {
-    const TWbgtEstimates estimates = ReadWbgtEstimates(body, url);
-    if (estimates.point != station_)
-        throw EWbgtFormatError(QStringLiteral("%1: the estimates are of point %2").arg(url, estimates.point));
-    for (const TWbgtValue& value : estimates.values)
+QString TWbgtSource::ReadEstimates(const QByteArray& body, const QString& url) {
+    const Expected<TWbgtEstimates> estimates = ReadWbgtEstimates(body, url);
+    if (!estimates)
+        return estimates.Error();
+    if (estimates->point != station_)
+        return QStringLiteral("%1: the estimates are of point %2").arg(url, estimates->point);
+    for (const TWbgtValue& value : estimates->values)
         if (value.day >= shownAt_.date().addDays(-1) && value.day <= shownAt_.date())
             estimateDays_[value.day][size_t(value.hour - 1)] = value.wbgt;
+    return QString();
 }
 
-bool TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
+Expected<bool> TWbgtSource::ReadAlerts(const QByteArray& body, const Request& request) {
     const QString url = AddressForMessages(request.url);
-    const TWbgtAlerts alerts = ReadWbgtAlerts(body, url, request.issuedAt);
+    const Expected<TWbgtAlerts> read = ReadWbgtAlerts(body, url, request.issuedAt);
+    if (!read)
+        return Failure{read.Error()};
+    const TWbgtAlerts& alerts = *read;
     if (!alerts.IsReal()) {
         // A drill or a test of the ministry's service: no alert.
         WriteLog(QStringLiteral("TWbgtSource.Read:%1: Status %2, not an alert").arg(url, alerts.status), llInfo);
         return true;
     }
-    const TWbgtAlertArea* area = alerts.AreaOf(areaKey_, url);
+    const Expected<const TWbgtAlertArea*> found = alerts.AreaOf(areaKey_, url);
+    if (!found)
+        return Failure{found.Error()};
+    const TWbgtAlertArea* area = *found;
     if (!area) {
         WriteLog(QStringLiteral("TWbgtSource.Read:%1: no line for area %2/%3, asked again later")
                      .arg(url)

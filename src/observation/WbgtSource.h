@@ -102,10 +102,11 @@ private:
     void Ask(Request request);
     void OnAnswered();
     void ReadAnswer(Request& request, const QDateTime& now);
-    void ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now);
-    void ReadEstimates(const QByteArray& body, const QString& url);
+    // Each gives what was wrong with the file; empty when it was read.
+    QString ReadForecast(const QByteArray& body, const QString& url, const QDateTime& now);
+    QString ReadEstimates(const QByteArray& body, const QString& url);
     // False where the issue has no line for the station's area.
-    bool ReadAlerts(const QByteArray& body, const Request& request);
+    Expected<bool> ReadAlerts(const QByteArray& body, const Request& request);
     QDateTime NextRead(const QDateTime& now) const;
     QDateTime NextEstimatesRead(const QDateTime& now) const;
     void LookUpArea();

@@ -250,11 +250,6 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
             TStatusLine::Kind::Failure};
 }
 
-quint32 WbgtLevelColor(int level) {
-    const quint32 rgb = WbgtLevelRgb(level);
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
 std::vector<TLegendRow> DiscomfortLegend() {
     static const char* const ranges[] = {
         QT_TRANSLATE_NOOP("WindowModel", "55未満"),       QT_TRANSLATE_NOOP("WindowModel", "55以上60未満"),

@@ -87,10 +87,6 @@ constexpr quint32 kLoadingColor = 0x00E0E0E0;
 // for the source's tooltip; empty otherwise.
 QString WbgtSourceNote(const TWbgtReadings& wbgt);
 
-// A heat-stress level's colour as the grid paints it (0x00BBGGRR, as the
-// discomfort bands'); the ministry writes it 0xRRGGBB.
-quint32 WbgtLevelColor(int level);
-
 // One row of the colour legend: the range of values, its colour (0x00BBGGRR),
 // its words and, for a heat-stress level, the ministry's advice.
 struct TLegendRow {

@@ -113,7 +113,7 @@ TEST(MainWindowInk, EveryBandsIndexReadsOnItsColour) {
     EXPECT_GE(ContrastRatio(QColor(192, 192, 192), ReadableInkOn(QColor(192, 192, 192))), 4.5);
     // The heat-stress index on the ministry's level colours.
     for (int level = 0; level < 5; ++level) {
-        const QColor fill = QColor(QRgb(WbgtLevelRgb(level)));
+        const QColor fill = ColorOf(WbgtLevelColor(level));
         EXPECT_GE(ContrastRatio(fill, ReadableInkOn(fill)), 4.5) << "level " << level;
     }
 }
@@ -452,7 +452,7 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     // Estimates up to the latest hour, then the forecast every three hours, marked.
     EXPECT_EQ(GridRow(14)[colWbgt], WbgtCell(SampleWbgt("72086", day, 14)));
     const TWbgtForecast forecast =
-        ReadWbgtForecast(SampleWbgtForecast("72086", Jst(2026, 7, 20, 14, 50)), QStringLiteral("f"));
+        ValueOf(ReadWbgtForecast(SampleWbgtForecast("72086", Jst(2026, 7, 20, 14, 50)), QStringLiteral("f")));
     float at15 = 0;
     for (const TWbgtValue& value : forecast.values)
         if (value.day == day && value.hour == 15)
@@ -466,12 +466,12 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
     const QImage shot = grid.viewport()->grab().toImage();
     const QRect cell = grid.CellRect(colWbgt, 14);
     const float at14 = float(SampleWbgt("72086", day, 14));
-    const quint32 rgb = WbgtLevelRgb(WbgtLevel(at14));
+    const QColor level = ColorOf(WbgtLevelColor(WbgtLevel(at14)));
     // A badge of the level's colour with a darker edge; its corner shows the grid's base,
     // unlike the discomfort index's flat bands.
-    EXPECT_EQ(shot.pixelColor(cell.left() + 6, cell.center().y()), QColor(QRgb(rgb)));
+    EXPECT_EQ(shot.pixelColor(cell.left() + 6, cell.center().y()), level);
     EXPECT_EQ(shot.pixelColor(cell.left(), cell.top()), grid.palette().color(QPalette::Base));
-    EXPECT_LT(shot.pixelColor(cell.left() + 1, cell.center().y()).lightness(), QColor(QRgb(rgb)).lightness());
+    EXPECT_LT(shot.pixelColor(cell.left() + 1, cell.center().y()).lightness(), level.lightness());
     ExpectAllColumnsInView();
 
     const QString tip = grid.OnToolTip(colWbgt, 15);

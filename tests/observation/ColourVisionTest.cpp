@@ -100,9 +100,6 @@ double DeltaE2000(const std::array<double, 3>& lab1, const std::array<double, 3>
     return std::sqrt(std::pow(dL / sL, 2) + std::pow(dC / sC, 2) + std::pow(dH / sH, 2) + rT * (dC / sC) * (dH / sH));
 }
 
-Rgb FromRgb(quint32 rgb) {
-    return {double((rgb >> 16) & 0xFF), double((rgb >> 8) & 0xFF), double(rgb & 0xFF)};
-}
 Rgb FromBgr(quint32 bgr) {
     return {double(bgr & 0xFF), double((bgr >> 8) & 0xFF), double((bgr >> 16) & 0xFF)};
 }
@@ -129,7 +126,7 @@ TEST(ColourVision, NeighbouringBandsAndLevelsStayApartUnderEachDeficiency) {
     for (quint32 bgr : TDisComf::BandColors)
         scales[0].colours.push_back(FromBgr(bgr));
     for (int level = 0; level < 5; ++level)
-        scales[1].colours.push_back(FromRgb(WbgtLevelRgb(level)));
+        scales[1].colours.push_back(FromBgr(WbgtLevelColor(level)));
     for (const Scale& scale : scales)
         for (const Vision& vision : kVisions)
             for (size_t i = 0; i + 1 < scale.colours.size(); ++i)
@@ -142,7 +139,7 @@ TEST(ColourVision, TheAlertsColoursStandApartFromEveryLevel) {
     for (const quint32 alert : {kAlertColor, kSpecialAlertColor})
         for (const Vision& vision : kVisions)
             for (int level = 0; level < 5; ++level)
-                EXPECT_GE(Difference(FromBgr(alert), FromRgb(WbgtLevelRgb(level)), vision), kLeastDifference)
+                EXPECT_GE(Difference(FromBgr(alert), FromBgr(WbgtLevelColor(level)), vision), kLeastDifference)
                     << std::hex << alert << " and level " << level << " under " << vision.name;
 }
 

@@ -35,14 +35,10 @@ void ExpectHours(const std::vector<TWbgtValue>& values, const std::vector<Hour>&
 }
 
 // Each failure names the file and says what is wrong.
-void ExpectFailure(const std::function<void()>& read, const char* what) {
-    try {
-        read();
-        ADD_FAILURE() << "no failure; expected " << what;
-    } catch (const EWbgtFormatError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("f.csv: "))) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(what))) << e.Message().toStdString();
-    }
+template <class T> void ExpectFailure(const Expected<T>& read, const char* what) {
+    ASSERT_FALSE(read.Ok()) << "no failure; expected " << what;
+    EXPECT_TRUE(read.Error().startsWith(QStringLiteral("f.csv: "))) << read.Error().toStdString();
+    EXPECT_TRUE(read.Error().contains(QString::fromUtf8(what))) << read.Error().toStdString();
 }
 
 TEST(WbgtLevels, FollowTheMinistrysBoundariesAndColours) {
@@ -52,14 +48,15 @@ TEST(WbgtLevels, FollowTheMinistrysBoundariesAndColours) {
         EXPECT_EQ(WbgtLevel(wbgt), level) << wbgt;
     EXPECT_EQ(WbgtLevelName(0), QStringLiteral("ほぼ安全"));
     EXPECT_EQ(WbgtLevelName(3), QStringLiteral("厳重警戒"));
-    EXPECT_EQ(WbgtLevelRgb(0), 0x218cffu);
-    EXPECT_EQ(WbgtLevelRgb(4), 0xff2800u);
+    // The ministry's #218cff and #ff2800, red in the low byte.
+    EXPECT_EQ(WbgtLevelColor(0), 0x00ff8c21u);
+    EXPECT_EQ(WbgtLevelColor(4), 0x000028ffu);
 }
 
 TEST(WbgtForecastFile, ReadsLeadingSpacesEmptyValuesAndHour24AsTheNextMidnight) {
     const QByteArray csv = ",,2026072003,2026072006,2026072024,2026072103\r\n"
                            "72086,2026/07/20 05:00,, 265,301,  -5\r\n";
-    const TWbgtForecast forecast = ReadWbgtForecast(csv, QStringLiteral("f.csv"));
+    const TWbgtForecast forecast = ValueOf(ReadWbgtForecast(csv, QStringLiteral("f.csv")));
     EXPECT_EQ(forecast.point, QStringLiteral("72086"));
     EXPECT_EQ(forecast.madeAt, Jst(2026, 7, 20, 5));
     const QDate day(2026, 7, 20);
@@ -81,7 +78,7 @@ TEST(WbgtForecastFile, AFileOfAnotherShapeFailsNamingIt) {
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv);
-        ExpectFailure([&] { ReadWbgtForecast(csv, QStringLiteral("f.csv")); }, what);
+        ExpectFailure(ReadWbgtForecast(csv, QStringLiteral("f.csv")), what);
     }
 }
 
@@ -96,7 +93,7 @@ TEST(WbgtEstimatesFile, ReadsTheHoursWithValuesWhicheverWayMidnightIsWritten) {
                                           "2026/8/31,21:00, 22.1\r\n"
                                           "2026/8/31,22:00,\r\n") +
                                midnight + ",21.0\r\n\r\n";
-        const TWbgtEstimates estimates = ReadWbgtEstimates(csv, QStringLiteral("f.csv"));
+        const TWbgtEstimates estimates = ValueOf(ReadWbgtEstimates(csv, QStringLiteral("f.csv")));
         EXPECT_EQ(estimates.point, QStringLiteral("44132"));
         ExpectHours(estimates.values, {{day, 1, 25.3f}, {day, 21, 22.1f}, {day, 24, 21.0f}});
     }
@@ -111,7 +108,7 @@ TEST(WbgtEstimatesFile, ASameValueGivenTwiceAndAStepAcrossAnEmptyHourAreRead) {
                            // Just under the step no hour takes: believed.
                            "2026/8/31,17:00,26.9\n";
     const QDate day(2026, 8, 31);
-    ExpectHours(ReadWbgtEstimates(csv, QStringLiteral("f.csv")).values,
+    ExpectHours(ValueOf(ReadWbgtEstimates(csv, QStringLiteral("f.csv"))).values,
                 {{day, 14, 30.1f}, {day, 14, 30.1f}, {day, 16, 12.0f}, {day, 17, 26.9f}});
 }
 
@@ -139,7 +136,7 @@ TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv);
-        ExpectFailure([&] { ReadWbgtEstimates(csv, QStringLiteral("f.csv")); }, what);
+        ExpectFailure(ReadWbgtEstimates(csv, QStringLiteral("f.csv")), what);
     }
 }
 
@@ -158,7 +155,7 @@ const QByteArray kAlertIssue = "ReportDate,2026/07/20,,,,,,,,,\n"
                                "\"奄美地方\",\"88\",\"2\",\"460100\",鹿児島,46,3,,名瀬:33,,\n";
 
 TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) {
-    const TWbgtAlerts alerts = ReadWbgtAlerts(kAlertIssue, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(kAlertIssue, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)));
     EXPECT_EQ(alerts.issuedAt, Jst(2026, 7, 20, 5));
     EXPECT_EQ(alerts.targetDates[0], QDate(2026, 7, 20));
     EXPECT_EQ(alerts.targetDates[1], QDate(2026, 7, 21));
@@ -166,19 +163,19 @@ TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) 
     // A quoted cell keeps its comma.
     EXPECT_EQ(alerts.keyMessages[0], QStringLiteral("外出はなるべく避け, 涼しい室内へ"));
     ASSERT_EQ(alerts.areas.size(), 3u);
-    const TWbgtAlertArea* tokyo = alerts.AreaOf({44, 0}, QStringLiteral("f.csv"));
+    const TWbgtAlertArea* tokyo = ValueOf(alerts.AreaOf({44, 0}, QStringLiteral("f.csv")));
     ASSERT_NE(tokyo, nullptr);
     EXPECT_EQ(tokyo->name, QStringLiteral("東京都"));
     EXPECT_EQ(tokyo->flags[0], TWbgtAlertArea::Issued);
     EXPECT_EQ(tokyo->flags[1], TWbgtAlertArea::None);
     const TWbgtAlertArea* amami =
-        alerts.AreaOf(TWbgtAreaKey::FromText(QStringLiteral("88/2")), QStringLiteral("f.csv"));
+        ValueOf(alerts.AreaOf(TWbgtAreaKey::FromText(QStringLiteral("88/2")), QStringLiteral("f.csv")));
     ASSERT_NE(amami, nullptr);
     EXPECT_EQ(amami->name, QStringLiteral("奄美地方"));
     EXPECT_EQ(amami->flags[0], TWbgtAlertArea::SpecialIssued);
     EXPECT_EQ(amami->flags[1], TWbgtAlertArea::OutsideHours); // empty
-    EXPECT_EQ(alerts.AreaOf({88, 1}, QStringLiteral("f.csv"))->flags[0], TWbgtAlertArea::None);
-    EXPECT_EQ(alerts.AreaOf({72, 0}, QStringLiteral("f.csv")), nullptr);
+    EXPECT_EQ(ValueOf(alerts.AreaOf({88, 1}, QStringLiteral("f.csv")))->flags[0], TWbgtAlertArea::None);
+    EXPECT_EQ(ValueOf(alerts.AreaOf({72, 0}, QStringLiteral("f.csv"))), nullptr);
     EXPECT_EQ(WbgtAlertName(TWbgtAlertArea::Issued), QStringLiteral("熱中症警戒アラート"));
     EXPECT_EQ(WbgtAlertName(TWbgtAlertArea::SpecialIssued), QStringLiteral("熱中症特別警戒アラート"));
     EXPECT_EQ(WbgtAlertName(TWbgtAlertArea::SpecialJudged), QString());
@@ -187,7 +184,7 @@ TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) 
 TEST(WbgtAlertsFile, TheMinistrysRealIssueOf31August) {
     const QByteArray csv = ReadFixture(QStringLiteral("real/alert_20260831_05_shortened.csv"));
     ASSERT_FALSE(csv.isEmpty());
-    const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 8, 31, 5));
+    const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 8, 31, 5)));
     EXPECT_EQ(alerts.issuedAt, Jst(2026, 8, 31, 5));
     EXPECT_EQ(alerts.targetDates[0], QDate(2026, 8, 31));
     EXPECT_EQ(alerts.targetDates[1], QDate(2026, 9, 1));
@@ -233,7 +230,7 @@ TEST(WbgtAlertsFile, ADrillOrTestIsNotReal) {
     for (const char* status : {"訓練", "試験"}) {
         QByteArray csv = kAlertIssue;
         csv.replace("Status,通常", QByteArray("Status,") + status);
-        EXPECT_FALSE(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)).IsReal()) << status;
+        EXPECT_FALSE(ValueOf(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5))).IsReal()) << status;
     }
 }
 
@@ -244,7 +241,7 @@ TEST(WbgtAlertsFile, WithoutMetaLinesTheIssueTimeGivesTheTargetDays) {
     const std::tuple<QDateTime, QDate> cases[] = {{Jst(2026, 7, 20, 5), QDate(2026, 7, 20)},
                                                   {Jst(2026, 7, 20, 17), QDate(2026, 7, 20)}};
     for (const auto& [issue, first] : cases) {
-        const TWbgtAlerts alerts = ReadWbgtAlerts(areas, QStringLiteral("f.csv"), issue);
+        const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(areas, QStringLiteral("f.csv"), issue));
         EXPECT_EQ(alerts.issuedAt, issue);
         EXPECT_EQ(alerts.targetDates[0], first);
         EXPECT_EQ(alerts.targetDates[1], first.addDays(1));
@@ -267,7 +264,7 @@ TEST(WbgtAlertsFile, AFileOfAnotherShapeFailsNamingIt) {
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv.toStdString());
-        ExpectFailure([&] { ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)); }, what);
+        ExpectFailure(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)), what);
     }
 }
 
@@ -278,7 +275,7 @@ TEST(WbgtAlertsFile, OnlyTheThreeKeyMessagesAreReadEachCut) {
     for (int i = 0; i < 3100; ++i)
         extra += "KeyMessage" + QByteArray::number(i + 4) + "," + QByteArray(300, 'x') + ",,,,,,,,,\n";
     flood.replace("Status,", "KeyMessage2," + QByteArray(100000, 'y') + ",,,,,,,,,\n" + extra + "Status,");
-    const TWbgtAlerts alerts = ReadWbgtAlerts(flood, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(flood, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)));
     const QString advice = alerts.AdviceFor(TWbgtAlertArea::Issued);
     EXPECT_FALSE(advice.contains(u'x'));
     EXPECT_TRUE(advice.contains(QStringLiteral("熱中症の危険性が極めて高くなると予測されます。")));
@@ -291,25 +288,25 @@ TEST(WbgtAlertsFile, AMessageIsKeptWholeUpTo300Characters) {
     QByteArray csv = kAlertIssue;
     csv.replace("KeyMessage1,", "KeyMessage2," + whole.toUtf8() + ",,,,,,,,,\nKeyMessage3," + whole.toUtf8() +
                                     "!,,,,,,,,,\nKeyMessage1,");
-    const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
+    const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)));
     EXPECT_EQ(alerts.keyMessages[1], whole);
     EXPECT_EQ(alerts.keyMessages[2], whole + QStringLiteral("…"));
 }
 
 TEST(WbgtAlertsFile, TwoLinesClaimingOneAreaAreRefusedAndLongNamesCut) {
     const QByteArray csv = kAlertIssue + "東京都の写し,44,0,130000,東京,13,0,0,,,\n";
-    const TWbgtAlerts alerts = ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
-    ExpectFailure([&] { alerts.AreaOf({44, 0}, QStringLiteral("f.csv")); }, "are both area 44/0");
+    const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)));
+    ExpectFailure(alerts.AreaOf({44, 0}, QStringLiteral("f.csv")), "are both area 44/0");
     QByteArray longName = kAlertIssue;
     longName.replace("東京都,", QByteArray(300000, 'A') + ",");
-    const TWbgtAlerts cut = ReadWbgtAlerts(longName, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5));
-    EXPECT_LE(cut.AreaOf({44, 0}, QStringLiteral("f.csv"))->name.size(), 41);
+    const TWbgtAlerts cut = ValueOf(ReadWbgtAlerts(longName, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)));
+    EXPECT_LE(ValueOf(cut.AreaOf({44, 0}, QStringLiteral("f.csv")))->name.size(), 41);
 }
 
 TEST(WbgtRealFiles, TheForecastOfTokyoMadeAt2125) {
     const QByteArray csv = ReadFixture(QStringLiteral("real/yohou_44132_20260831-2125.csv"));
     ASSERT_FALSE(csv.isEmpty());
-    const TWbgtForecast forecast = ReadWbgtForecast(csv, QStringLiteral("f.csv"));
+    const TWbgtForecast forecast = ValueOf(ReadWbgtForecast(csv, QStringLiteral("f.csv")));
     EXPECT_EQ(forecast.point, QStringLiteral("44132"));
     EXPECT_EQ(forecast.madeAt, Jst(2026, 8, 31, 21, 25));
     // 17 values, 2026083124 (= 31st hour 24) to 2026090224, read by hand.
@@ -336,7 +333,7 @@ TEST(WbgtRealFiles, TheForecastOfTokyoMadeAt2125) {
 TEST(WbgtRealFiles, TheEstimatesOfTokyoWithTheHoursToComeEmpty) {
     const QByteArray csv = ReadFixture(QStringLiteral("real/wbgt_44132_202608_tail.csv"));
     ASSERT_FALSE(csv.isEmpty());
-    const TWbgtEstimates estimates = ReadWbgtEstimates(csv, QStringLiteral("f.csv"));
+    const TWbgtEstimates estimates = ValueOf(ReadWbgtEstimates(csv, QStringLiteral("f.csv")));
     EXPECT_EQ(estimates.point, QStringLiteral("44132"));
     // 19:00-21:00 read; 22:00-24:00 empty.
     const QDate day(2026, 8, 31);

@@ -126,7 +126,7 @@ TEST_F(WbgtSourceTest, ReadsTheShownDaysEstimatesForecastAndAlerts) {
     EXPECT_EQ(wbgt.latest->hour, 14);
     EXPECT_EQ(wbgt.forecastMadeAt, Jst(2026, 7, 20, 14, 0));
     // The day's highest is of its estimates and its forecast; tomorrow's of the forecast.
-    const TWbgtForecast forecast = ReadWbgtForecast(SampleWbgtForecast("72086", shownAt), QStringLiteral("f"));
+    const TWbgtForecast forecast = ValueOf(ReadWbgtForecast(SampleWbgtForecast("72086", shownAt), QStringLiteral("f")));
     float highestToday = -100;
     for (int hour = 1; hour <= 14; ++hour)
         highestToday = std::max(highestToday, float(SampleWbgt("72086", day, hour)));

@@ -3,6 +3,7 @@
 #include "diagnostics/TraceSink.h"
 #include "platform/AppPaths.h"
 #include "platform/Exception.h"
+#include "platform/Expected.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -182,4 +183,13 @@ inline bool SetInodeFlag(const QString& path, int flag, bool on) {
     ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     ::close(fd);
     return ok;
+}
+
+// The value of a read that must succeed; a Failure fails the test and gives T().
+template <class T> T ValueOf(Expected<T> read) {
+    if (!read) {
+        ADD_FAILURE() << "the read failed: " << read.Error().toStdString();
+        return T();
+    }
+    return std::move(*read);
 }

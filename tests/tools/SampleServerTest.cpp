@@ -161,12 +161,12 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     ASSERT_FALSE(origin.isEmpty());
     const QString base = origin + u'/';
 
-    const TWbgtForecast forecast =
-        ReadWbgtForecast(GetAndWait(base + QStringLiteral("prev15WG/dl/yohou_72086.csv")), QStringLiteral("yohou"));
+    const TWbgtForecast forecast = ValueOf(
+        ReadWbgtForecast(GetAndWait(base + QStringLiteral("prev15WG/dl/yohou_72086.csv")), QStringLiteral("yohou")));
     EXPECT_EQ(forecast.point, QStringLiteral("72086"));
     EXPECT_EQ(forecast.madeAt, QDateTime(QDate(2026, 7, 20), QTime(14, 0), Qt::OffsetFromUTC, 9 * 3600));
-    const TWbgtEstimates estimates = ReadWbgtEstimates(
-        GetAndWait(base + QStringLiteral("est15WG/dl/wbgt_72086_202607.csv")), QStringLiteral("wbgt"));
+    const TWbgtEstimates estimates = ValueOf(ReadWbgtEstimates(
+        GetAndWait(base + QStringLiteral("est15WG/dl/wbgt_72086_202607.csv")), QStringLiteral("wbgt")));
     ASSERT_FALSE(estimates.values.empty());
     EXPECT_EQ(estimates.values.back().day, QDate(2026, 7, 20));
     EXPECT_EQ(estimates.values.back().hour, 14);
@@ -178,13 +178,13 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     EXPECT_TRUE(lines[22].startsWith("府県予報区,都府県・振興局表示番号,"));
     for (int i = 0; i < 22; ++i)
         EXPECT_EQ(lines[i].count(','), 10) << lines[i].toStdString();
-    const TWbgtAlerts alerts = ReadWbgtAlerts(issue, QStringLiteral("alert"), QDateTime());
+    const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(issue, QStringLiteral("alert"), QDateTime()));
     EXPECT_EQ(alerts.status, QStringLiteral("通常"));
     EXPECT_EQ(alerts.areas.size(), 58u);
-    const TWbgtAlertArea* kagawa = alerts.AreaOf({72, 0}, QStringLiteral("alert"));
+    const TWbgtAlertArea* kagawa = ValueOf(alerts.AreaOf({72, 0}, QStringLiteral("alert")));
     ASSERT_NE(kagawa, nullptr);
     EXPECT_EQ(kagawa->name, QStringLiteral("香川県"));
-    EXPECT_EQ(alerts.AreaOf({88, 2}, QStringLiteral("alert"))->name, QStringLiteral("奄美地方"));
+    EXPECT_EQ(ValueOf(alerts.AreaOf({88, 2}, QStringLiteral("alert")))->name, QStringLiteral("奄美地方"));
     // The judging stations by name with whole numbers.
     EXPECT_TRUE(issue.contains("高松:")) << issue.toStdString();
     EXPECT_FALSE(issue.contains("72086:"));
