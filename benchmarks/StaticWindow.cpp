@@ -4,7 +4,8 @@
 // log or tray. It quits right after the first paint of the filled grid, as
 // the benchmark build's program does.
 // With --summer the heat-stress column and its line are shown too, with the
-// area's alert the sample server has on that day.
+// area's alert the sample server has on that day; without, the line that the
+// index is not given in winter.
 #include "QuitAfterFilledPaint.h"
 #include "mainwindow/MainWindow.h"
 #include "observation/DayHours.h"
@@ -46,6 +47,14 @@ TWbgtReadings SummerWbgt(const QDate& day) {
     return wbgt;
 }
 
+TWbgtReadings OutOfSeason(const QDate& day) {
+    TWbgtReadings wbgt;
+    wbgt.state = TWbgtReadings::State::OutOfSeason;
+    wbgt.day = day;
+    wbgt.note = QStringLiteral("暑さ指数は4月下旬から10月下旬まで提供されます");
+    return wbgt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,8 +69,8 @@ int main(int argc, char** argv) {
     TWindowModel model;
     model.RefreshStarting(QStringLiteral("高松"));
     model.Answered(readings, true, readings.observedAt);
-    if (summer)
-        model.WbgtAnswered(SummerWbgt(day), readings.observedAt);
+    // December shows the program's line that the index is a summer one.
+    model.WbgtAnswered(summer ? SummerWbgt(day) : OutOfSeason(day), readings.observedAt);
 
     InstallQuitAfterFilledPaint(summer ? FilledPaint::TodaysHoursAndWbgt : FilledPaint::TodaysHours);
     TFormMain form;

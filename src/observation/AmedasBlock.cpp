@@ -164,12 +164,35 @@ private:
         case 'n':
             return Word("null");
         default:
-            return Number().has_value();
+            return SkipNumber();
         }
+    }
+
+    // Passes over a number as JSON writes it; false, nothing taken, for anything else.
+    bool SkipNumber() {
+        const char* last = NumberEnd();
+        if (!last)
+            return false;
+        at_ = last;
+        return true;
     }
 
     // A number as JSON writes it, or nothing (and nothing taken) for anything else.
     std::optional<double> Number() {
+        const char* last = NumberEnd();
+        if (!last)
+            return std::nullopt;
+        double value = 0;
+        const auto [end, error] = std::from_chars(at_, last, value);
+        if (error != std::errc() || end != last)
+            return std::nullopt;
+        at_ = last;
+        return value;
+    }
+
+    // Where the number at at_ ends; null where there is none. A number beyond
+    // a double's range is refused, as Qt's own reader refuses it.
+    const char* NumberEnd() const {
         const char* p = at_;
         const auto digits = [&] {
             const char* first = p;
@@ -182,23 +205,25 @@ private:
         if (p < end_ && *p == '0')
             ++p;
         else if (!digits())
-            return std::nullopt;
+            return nullptr;
         if (p < end_ && *p == '.' && (++p, !digits()))
-            return std::nullopt;
+            return nullptr;
         if (p < end_ && (*p == 'e' || *p == 'E')) {
             ++p;
             if (p < end_ && (*p == '+' || *p == '-'))
                 ++p;
             if (!digits())
-                return std::nullopt;
+                return nullptr;
         }
-        // A number beyond a double's range is refused, as Qt's own reader refuses it.
-        double value = 0;
-        const auto [last, error] = std::from_chars(at_, p, value);
-        if (error != std::errc() || last != p)
-            return std::nullopt;
-        at_ = p;
-        return value;
+        // A number beyond a double's range is no number either; only a long
+        // one or one with an exponent can be.
+        constexpr ptrdiff_t kSurelyInRange = 15;
+        if (p - at_ > kSurelyInRange || std::find_if(at_, p, [](char c) { return c == 'e' || c == 'E'; }) != p) {
+            double value = 0;
+            if (std::from_chars(at_, p, value).ec != std::errc())
+                return nullptr;
+        }
+        return p;
     }
 
     // A string's text as UTF-8, its escapes undone.

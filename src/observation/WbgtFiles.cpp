@@ -36,29 +36,33 @@ Failure Bad(const QString& name, const QString& what) {
 }
 
 // The file's lines as its bytes, without the byte-order mark, empty lines
-// left out; only the cells that are used are made text. A file whose last line
-// has no line end was cut off in transfer: its last value may be a fragment
-// ("…,17:00,2" of "…,17:00,27.4"), so the file is refused.
+// left out; only the cells that are used are made text (an alert issue's
+// long lists of stations never are). A file whose last line has no line end
+// was cut off in transfer: its last value may be a fragment ("…,17:00,2" of
+// "…,17:00,27.4"), so the file is refused.
 Expected<std::vector<QByteArrayView>> Lines(const QByteArray& csv, const QString& name) {
     if (!csv.isEmpty() && !csv.endsWith('\n') && !csv.endsWith('\r'))
         return Bad(name, QStringLiteral("the file ends in the middle of a line"));
-    // Bytes of another encoding would be shown as 「���」.
-    if (!QByteArrayView(csv).isValidUtf8())
-        return Bad(name, QStringLiteral("the file is not UTF-8 text"));
     QByteArrayView text(csv);
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
     std::vector<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        if (const QByteArrayView line = text.sliced(start, i - start); !line.trimmed().isEmpty())
+    const auto keep = [&](QByteArrayView line) {
+        if (!line.trimmed().isEmpty())
             lines.push_back(line);
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    };
+    // Lines end in \n, \r\n or \r; the empty line between \r and \n is left out.
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        for (qsizetype piece = start; piece <= end;) {
+            qsizetype cr = text.sliced(piece, end - piece).indexOf('\r');
+            cr = cr < 0 ? end : piece + cr;
+            keep(text.sliced(piece, cr - piece));
+            piece = cr + 1;
+        }
+        start = end + 1;
     }
     return lines;
 }
@@ -69,9 +73,16 @@ bool IsBlank(char c) {
 
 // A line's cells, trimmed; a cell in double quotes may hold commas and "" for
 // a quote, and is kept as it is. Only the first maxCells are made: an area
-// line's long lists of stations are not needed.
-QStringList Cells(QByteArrayView line, qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
+// line's long lists of stations are not needed. Bytes of another encoding
+// would be shown as 「���」: a cell that is not UTF-8 fails the file.
+Expected<QStringList> Cells(QByteArrayView line, const QString& name,
+                            qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
     QStringList cells;
+    const auto text = [&](QByteArrayView cell) -> std::optional<QString> {
+        if (!cell.isValidUtf8())
+            return std::nullopt;
+        return QString::fromUtf8(cell);
+    };
     const qsizetype size = line.size();
     for (qsizetype start = 0;;) {
         qsizetype at = start;
@@ -92,11 +103,17 @@ QStringList Cells(QByteArrayView line, qsizetype maxCells = std::numeric_limits<
             }
             for (; at < size && line[at] != ','; ++at)
                 quoted += line[at];
-            cells.append(QString::fromUtf8(quoted));
+            const std::optional<QString> cell = text(quoted);
+            if (!cell)
+                return Bad(name, QStringLiteral("the file is not UTF-8 text"));
+            cells.append(*cell);
         } else {
             while (at < size && line[at] != ',')
                 ++at;
-            cells.append(QString::fromUtf8(line.sliced(start, at - start)).trimmed());
+            const std::optional<QString> cell = text(line.sliced(start, at - start));
+            if (!cell)
+                return Bad(name, QStringLiteral("the file is not UTF-8 text"));
+            cells.append(cell->trimmed());
         }
         if (at >= size || cells.size() == maxCells)
             return cells;
@@ -276,8 +293,12 @@ Expected<TWbgtForecast> ReadWbgtForecast(const QByteArray& csv, const QString& n
     const std::vector<QByteArrayView>& lines = *read;
     if (lines.size() < 2)
         return Bad(name, QStringLiteral("no forecast line"));
-    const QStringList times = Cells(lines[0]);
-    const QStringList values = Cells(lines[1]);
+    const Expected<QStringList> firstLine = Cells(lines[0], name);
+    const Expected<QStringList> secondLine = Cells(lines[1], name);
+    if (!firstLine || !secondLine)
+        return Failure{firstLine ? secondLine.Error() : firstLine.Error()};
+    const QStringList& times = *firstLine;
+    const QStringList& values = *secondLine;
     if (times.size() < 3 || !times[0].isEmpty() || !times[1].isEmpty())
         return Bad(name, QStringLiteral("the first line holds no forecast times"));
     static const QRegularExpression point(QStringLiteral("^\\d{5}$"));
@@ -314,14 +335,20 @@ Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString&
     const std::vector<QByteArrayView>& lines = *read;
     if (lines.empty())
         return Bad(name, QStringLiteral("the file is empty"));
-    const QStringList header = Cells(lines[0]);
+    const Expected<QStringList> headerLine = Cells(lines[0], name);
+    if (!headerLine)
+        return Failure{headerLine.Error()};
+    const QStringList& header = *headerLine;
     if (header.size() < 3 || header[0] != QLatin1String("Date") || header[1] != QLatin1String("Time"))
         return Bad(name, QStringLiteral("the header is not \"Date,Time,point\""));
     TWbgtEstimates estimates;
     estimates.point = header[2];
     std::map<qint64, GivenHour> given;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const QStringList cells = Cells(lines[i]);
+        const Expected<QStringList> line = Cells(lines[i], name);
+        if (!line)
+            return Failure{line.Error()};
+        const QStringList& cells = *line;
         const std::optional<TWbgtValue> hour = cells.size() >= 2 ? EstimateHour(cells[0], cells[1]) : std::nullopt;
         if (!hour)
             return Bad(name, QStringLiteral("line %1 is not \"date,time,value\"").arg(i + 1));
@@ -392,7 +419,10 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
     size_t line = 0;
     // The meta lines, up to the header of the areas.
     for (; line < lines.size(); ++line) {
-        const QStringList cells = Cells(lines[line], 2);
+        const Expected<QStringList> meta = Cells(lines[line], name, 2);
+        if (!meta)
+            return Failure{meta.Error()};
+        const QStringList& cells = *meta;
         if (cells[0] == QStringLiteral("府県予報区"))
             break;
         const QString& key = cells[0];
@@ -432,7 +462,10 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
     for (++line; line < lines.size(); ++line) {
         if (line - header > kMaxAreaLines)
             return Bad(name, QStringLiteral("more than %1 area lines").arg(kMaxAreaLines));
-        const QStringList cells = Cells(lines[line], 8);
+        const Expected<QStringList> areaLine = Cells(lines[line], name, 8);
+        if (!areaLine)
+            return Failure{areaLine.Error()};
+        const QStringList& cells = *areaLine;
         if (cells.size() < 8)
             return Bad(name,
                        QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
