@@ -922,58 +922,6 @@ Watched places
         <translation>%1. Check the address and the connection.</translation>
     </message>
     <message>
-        <source>55未満</source>
-        <translation>below 55</translation>
-    </message>
-    <message>
-        <source>55以上60未満</source>
-        <translation>55 to below 60</translation>
-    </message>
-    <message>
-        <source>60以上65未満</source>
-        <translation>60 to below 65</translation>
-    </message>
-    <message>
-        <source>65以上70未満</source>
-        <translation>65 to below 70</translation>
-    </message>
-    <message>
-        <source>70以上75未満</source>
-        <translation>70 to below 75</translation>
-    </message>
-    <message>
-        <source>75以上80未満</source>
-        <translation>75 to below 80</translation>
-    </message>
-    <message>
-        <source>80以上85未満</source>
-        <translation>80 to below 85</translation>
-    </message>
-    <message>
-        <source>85以上</source>
-        <translation>85 and above</translation>
-    </message>
-    <message>
-        <source>21未満</source>
-        <translation>below 21</translation>
-    </message>
-    <message>
-        <source>21以上25未満</source>
-        <translation>21 to below 25</translation>
-    </message>
-    <message>
-        <source>25以上28未満</source>
-        <translation>25 to below 28</translation>
-    </message>
-    <message>
-        <source>28以上31未満</source>
-        <translation>28 to below 31</translation>
-    </message>
-    <message>
-        <source>31以上</source>
-        <translation>31 and above</translation>
-    </message>
-    <message>
         <source>予</source>
         <translation>F</translation>
     </message>
@@ -1058,6 +1006,18 @@ Yesterday&apos;s heat stress </translation>
     <message>
         <source>%1 発表中（%2）%3</source>
         <translation>%1 in force (%2) %3</translation>
+    </message>
+    <message>
+        <source>%1未満</source>
+        <translation>below %1</translation>
+    </message>
+    <message>
+        <source>%1以上</source>
+        <translation>%1 and above</translation>
+    </message>
+    <message>
+        <source>%1以上%2未満</source>
+        <translation>%1 to below %2</translation>
     </message>
 </context>
 </TS>

@@ -30,3 +30,12 @@ TDisComf* TDayHours::Items(int index) const {
         throw EListError::IndexOutOfRange(index);
     return ObservationList[size_t(index)].get();
 }
+
+TLatestHour LatestHour(const TDayHours& today, const TDayHours* yesterday) {
+    for (int i = today.Count() - 1; i >= 0; --i)
+        if (today.Items(i)->Valid())
+            return {today.Items(i), false};
+    if (yesterday && yesterday->Count() >= 24 && yesterday->Items(23)->Valid())
+        return {yesterday->Items(23), true};
+    return {};
+}

@@ -26,3 +26,11 @@ public:
 private:
     std::vector<std::unique_ptr<TDisComf>> ObservationList;
 };
+
+// The newest observation of two days: today's latest valid hour or, from
+// midnight to one o'clock while today has none, yesterday's 24時.
+struct TLatestHour {
+    const TDisComf* hour = nullptr;
+    bool yesterdays24 = false;
+};
+TLatestHour LatestHour(const TDayHours& today, const TDayHours* yesterday);

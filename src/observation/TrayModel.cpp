@@ -16,26 +16,10 @@ class Text {
 };
 } // namespace
 
-namespace {
-
-// The latest valid hour of a day, or nothing before the first.
-const TDisComf* LatestValid(const TDayHours& day) {
-    for (int i = day.Count() - 1; i >= 0; --i)
-        if (day.Items(i)->Valid())
-            return day.Items(i);
-    return nullptr;
-}
-
-} // namespace
-
 QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayHours& today, const TDayHours* yesterday,
                                            const QString& observedAt) {
     showsFailure_ = false;
-    const TDisComf* latest = LatestValid(today);
-    // From midnight to one o'clock the newest observation is yesterday's 24時.
-    const bool midnight = !latest && yesterday && yesterday->Count() >= 24 && yesterday->Items(23)->Valid();
-    if (midnight)
-        latest = yesterday->Items(23);
+    const auto [latest, midnight] = LatestHour(today, yesterday);
     // Nothing to compute from: no hour yet, or a station whose humidity is missing.
     if (!latest) {
         Show(std::nullopt, 0, pointName + Text::tr(" 本日はまだ不快指数を計算できる観測（気温と湿度）がありません"));

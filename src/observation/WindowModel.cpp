@@ -250,26 +250,34 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
             TStatusLine::Kind::Failure};
 }
 
+namespace {
+
+// The range of step i of a scale that begins anew at each edge: 「55未満」,
+// 「55以上60未満」, 「85以上」.
+template <class Edges> QString RangeText(const Edges& edges, size_t i) {
+    const auto number = [](auto edge) { return QString::number(double(edge)); };
+    if (i == 0)
+        return Text::tr("%1未満").arg(number(edges.front()));
+    if (i == edges.size())
+        return Text::tr("%1以上").arg(number(edges.back()));
+    return Text::tr("%1以上%2未満").arg(number(edges[i - 1]), number(edges[i]));
+}
+
+} // namespace
+
 std::vector<TLegendRow> DiscomfortLegend() {
-    static const char* const ranges[] = {
-        QT_TRANSLATE_NOOP("WindowModel", "55未満"),       QT_TRANSLATE_NOOP("WindowModel", "55以上60未満"),
-        QT_TRANSLATE_NOOP("WindowModel", "60以上65未満"), QT_TRANSLATE_NOOP("WindowModel", "65以上70未満"),
-        QT_TRANSLATE_NOOP("WindowModel", "70以上75未満"), QT_TRANSLATE_NOOP("WindowModel", "75以上80未満"),
-        QT_TRANSLATE_NOOP("WindowModel", "80以上85未満"), QT_TRANSLATE_NOOP("WindowModel", "85以上")};
     std::vector<TLegendRow> rows;
     for (size_t band = 0; band < TDisComf::BandColors.size(); ++band)
-        rows.push_back({Text::tr(ranges[band]), TDisComf::BandColors[band], TDisComf::FeelingWord(int(band)), {}});
+        rows.push_back(
+            {RangeText(TDisComf::BandEdges, band), TDisComf::BandColors[band], TDisComf::FeelingWord(int(band)), {}});
     return rows;
 }
 
 std::vector<TLegendRow> WbgtLegend() {
-    static const char* const ranges[] = {
-        QT_TRANSLATE_NOOP("WindowModel", "21未満"), QT_TRANSLATE_NOOP("WindowModel", "21以上25未満"),
-        QT_TRANSLATE_NOOP("WindowModel", "25以上28未満"), QT_TRANSLATE_NOOP("WindowModel", "28以上31未満"),
-        QT_TRANSLATE_NOOP("WindowModel", "31以上")};
     std::vector<TLegendRow> rows;
     for (int level = 4; level >= 0; --level)
-        rows.push_back({Text::tr(ranges[level]), WbgtLevelColor(level), WbgtLevelName(level), WbgtLevelAdvice(level)});
+        rows.push_back({RangeText(kWbgtLevelEdges, size_t(level)), WbgtLevelColor(level), WbgtLevelName(level),
+                        WbgtLevelAdvice(level)});
     return rows;
 }
 
@@ -406,11 +414,8 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     SetHeader(readings.day);
     // From midnight to one o'clock today has no hour yet: the header gives the
     // newest observation, yesterday's 24時.
-    const auto& rows = grid_.Rows();
-    const bool todayObserved =
-        std::any_of(rows.begin(), rows.end(), [](const TGridRow& row) { return row.todayIndex.has_value(); });
-    if (!todayObserved && rows.back().yesterdayIndex)
-        header_ += Text::tr("　最新 前日24時 %1").arg(rows.back().texts[colYesterday]);
+    if (const TLatestHour latest = LatestHour(*readings.today, readings.yesterday.get()); latest.yesterdays24)
+        header_ += Text::tr("　最新 前日24時 %1").arg(latest.hour->GetIndexText());
     shown_ = readings;
     lastSuccess_ = now;
     ShowStrip();

@@ -367,6 +367,7 @@ TEST(WindowModel, TheLegendGivesEachBandAndLevelWithItsRangeAndColour) {
     const std::vector<TLegendRow> bands = DiscomfortLegend();
     ASSERT_EQ(bands.size(), 8u);
     EXPECT_EQ(bands.front().range, QStringLiteral("55未満"));
+    EXPECT_EQ(bands[1].range, QStringLiteral("55以上60未満"));
     EXPECT_EQ(bands.back().range, QStringLiteral("85以上"));
     for (size_t band = 0; band < bands.size(); ++band) {
         EXPECT_EQ(bands[band].color, TDisComf::BandColors[band]);
@@ -377,6 +378,7 @@ TEST(WindowModel, TheLegendGivesEachBandAndLevelWithItsRangeAndColour) {
     EXPECT_EQ(levels.front().range, QStringLiteral("31以上"));
     EXPECT_EQ(levels.front().words, QStringLiteral("危険"));
     EXPECT_EQ(levels.front().color, WbgtLevelColor(4));
+    EXPECT_EQ(levels[1].range, QStringLiteral("28以上31未満"));
     EXPECT_EQ(levels.back().range, QStringLiteral("21未満"));
     EXPECT_FALSE(levels.back().advice.isEmpty());
 }
