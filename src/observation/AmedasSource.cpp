@@ -2,7 +2,6 @@
 
 #include "diagnostics/TraceSink.h"
 #include "observation/DayHours.h"
-#include "platform/Exception.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "settings/Settings.h"

@@ -95,23 +95,23 @@ TDisComfs::TDisComfs() = default;
 TDisComfs::~TDisComfs() = default;
 
 void TDisComfs::ReadAnswer(HttpReply& answer) {
-    ReadPage([&] {
+    ReadPage([&]() -> Expected<QByteArray> {
         // A page that did not come is reported as reading it failed.
         if (!answer.Ok())
-            throw EHttpError(answer.Error().isEmpty() ? QStringLiteral("The request has not finished")
-                                                      : answer.Error());
+            return Failure{answer.Error().isEmpty() ? QStringLiteral("The request has not finished") : answer.Error()};
         return answer.TakeBody();
     });
 }
 
-void TDisComfs::ReadPage(const std::function<QByteArray()>& body) {
+void TDisComfs::ReadPage(const std::function<Expected<QByteArray>()>& body) {
     WriteLog(QStringLiteral("TDisComfs.GetURL"), llProcStart);
     ScopeGuard end([] { WriteLog(QStringLiteral("TDisComfs.GetURL"), llProcEnd); });
-    try {
-        SetLines(DecodeUtf8Lines(body()));
-    } catch (const std::exception& e) {
-        WriteErrorLog(QStringLiteral("TDisComfs.GetURL:") + ExceptionMessage(e));
+    const Expected<QByteArray> page = body();
+    if (!page) {
+        WriteErrorLog(QStringLiteral("TDisComfs.GetURL:") + page.Error());
+        return;
     }
+    SetLines(DecodeUtf8Lines(*page));
 }
 
 void TDisComfs::SetLines(const QStringList& lines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/DayHours.h"
+#include "platform/Expected.h"
 #include "platform/HttpClient.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ public:
     HttpTimeouts Timeouts;
 
 private:
-    void ReadPage(const std::function<QByteArray()>& body);
+    void ReadPage(const std::function<Expected<QByteArray>()>& body);
 
     QStringList CellList;
 };

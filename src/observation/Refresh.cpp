@@ -4,7 +4,6 @@
 #include "observation/AmedasSource.h"
 #include "observation/PageSource.h"
 #include "observation/WbgtSource.h"
-#include "platform/Exception.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "platform/ScopeGuard.h"

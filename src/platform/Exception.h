@@ -64,12 +64,6 @@ public:
     using Exception::Exception;
 };
 
-// A file of the observation service whose content is not what it should be.
-class EAmedasFormatError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // The demangled class name of a failure, e.g. "EListError" or "std::bad_alloc".
 QString ExceptionClassName(const std::exception& e);
 // The message of a failure: Message() for ours, what() decoded as UTF-8 otherwise.
