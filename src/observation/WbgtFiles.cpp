@@ -476,11 +476,12 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
         if (area.number <= 0 || area.sub < 0)
             return Bad(name, QStringLiteral("area line %1 has no display number and sub number").arg(line + 1));
         area.code = cells[3].left(kMaxAreaName);
-        for (size_t day = 0; day < 2; ++day) {
-            const Expected<int> flag = AlertFlag(name, cells[qsizetype(6 + day)]);
+        // The flags of the two days are cells 7 and 8.
+        for (qsizetype day = 0; day < 2; ++day) {
+            const Expected<int> flag = AlertFlag(name, cells[6 + day]);
             if (!flag)
                 return Failure{flag.Error()};
-            area.flags[day] = *flag;
+            area.flags[size_t(day)] = *flag;
         }
         alerts.areas.push_back(area);
     }
