@@ -8,8 +8,17 @@
 #include <cstdint>
 #include <unistd.h>
 
+namespace {
+// The run's one scratch file, removed when the run ends.
+struct ScratchFile {
+    QString path = QDir::tempPath() + QStringLiteral("/sultrix-ini-fuzz-%1.ini").arg(getpid());
+    ~ScratchFile() { QFile::remove(path); }
+};
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString path = QDir::tempPath() + QStringLiteral("/sultrix-ini-fuzz-%1.ini").arg(getpid());
+    static const ScratchFile scratch;
+    const QString& path = scratch.path;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
