@@ -78,7 +78,11 @@ bool IsBlank(char c) {
 Expected<QStringList> Cells(QByteArrayView line, const QString& name,
                             qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
     QStringList cells;
+    cells.reserve(std::min<qsizetype>(maxCells, 8));
     const auto text = [&](QByteArrayView cell) -> std::optional<QString> {
+        // Most cells are digits, dates and times: ASCII, read as it stands.
+        if (std::all_of(cell.begin(), cell.end(), [](char c) { return uchar(c) < 0x80; }))
+            return QString::fromLatin1(cell);
         if (!cell.isValidUtf8())
             return std::nullopt;
         return QString::fromUtf8(cell);
@@ -110,10 +114,14 @@ Expected<QStringList> Cells(QByteArrayView line, const QString& name,
         } else {
             while (at < size && line[at] != ',')
                 ++at;
-            const std::optional<QString> cell = text(line.sliced(start, at - start));
+            // Trimmed of ASCII spaces before it is made text, and of any other
+            // (U+3000) after.
+            const QByteArrayView bytes = line.sliced(start, at - start).trimmed();
+            const std::optional<QString> cell = text(bytes);
             if (!cell)
                 return Bad(name, QStringLiteral("the file is not UTF-8 text"));
-            cells.append(cell->trimmed());
+            const bool mayHaveWideSpace = !cell->isEmpty() && (cell->front() > u'\x7f' || cell->back() > u'\x7f');
+            cells.append(mayHaveWideSpace ? cell->trimmed() : *cell);
         }
         if (at >= size || cells.size() == maxCells)
             return cells;
