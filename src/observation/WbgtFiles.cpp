@@ -4,7 +4,7 @@
 #include "platform/NumberText.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -71,22 +71,24 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// A line's cells, trimmed; a cell in double quotes may hold commas and "" for
-// a quote, and is kept as it is. Only the first maxCells are made: an area
-// line's long lists of stations are not needed. Bytes of another encoding
-// would be shown as 「���」: a cell that is not UTF-8 fails the file.
-Expected<QStringList> Cells(QByteArrayView line, const QString& name,
-                            qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
-    QStringList cells;
-    cells.reserve(std::min<qsizetype>(maxCells, 8));
-    const auto text = [&](QByteArrayView cell) -> std::optional<QString> {
-        // Most cells are digits, dates and times: ASCII, read as it stands.
-        if (std::all_of(cell.begin(), cell.end(), [](char c) { return uchar(c) < 0x80; }))
-            return QString::fromLatin1(cell);
-        if (!cell.isValidUtf8())
-            return std::nullopt;
-        return QString::fromUtf8(cell);
-    };
+bool IsAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// One cell as the file holds it: a plain cell's bytes are the file's own,
+// trimmed of ASCII spaces; a quoted cell's are unquoted and kept as they are.
+struct Cell {
+    QByteArray bytes;
+    bool quoted = false;
+};
+// An area line has 11 cells, a meta line 11, an estimates line 3.
+using LineCells = QVarLengthArray<Cell, 12>;
+
+// A line's cells, not yet text; a cell in double quotes may hold commas and
+// "" for a quote. Only the first maxCells are taken: an area line's long
+// lists of stations are not needed.
+LineCells Cells(QByteArrayView line, qsizetype maxCells = std::numeric_limits<qsizetype>::max()) {
+    LineCells cells;
     const qsizetype size = line.size();
     for (qsizetype start = 0;;) {
         qsizetype at = start;
@@ -107,21 +109,12 @@ Expected<QStringList> Cells(QByteArrayView line, const QString& name,
             }
             for (; at < size && line[at] != ','; ++at)
                 quoted += line[at];
-            const std::optional<QString> cell = text(quoted);
-            if (!cell)
-                return Bad(name, QStringLiteral("the file is not UTF-8 text"));
-            cells.append(*cell);
+            cells.append({quoted, true});
         } else {
             while (at < size && line[at] != ',')
                 ++at;
-            // Trimmed of ASCII spaces before it is made text, and of any other
-            // (U+3000) after.
             const QByteArrayView bytes = line.sliced(start, at - start).trimmed();
-            const std::optional<QString> cell = text(bytes);
-            if (!cell)
-                return Bad(name, QStringLiteral("the file is not UTF-8 text"));
-            const bool mayHaveWideSpace = !cell->isEmpty() && (cell->front() > u'\x7f' || cell->back() > u'\x7f');
-            cells.append(mayHaveWideSpace ? cell->trimmed() : *cell);
+            cells.append({QByteArray::fromRawData(bytes.data(), bytes.size()), false});
         }
         if (at >= size || cells.size() == maxCells)
             return cells;
@@ -129,52 +122,93 @@ Expected<QStringList> Cells(QByteArrayView line, const QString& name,
     }
 }
 
-Expected<float> Wbgt(const QString& name, const QString& text, long double scale) {
-    const ParsedNumber number = TextToNumber(text);
+// A cell made text. Bytes of another encoding would be shown as 「���」: a
+// cell that is not UTF-8 fails the file. A plain cell loses any other spaces
+// (U+3000) too.
+Expected<QString> CellText(const Cell& cell, const QString& name) {
+    // Most cells are digits, dates and times: ASCII, read as it stands.
+    if (IsAscii(cell.bytes))
+        return QString::fromLatin1(cell.bytes);
+    if (!QByteArrayView(cell.bytes).isValidUtf8())
+        return Bad(name, QStringLiteral("the file is not UTF-8 text"));
+    const QString text = QString::fromUtf8(cell.bytes);
+    return cell.quoted ? text : text.trimmed();
+}
+
+// A cell's bytes to read digits from: its own when ASCII, else its text's
+// (so that a wide space around digits is dropped as any other space).
+Expected<QByteArray> DigitsOf(const Cell& cell, const QString& name) {
+    if (IsAscii(cell.bytes))
+        return cell.bytes;
+    const Expected<QString> text = CellText(cell, name);
+    if (!text)
+        return Failure{text.Error()};
+    return text->toUtf8();
+}
+
+// For a message: the start of what a cell holds.
+QString Shown(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes).left(40);
+}
+
+Expected<float> Wbgt(const QString& name, const Cell& cell, long double scale) {
+    const Expected<QByteArray> digits = DigitsOf(cell, name);
+    if (!digits)
+        return Failure{digits.Error()};
+    const ParsedNumber number = TextToNumber(QByteArrayView(*digits));
     if (number.status != ParsedNumber::Ok)
-        return Bad(name, QStringLiteral("\"%1\" is not a heat-stress index").arg(text.left(40)));
+        return Bad(name, QStringLiteral("\"%1\" is not a heat-stress index").arg(Shown(*digits)));
     const float wbgt = float(number.value / scale);
     if (!(wbgt >= kLowestWbgt && wbgt <= kHighestWbgt))
-        return Bad(name, QStringLiteral("%1 is no heat-stress index").arg(text.left(40)));
+        return Bad(name, QStringLiteral("%1 is no heat-stress index").arg(Shown(*digits)));
     return wbgt;
 }
 
-// "2026072003" (hour 24 allowed) → that hour.
-std::optional<TWbgtValue> ForecastHour(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral("^(\\d{8})(\\d{2})$"));
-    const QRegularExpressionMatch match = shape.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
-    const int hour = match.captured(2).toInt();
-    if (!date.isValid() || hour > 24)
-        return std::nullopt;
-    return WbgtHourAt(date, hour);
+char16_t At(QStringView text, qsizetype i) {
+    return text[i].unicode();
+}
+char16_t At(QByteArrayView text, qsizetype i) {
+    return uchar(text[i]);
 }
 
-// Digits only, 1 to maxDigits of them; -1 otherwise.
-int SmallNumber(QStringView text, qsizetype maxDigits) {
+// ASCII digits only, 1 to maxDigits of them; -1 otherwise.
+template <class Text> int SmallNumber(Text text, qsizetype maxDigits) {
     if (text.isEmpty() || text.size() > maxDigits)
         return -1;
     int number = 0;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = At(text, i);
         if (c < u'0' || c > u'9')
             return -1;
-        number = number * 10 + (c.unicode() - u'0');
+        number = number * 10 + (c - u'0');
     }
     return number;
 }
 
+// "2026072003" (hour 24 allowed) → that hour.
+std::optional<TWbgtValue> ForecastHour(QByteArrayView text) {
+    if (text.size() != 10)
+        return std::nullopt;
+    const int year = SmallNumber(text.first(4), 4);
+    const int month = SmallNumber(text.sliced(4, 2), 2);
+    const int dayOfMonth = SmallNumber(text.sliced(6, 2), 2);
+    const int hour = SmallNumber(text.sliced(8, 2), 2);
+    const QDate date(year, month, dayOfMonth);
+    if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || hour > 24 || !date.isValid())
+        return std::nullopt;
+    return WbgtHourAt(date, hour);
+}
+
 // "2026/8/31" and "21:00" (hour 0 to 24) → that hour. Read by hand: a month's
 // file has some 740 lines and is read every hour.
-std::optional<TWbgtValue> EstimateHour(QStringView dateText, QStringView timeText) {
-    const qsizetype firstSlash = dateText.indexOf(u'/');
-    const qsizetype secondSlash = firstSlash < 0 ? -1 : dateText.indexOf(u'/', firstSlash + 1);
-    if (secondSlash < 0 || firstSlash != 4 || !timeText.endsWith(u":00"))
+std::optional<TWbgtValue> EstimateHour(QByteArrayView dateText, QByteArrayView timeText) {
+    const qsizetype firstSlash = dateText.indexOf('/');
+    const qsizetype secondSlash = firstSlash < 0 ? -1 : dateText.indexOf('/', firstSlash + 1);
+    if (secondSlash < 0 || firstSlash != 4 || !timeText.endsWith(":00"))
         return std::nullopt;
-    const int year = SmallNumber(dateText.left(firstSlash), 4);
-    const int month = SmallNumber(dateText.mid(firstSlash + 1, secondSlash - firstSlash - 1), 2);
-    const int dayOfMonth = SmallNumber(dateText.mid(secondSlash + 1), 2);
+    const int year = SmallNumber(dateText.first(firstSlash), 4);
+    const int month = SmallNumber(dateText.sliced(firstSlash + 1, secondSlash - firstSlash - 1), 2);
+    const int dayOfMonth = SmallNumber(dateText.sliced(secondSlash + 1), 2);
     const int hour = SmallNumber(timeText.chopped(3), 2);
     const QDate day(year, month, dayOfMonth);
     if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || hour > 24 || !day.isValid())
@@ -201,14 +235,17 @@ QTime MetaTime(const QString& text) {
     return QTime();
 }
 
-Expected<int> AlertFlag(const QString& name, const QString& text) {
-    if (text.isEmpty())
+Expected<int> AlertFlag(const QString& name, const Cell& cell) {
+    const Expected<QByteArray> digits = DigitsOf(cell, name);
+    if (!digits)
+        return Failure{digits.Error()};
+    if (digits->isEmpty())
         return int(TWbgtAlertArea::OutsideHours);
-    static const QStringList known = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                      QStringLiteral("3"), QStringLiteral("9")};
-    if (!known.contains(text))
-        return Bad(name, QStringLiteral("\"%1\" is no alert flag").arg(text.left(40)));
-    return text.toInt();
+    const int flag = digits->size() == 1 ? digits->front() - '0' : -1;
+    if (flag != TWbgtAlertArea::None && flag != TWbgtAlertArea::Issued && flag != TWbgtAlertArea::SpecialJudged &&
+        flag != TWbgtAlertArea::SpecialIssued && flag != TWbgtAlertArea::OutsideHours)
+        return Bad(name, QStringLiteral("\"%1\" is no alert flag").arg(Shown(*digits)));
+    return flag;
 }
 
 // The month's hours come in order, one line each: an hour given twice with
@@ -301,30 +338,32 @@ Expected<TWbgtForecast> ReadWbgtForecast(const QByteArray& csv, const QString& n
     const std::vector<QByteArrayView>& lines = *read;
     if (lines.size() < 2)
         return Bad(name, QStringLiteral("no forecast line"));
-    const Expected<QStringList> firstLine = Cells(lines[0], name);
-    const Expected<QStringList> secondLine = Cells(lines[1], name);
-    if (!firstLine || !secondLine)
-        return Failure{firstLine ? secondLine.Error() : firstLine.Error()};
-    const QStringList& times = *firstLine;
-    const QStringList& values = *secondLine;
-    if (times.size() < 3 || !times[0].isEmpty() || !times[1].isEmpty())
+    const LineCells times = Cells(lines[0]);
+    const LineCells values = Cells(lines[1]);
+    if (times.size() < 3 || !times[0].bytes.isEmpty() || !times[1].bytes.isEmpty())
         return Bad(name, QStringLiteral("the first line holds no forecast times"));
-    static const QRegularExpression point(QStringLiteral("^\\d{5}$"));
-    if (values.size() < 2 || !point.match(values[0]).hasMatch())
+    const Expected<QByteArray> point = values.size() < 2 ? Failure{} : DigitsOf(values[0], name);
+    if (!point || point->size() != 5 || SmallNumber(QByteArrayView(*point), 5) < 0)
         return Bad(name, QStringLiteral("the second line names no point"));
     TWbgtForecast forecast;
-    forecast.point = values[0];
-    const QDateTime madeAt = QDateTime::fromString(values[1], QStringLiteral("yyyy/MM/dd HH:mm"));
+    forecast.point = QString::fromLatin1(*point);
+    const Expected<QString> madeText = CellText(values[1], name);
+    if (!madeText)
+        return Failure{madeText.Error()};
+    const QDateTime madeAt = QDateTime::fromString(*madeText, QStringLiteral("yyyy/MM/dd HH:mm"));
     if (!madeAt.isValid())
-        return Bad(name, QStringLiteral("\"%1\" is not the time the forecast was made").arg(values[1].left(40)));
+        return Bad(name, QStringLiteral("\"%1\" is not the time the forecast was made").arg(madeText->left(40)));
     forecast.madeAt = JstDateTime(madeAt.date(), madeAt.time());
     if (values.size() > times.size())
         return Bad(name, QStringLiteral("more values than forecast times"));
     for (qsizetype i = 2; i < times.size(); ++i) {
-        const std::optional<TWbgtValue> hour = ForecastHour(times[i]);
+        const Expected<QByteArray> time = DigitsOf(times[i], name);
+        if (!time)
+            return Failure{time.Error()};
+        const std::optional<TWbgtValue> hour = ForecastHour(*time);
         if (!hour)
-            return Bad(name, QStringLiteral("\"%1\" is not a forecast time").arg(times[i].left(40)));
-        if (i >= values.size() || values[i].isEmpty())
+            return Bad(name, QStringLiteral("\"%1\" is not a forecast time").arg(Shown(*time)));
+        if (i >= values.size() || values[i].bytes.isEmpty())
             continue; // no forecast for that hour
         TWbgtValue value = *hour;
         const Expected<float> wbgt = Wbgt(name, values[i], 10);
@@ -343,24 +382,25 @@ Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString&
     const std::vector<QByteArrayView>& lines = *read;
     if (lines.empty())
         return Bad(name, QStringLiteral("the file is empty"));
-    const Expected<QStringList> headerLine = Cells(lines[0], name);
-    if (!headerLine)
-        return Failure{headerLine.Error()};
-    const QStringList& header = *headerLine;
-    if (header.size() < 3 || header[0] != QLatin1String("Date") || header[1] != QLatin1String("Time"))
+    const LineCells header = Cells(lines[0]);
+    if (header.size() < 3 || header[0].bytes != "Date" || header[1].bytes != "Time")
         return Bad(name, QStringLiteral("the header is not \"Date,Time,point\""));
     TWbgtEstimates estimates;
-    estimates.point = header[2];
+    const Expected<QString> point = CellText(header[2], name);
+    if (!point)
+        return Failure{point.Error()};
+    estimates.point = *point;
     std::map<qint64, GivenHour> given;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const Expected<QStringList> line = Cells(lines[i], name);
-        if (!line)
-            return Failure{line.Error()};
-        const QStringList& cells = *line;
-        const std::optional<TWbgtValue> hour = cells.size() >= 2 ? EstimateHour(cells[0], cells[1]) : std::nullopt;
+        const LineCells cells = Cells(lines[i]);
+        const Expected<QByteArray> date = cells.size() >= 2 ? DigitsOf(cells[0], name) : QByteArray();
+        const Expected<QByteArray> time = cells.size() >= 2 ? DigitsOf(cells[1], name) : QByteArray();
+        if (!date || !time)
+            return Failure{date ? time.Error() : date.Error()};
+        const std::optional<TWbgtValue> hour = EstimateHour(*date, *time);
         if (!hour)
             return Bad(name, QStringLiteral("line %1 is not \"date,time,value\"").arg(i + 1));
-        if (cells.size() < 3 || cells[2].isEmpty())
+        if (cells.size() < 3 || cells[2].bytes.isEmpty())
             continue; // an hour still to come
         TWbgtValue value = *hour;
         const Expected<float> wbgt = Wbgt(name, cells[2], 1);
@@ -377,8 +417,8 @@ Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString&
 
 TWbgtAreaKey TWbgtAreaKey::FromText(const QString& text) {
     const QStringList parts = text.trimmed().split(u'/');
-    const int number = parts.size() == 2 ? SmallNumber(parts[0], 2) : -1;
-    const int sub = parts.size() == 2 ? SmallNumber(parts[1], 1) : -1;
+    const int number = parts.size() == 2 ? SmallNumber(QStringView(parts[0]), 2) : -1;
+    const int sub = parts.size() == 2 ? SmallNumber(QStringView(parts[1]), 1) : -1;
     if (number <= 0 || sub < 0)
         return {};
     return {number, sub};
@@ -427,32 +467,40 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
     size_t line = 0;
     // The meta lines, up to the header of the areas.
     for (; line < lines.size(); ++line) {
-        const Expected<QStringList> meta = Cells(lines[line], name, 2);
-        if (!meta)
-            return Failure{meta.Error()};
-        const QStringList& cells = *meta;
-        if (cells[0] == QStringLiteral("府県予報区"))
+        const LineCells cells = Cells(lines[line], 2);
+        const Expected<QString> keyText = CellText(cells[0], name);
+        if (!keyText)
+            return Failure{keyText.Error()};
+        const QString& key = *keyText;
+        if (key == QStringLiteral("府県予報区"))
             break;
-        const QString& key = cells[0];
-        const QString value = cells.value(1);
         QDate* const date = key == QLatin1String("ReportDate")    ? &reportDate
                             : key == QLatin1String("TargetDate1") ? &alerts.targetDates[0]
                             : key == QLatin1String("TargetDate2") ? &alerts.targetDates[1]
                                                                   : nullptr;
+        QString* const words = key == QLatin1String("Status") ? &alerts.status : nullptr;
+        const int message = MetaNumber(key, QLatin1String("KeyMessage"), 3);
+        const int comment = MetaNumber(key, QLatin1String("BriefComment"), 2);
+        if (!date && !words && !message && !comment && key != QLatin1String("ReportTime"))
+            continue; // a meta line not used: its value is never made text
+        const Expected<QString> valueText = cells.size() > 1 ? CellText(cells[1], name) : QString();
+        if (!valueText)
+            return Failure{valueText.Error()};
+        const QString& value = *valueText;
         if (date) {
             *date = MetaDate(value);
             if (!date->isValid())
                 return Bad(name, QStringLiteral("%1 \"%2\" is not a date").arg(key.left(40), value.left(40)));
-        } else if (key == QLatin1String("ReportTime")) {
+        } else if (words) {
+            *words = Capped(value, kMaxAreaName);
+        } else if (message > 0) {
+            alerts.keyMessages[message - 1] = Capped(value, kMaxMessage);
+        } else if (comment > 0) {
+            alerts.briefComments[comment - 1] = Capped(value, kMaxMessage);
+        } else {
             reportTime = MetaTime(value);
             if (!reportTime.isValid())
                 return Bad(name, QStringLiteral("ReportTime \"%1\" is not a time").arg(value.left(40)));
-        } else if (key == QLatin1String("Status")) {
-            alerts.status = Capped(value, kMaxAreaName);
-        } else if (const int message = MetaNumber(key, QLatin1String("KeyMessage"), 3); message > 0) {
-            alerts.keyMessages[message - 1] = Capped(value, kMaxMessage);
-        } else if (const int comment = MetaNumber(key, QLatin1String("BriefComment"), 2); comment > 0) {
-            alerts.briefComments[comment - 1] = Capped(value, kMaxMessage);
         }
     }
     if (line == lines.size())
@@ -470,20 +518,24 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
     for (++line; line < lines.size(); ++line) {
         if (line - header > kMaxAreaLines)
             return Bad(name, QStringLiteral("more than %1 area lines").arg(kMaxAreaLines));
-        const Expected<QStringList> areaLine = Cells(lines[line], name, 8);
-        if (!areaLine)
-            return Failure{areaLine.Error()};
-        const QStringList& cells = *areaLine;
+        const LineCells cells = Cells(lines[line], 8);
         if (cells.size() < 8)
             return Bad(name,
                        QStringLiteral("area line %1 has %2 cells, not at least 8").arg(line + 1).arg(cells.size()));
         TWbgtAlertArea area;
-        area.name = Capped(cells[0], kMaxAreaName);
-        area.number = SmallNumber(cells[1], 2);
-        area.sub = cells[2].isEmpty() ? 0 : SmallNumber(cells[2], 1);
+        const Expected<QString> areaName = CellText(cells[0], name);
+        const Expected<QByteArray> number = DigitsOf(cells[1], name);
+        const Expected<QByteArray> sub = DigitsOf(cells[2], name);
+        const Expected<QString> code = CellText(cells[3], name);
+        for (const QString& error : {areaName.Error(), number.Error(), sub.Error(), code.Error()})
+            if (!error.isEmpty())
+                return Failure{error};
+        area.name = Capped(*areaName, kMaxAreaName);
+        area.number = SmallNumber(QByteArrayView(*number), 2);
+        area.sub = sub->isEmpty() ? 0 : SmallNumber(QByteArrayView(*sub), 1);
         if (area.number <= 0 || area.sub < 0)
             return Bad(name, QStringLiteral("area line %1 has no display number and sub number").arg(line + 1));
-        area.code = cells[3].left(kMaxAreaName);
+        area.code = code->left(kMaxAreaName);
         // The flags of the two days are cells 7 and 8.
         for (qsizetype day = 0; day < 2; ++day) {
             const Expected<int> flag = AlertFlag(name, cells[6 + day]);

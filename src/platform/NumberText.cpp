@@ -3,38 +3,80 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <locale.h>
+#include <optional>
 #include <stdlib.h>
+#include <string>
 
 namespace {
 
-bool IsDigit(QChar c) {
+// The character at pos as UTF-16, for either kind of text.
+char16_t At(QStringView text, qsizetype pos) {
+    return text[pos].unicode();
+}
+char16_t At(QByteArrayView text, qsizetype pos) {
+    return uchar(text[pos]);
+}
+
+bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
 // Copies a run of ASCII digits into out; returns how many there were.
-qsizetype TakeDigits(const QString& text, qsizetype& pos, std::string& out) {
+template <class Text> qsizetype TakeDigits(Text text, qsizetype& pos, std::string& out) {
     const qsizetype start = pos;
-    while (pos < text.size() && IsDigit(text[pos]))
-        out.push_back(char(text[pos++].unicode()));
+    while (pos < text.size() && IsDigit(At(text, pos)))
+        out.push_back(char(At(text, pos++)));
     return pos - start;
 }
 
-void SkipSpaces(const QString& text, qsizetype& pos) {
-    while (pos < text.size() && text[pos] == u' ')
+template <class Text> void SkipSpaces(Text text, qsizetype& pos) {
+    while (pos < text.size() && At(text, pos) == u' ')
         ++pos;
 }
 
-bool TakeSign(const QString& text, qsizetype& pos, std::string& out) {
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        out.push_back(char(text[pos++].unicode()));
-        return true;
+template <class Text> void TakeSign(Text text, qsizetype& pos, std::string& out) {
+    if (pos < text.size() && (At(text, pos) == u'+' || At(text, pos) == u'-'))
+        out.push_back(char(At(text, pos++)));
+}
+
+// Up to 19 digits are an exact integer and 10^27 an exact power of ten in
+// extended precision, so one division rounds once, to the very value strtold
+// gives: most numbers ("22.1") are read without it.
+std::optional<long double> ParseShort(const std::string& canonical) {
+    constexpr size_t kExactDigits = 19;
+    constexpr int kExactPowerOfTen = 27;
+    std::uint64_t mantissa = 0;
+    size_t digits = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (const char c : canonical) {
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > kExactDigits)
+                return std::nullopt;
+            mantissa = mantissa * 10 + std::uint64_t(c - '0');
+            decimals += afterPoint ? 1 : 0;
+        } else if (c != '+' && c != '-') {
+            return std::nullopt; // an exponent
+        }
     }
-    return false;
+    if (decimals > kExactPowerOfTen)
+        return std::nullopt;
+    long double scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const long double magnitude = static_cast<long double>(mantissa) / scale;
+    return canonical.front() == '-' ? -magnitude : magnitude;
 }
 
 long double ParseCanonical(const std::string& canonical, bool& overflow) {
+    overflow = false;
+    if (const std::optional<long double> value = ParseShort(canonical))
+        return *value;
     static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     errno = 0;
     const long double value = strtold_l(canonical.c_str(), nullptr, cLocale);
@@ -42,25 +84,22 @@ long double ParseCanonical(const std::string& canonical, bool& overflow) {
     return value;
 }
 
-} // namespace
-
-ParsedNumber TextToNumber(const QString& text) {
-    // The pages write a point whatever the reader's locale.
-    const QString separator = QStringLiteral(".");
+template <class Text> ParsedNumber ParseNumber(Text text) {
     std::string canonical;
     qsizetype pos = 0;
 
     SkipSpaces(text, pos);
     TakeSign(text, pos, canonical);
     qsizetype digits = TakeDigits(text, pos, canonical);
-    if (!separator.isEmpty() && QStringView(text).sliced(pos).startsWith(separator)) {
-        pos += separator.size();
+    // The pages write a point whatever the reader's locale.
+    if (pos < text.size() && At(text, pos) == u'.') {
+        ++pos;
         canonical.push_back('.');
         digits += TakeDigits(text, pos, canonical);
     }
     if (digits == 0)
         return {};
-    if (pos < text.size() && (text[pos] == u'E' || text[pos] == u'e')) {
+    if (pos < text.size() && (At(text, pos) == u'E' || At(text, pos) == u'e')) {
         ++pos;
         canonical.push_back('e');
         TakeSign(text, pos, canonical);
@@ -76,6 +115,16 @@ ParsedNumber TextToNumber(const QString& text) {
     if (overflow || std::fabs(value) > FLT_MAX)
         return {ParsedNumber::OutOfRange, 0};
     return {ParsedNumber::Ok, value};
+}
+
+} // namespace
+
+ParsedNumber TextToNumber(const QString& text) {
+    return ParseNumber(QStringView(text));
+}
+
+ParsedNumber TextToNumber(QByteArrayView text) {
+    return ParseNumber(text);
 }
 
 QString FormatTenths(long double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct ParsedNumber {
@@ -15,6 +16,8 @@ struct ParsedNumber {
 // The value is converted in extended precision; one whose magnitude is
 // beyond single precision's range is OutOfRange.
 ParsedNumber TextToNumber(const QString& text);
+// The same for ASCII bytes, as the heat-stress files hold their numbers.
+ParsedNumber TextToNumber(QByteArrayView text);
 
 // The "##.0" pattern: every integer digit but no leading zero below 1, a
 // decimal point (as the observations are shown), one decimal digit rounded half away from

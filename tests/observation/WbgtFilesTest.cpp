@@ -185,12 +185,16 @@ TEST(WbgtAlertsFile, ReadsEachAreaByItsNumbersWithQuotedCellsAndTheIssuesWords) 
 TEST(WbgtAlertsFile, CellsLoseTheirSpacesUnlessQuoted) {
     const QByteArray csv = "府県予報区,番号,サブ,コード,名,県,1,2\n"
                            "\xE3\x80\x80東京都 \xE3\x80\x80, 44 ,,130000,東京,13,1,0\n"
-                           "\" \xE3\x80\x80奄美地方\",88,2,460100,鹿児島,46,3,\n";
+                           // Around digits as well.
+                           "\" \xE3\x80\x80奄美地方\",\xE3\x80\x80"
+                           "88,2,460100,鹿児島,46,3\xE3\x80\x80,\n";
     const TWbgtAlerts alerts = ValueOf(ReadWbgtAlerts(csv, QStringLiteral("f.csv"), Jst(2026, 7, 20, 5)));
     ASSERT_EQ(alerts.areas.size(), 2u);
     EXPECT_EQ(alerts.areas[0].name, QStringLiteral("東京都"));
     EXPECT_EQ(alerts.areas[0].number, 44);
     EXPECT_EQ(alerts.areas[1].name, QStringLiteral(" \u3000奄美地方"));
+    EXPECT_EQ(alerts.areas[1].number, 88);
+    EXPECT_EQ(alerts.areas[1].flags[0], TWbgtAlertArea::SpecialIssued);
 }
 
 TEST(WbgtAlertsFile, TheMinistrysRealIssueOf31August) {
