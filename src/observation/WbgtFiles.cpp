@@ -2,6 +2,7 @@
 
 #include "platform/JstClock.h"
 #include "platform/NumberText.h"
+#include "platform/TextLines.h"
 
 #include <QCoreApplication>
 #include <QVarLengthArray>
@@ -46,24 +47,10 @@ Expected<std::vector<QByteArrayView>> Lines(const QByteArray& csv, const QString
     QByteArrayView text(csv);
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
-    std::vector<QByteArrayView> lines;
-    const auto keep = [&](QByteArrayView line) {
-        if (!line.trimmed().isEmpty())
-            lines.push_back(line);
-    };
-    // Lines end in \n, \r\n or \r; the empty line between \r and \n is left out.
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        for (qsizetype piece = start; piece <= end;) {
-            qsizetype cr = text.sliced(piece, end - piece).indexOf('\r');
-            cr = cr < 0 ? end : piece + cr;
-            keep(text.sliced(piece, cr - piece));
-            piece = cr + 1;
-        }
-        start = end + 1;
-    }
+    std::vector<QByteArrayView> lines = SplitLines(text);
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(), [](QByteArrayView line) { return line.trimmed().isEmpty(); }),
+        lines.end());
     return lines;
 }
 

@@ -2,6 +2,34 @@
 
 #include <QStringDecoder>
 
+namespace {
+
+char16_t At(QStringView text, qsizetype i) {
+    return text[i].unicode();
+}
+char16_t At(QByteArrayView text, qsizetype i) {
+    return uchar(text[i]);
+}
+
+// Calls line(start, length) for each line of text; one rule for text and bytes.
+template <class View, class Line> void EachLine(View text, Line line) {
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = At(text, i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        line(start, i - start);
+        if (c == u'\r' && i + 1 < size && At(text, i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        line(start, size - start);
+}
+
+} // namespace
+
 QStringList DecodeUtf8Lines(const QByteArray& bytes) {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return SplitLines(decoder.decode(bytes));
@@ -9,18 +37,12 @@ QStringList DecodeUtf8Lines(const QByteArray& bytes) {
 
 QStringList SplitLines(const QString& text) {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines.append(text.sliced(start));
+    EachLine(QStringView(text), [&](qsizetype start, qsizetype length) { lines.append(text.sliced(start, length)); });
+    return lines;
+}
+
+std::vector<QByteArrayView> SplitLines(QByteArrayView bytes) {
+    std::vector<QByteArrayView> lines;
+    EachLine(bytes, [&](qsizetype start, qsizetype length) { lines.push_back(bytes.sliced(start, length)); });
     return lines;
 }

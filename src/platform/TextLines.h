@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
+#include <vector>
 
 // Decodes bytes as UTF-8 (a byte-order mark stays as U+FEFF, invalid bytes
 // become U+FFFD) and splits the text into lines ending at CR LF, a lone CR or
@@ -10,3 +12,6 @@ QStringList DecodeUtf8Lines(const QByteArray& bytes);
 
 // The same split of text already decoded.
 QStringList SplitLines(const QString& text);
+
+// The same split of bytes, each line a view into them.
+std::vector<QByteArrayView> SplitLines(QByteArrayView bytes);

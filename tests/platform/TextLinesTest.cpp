@@ -1,5 +1,6 @@
 #include "platform/TextLines.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,11 @@ class DecodeUtf8LinesTest : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(DecodeUtf8LinesTest, SplitsAtEveryKindOfLineBreak) {
     EXPECT_EQ(DecodeUtf8Lines(GetParam().bytes), GetParam().lines);
+    // Bytes split by the same rule, before they are decoded.
+    QStringList fromBytes;
+    for (const QByteArrayView line : SplitLines(QByteArrayView(GetParam().bytes)))
+        fromBytes.append(QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(line));
+    EXPECT_EQ(fromBytes, GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
