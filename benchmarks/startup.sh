@@ -116,6 +116,24 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
     instructions static-summer "$bench/benchmarks/bench_static_window" --summer
     callgrind_sultrix summer wbgt
   done
+  # Qt's HTTP stack alone for the summer start-up's downloads: the paths the
+  # program asked for, as a server that logs them saw, downloaded by a bare
+  # QCoreApplication, less the same program asking none.
+  server floor 2026-07-20T14:50 --log-requests
+  mkdir -p "$work/floor"
+  cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/floor/"
+  sed "s|127.0.0.1:$port_summer|127.0.0.1:$port_floor|g" "$work/summer/Sultrix.ini" >"$work/floor/Sultrix.ini"
+  SULTRIX_QUIT_AFTER_FILLED_PAINT=wbgt "$work/floor/Sultrix" >/dev/null 2>&1 || true
+  sed -n 's/^GET \(\/[^ ]*\) 200$/\1/p' "$work/floor.server" >"$work/floor.paths"
+  floor_runs=${CALLGRIND_RUNS:-3}
+  for _ in $(seq "$floor_runs"); do
+    for what in asked none; do
+      valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$bench/benchmarks/bench_network_floor" \
+        "http://127.0.0.1:$port_floor" "$([ $what = none ] && echo --none)" <"$work/floor.paths" >/dev/null 2>&1 ||
+        { echo "startup.sh: bench_network_floor failed" >&2; exit 1; }
+      awk '/^summary:/ {print $2}' "$work/callgrind.out" >>"$work/floor-$what.instructions"
+    done
+  done
   millions() { median <"$work/$1.instructions" | awk '{printf "%.1f", $1 / 1e6}'; }
   echo "instructions to the first filled paint, medians of ${CALLGRIND_RUNS:-3} interleaved runs"
   for pair in bare: static-december:bare sultrix-december:static-december static-summer:bare \
@@ -126,6 +144,10 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
       "$(ratio "$(median <"$work/$name.instructions")" "$(median <"$work/$yardstick.instructions")")"
     echo
   done
+  printf "Qt's HTTP for the summer start-up's %d downloads (200 answers), in a bare program: %.1f M\n" \
+    "$(wc -l <"$work/floor.paths")" \
+    "$(awk -v a="$(median <"$work/floor-asked.instructions")" -v b="$(median <"$work/floor-none.instructions")" \
+      'BEGIN {print (a - b) / 1e6}')"
 fi
 
 # https: a TLS server whose certificate is not trusted; the refresh fails after

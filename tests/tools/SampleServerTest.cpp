@@ -196,6 +196,25 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     ASSERT_TRUE(server.waitForFinished(5000));
 }
 
+// What startup.sh replays: each answer's path and status, a line each, once answered.
+TEST(SampleServer, LogsTheRequestsItAnsweredWhenAsked) {
+    QProcess server;
+    const QString origin = StartSampleServer(
+        server, QStringLiteral(SULTRIX_SAMPLE_SERVER),
+        {QStringLiteral("--latest-time"), QStringLiteral("2026-07-20T14:54"), QStringLiteral("--log-requests")});
+    ASSERT_FALSE(origin.isEmpty());
+    GetAndWait(origin + QStringLiteral("/bosai/amedas/data/latest_time.txt"));
+    EXPECT_THROW(GetAndWait(origin + QStringLiteral("/prev15WG/dl/yohou_tokyo.csv")), EHttpError);
+    QByteArray log;
+    for (int wait = 0; wait < 50 && log.count('\n') < 2; ++wait) {
+        server.waitForReadyRead(100);
+        log += server.readAllStandardOutput();
+    }
+    EXPECT_EQ(log, QByteArray("GET /bosai/amedas/data/latest_time.txt 200\nGET /prev15WG/dl/yohou_tokyo.csv 404\n"));
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
+}
+
 // Each issue is built once per server and then served from memory; the file is
 // byte for byte the one the sample served when it rebuilt every issue at every
 // request (SHA-256 of those files, read from the earlier server).

@@ -39,7 +39,7 @@ void Usage() {
     std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
                          "                     [--latest-time YYYY-MM-DDTHH:MM] [--blemishes]\n"
                          "                     [--wbgt-delay SECONDS] [--special-alert AREA]\n"
-                         "                     [--hang-station NUMBER]\n"
+                         "                     [--hang-station NUMBER] [--log-requests]\n"
                          "  --bind            address to listen on (default 127.0.0.1)\n"
                          "  --port            port to listen on; 0 picks a free one (default 8080)\n"
                          "  --observed-hours  hours of today already observed in the pages, 0 to 24\n"
@@ -52,7 +52,8 @@ void Usage() {
                          "  --special-alert   the forecast area (its six-digit code, 370000 for 香川県)\n"
                          "                    under a 熱中症特別警戒アラート in every issue, today and tomorrow\n"
                          "  --hang-station    accept the observation service's files of this station\n"
-                         "                    (five digits) and never answer them, as a hung server does\n");
+                         "                    (five digits) and never answer them, as a hung server does\n"
+                         "  --log-requests    print each request answered: \"GET /path status\"\n");
 }
 
 void Send(httplib::Response& response, const QByteArray& body, const char* type) {
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     bool blemishes = false;
     int wbgtDelaySeconds = 0;
     std::string hangStation;
+    bool logRequests = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bind") == 0 && i + 1 < argc) {
             bind = argv[++i];
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
             wbgtDelaySeconds = std::clamp(std::atoi(argv[++i]), 0, 60);
         } else if (std::strcmp(argv[i], "--hang-station") == 0 && i + 1 < argc) {
             hangStation = argv[++i];
+        } else if (std::strcmp(argv[i], "--log-requests") == 0) {
+            logRequests = true;
         } else if (std::strcmp(argv[i], "--special-alert") == 0 && i + 1 < argc) {
             SetSampleSpecialAlertArea(QString::fromLatin1(argv[++i]));
         } else {
@@ -179,6 +183,12 @@ int main(int argc, char** argv) {
         server.new_task_queue = [] { return new httplib::ThreadPool(256); };
     // Headers and body go out at once, as from the agency's servers.
     server.set_tcp_nodelay(true);
+    if (logRequests)
+        server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
+            // One call each, so that answers of several threads never interleave within a line.
+            std::printf("%s\n", (request.method + " " + request.path + " " + std::to_string(response.status)).c_str());
+            std::fflush(stdout);
+        });
     const QRegularExpression pagePath(QStringLiteral("/jp/amedas_h/(today|yesterday)-(\\d+)\\.html$"));
     server.Get(".*", [&](const httplib::Request& request, httplib::Response& response) {
         const QString path = QString::fromStdString(request.path);
