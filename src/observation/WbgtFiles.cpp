@@ -151,23 +151,15 @@ Expected<float> Wbgt(const QString& name, const Cell& cell, long double scale) {
     return wbgt;
 }
 
-char16_t At(QStringView text, qsizetype i) {
-    return text[i].unicode();
-}
-char16_t At(QByteArrayView text, qsizetype i) {
-    return uchar(text[i]);
-}
-
 // ASCII digits only, 1 to maxDigits of them; -1 otherwise.
-template <class Text> int SmallNumber(Text text, qsizetype maxDigits) {
+int SmallNumber(QByteArrayView text, qsizetype maxDigits) {
     if (text.isEmpty() || text.size() > maxDigits)
         return -1;
     int number = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = At(text, i);
-        if (c < u'0' || c > u'9')
+    for (const char c : text) {
+        if (c < '0' || c > '9')
             return -1;
-        number = number * 10 + (c - u'0');
+        number = number * 10 + (c - '0');
     }
     return number;
 }
@@ -404,8 +396,8 @@ Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString&
 
 TWbgtAreaKey TWbgtAreaKey::FromText(const QString& text) {
     const QStringList parts = text.trimmed().split(u'/');
-    const int number = parts.size() == 2 ? SmallNumber(QStringView(parts[0]), 2) : -1;
-    const int sub = parts.size() == 2 ? SmallNumber(QStringView(parts[1]), 1) : -1;
+    const int number = parts.size() == 2 ? SmallNumber(parts[0].toLatin1(), 2) : -1;
+    const int sub = parts.size() == 2 ? SmallNumber(parts[1].toLatin1(), 1) : -1;
     if (number <= 0 || sub < 0)
         return {};
     return {number, sub};

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include "platform/CharAt.h"
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -12,14 +14,6 @@
 
 namespace {
 
-// The character at pos as UTF-16, for either kind of text.
-char16_t At(QStringView text, qsizetype pos) {
-    return text[pos].unicode();
-}
-char16_t At(QByteArrayView text, qsizetype pos) {
-    return uchar(text[pos]);
-}
-
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -27,19 +21,19 @@ bool IsDigit(char16_t c) {
 // Copies a run of ASCII digits into out; returns how many there were.
 template <class Text> qsizetype TakeDigits(Text text, qsizetype& pos, std::string& out) {
     const qsizetype start = pos;
-    while (pos < text.size() && IsDigit(At(text, pos)))
-        out.push_back(char(At(text, pos++)));
+    while (pos < text.size() && IsDigit(CharAt(text, pos)))
+        out.push_back(char(CharAt(text, pos++)));
     return pos - start;
 }
 
 template <class Text> void SkipSpaces(Text text, qsizetype& pos) {
-    while (pos < text.size() && At(text, pos) == u' ')
+    while (pos < text.size() && CharAt(text, pos) == u' ')
         ++pos;
 }
 
 template <class Text> void TakeSign(Text text, qsizetype& pos, std::string& out) {
-    if (pos < text.size() && (At(text, pos) == u'+' || At(text, pos) == u'-'))
-        out.push_back(char(At(text, pos++)));
+    if (pos < text.size() && (CharAt(text, pos) == u'+' || CharAt(text, pos) == u'-'))
+        out.push_back(char(CharAt(text, pos++)));
 }
 
 // Up to 19 digits are an exact integer and 10^27 an exact power of ten in
@@ -92,14 +86,14 @@ template <class Text> ParsedNumber ParseNumber(Text text) {
     TakeSign(text, pos, canonical);
     qsizetype digits = TakeDigits(text, pos, canonical);
     // The pages write a point whatever the reader's locale.
-    if (pos < text.size() && At(text, pos) == u'.') {
+    if (pos < text.size() && CharAt(text, pos) == u'.') {
         ++pos;
         canonical.push_back('.');
         digits += TakeDigits(text, pos, canonical);
     }
     if (digits == 0)
         return {};
-    if (pos < text.size() && (At(text, pos) == u'E' || At(text, pos) == u'e')) {
+    if (pos < text.size() && (CharAt(text, pos) == u'E' || CharAt(text, pos) == u'e')) {
         ++pos;
         canonical.push_back('e');
         TakeSign(text, pos, canonical);

@@ -1,26 +1,21 @@
 #include "platform/TextLines.h"
 
+#include "platform/CharAt.h"
+
 #include <QStringDecoder>
 
 namespace {
-
-char16_t At(QStringView text, qsizetype i) {
-    return text[i].unicode();
-}
-char16_t At(QByteArrayView text, qsizetype i) {
-    return uchar(text[i]);
-}
 
 // Calls line(start, length) for each line of text; one rule for text and bytes.
 template <class View, class Line> void EachLine(View text, Line line) {
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = At(text, i);
+        const char16_t c = CharAt(text, i);
         if (c != u'\r' && c != u'\n')
             continue;
         line(start, i - start);
-        if (c == u'\r' && i + 1 < size && At(text, i + 1) == u'\n')
+        if (c == u'\r' && i + 1 < size && CharAt(text, i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
