@@ -3,24 +3,40 @@
 #include "platform/CharAt.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
-// Calls line(start, length) for each line of text; one rule for text and bytes.
+qsizetype IndexOf(QStringView text, char16_t c, qsizetype from) {
+    return text.indexOf(QChar(c), from);
+}
+qsizetype IndexOf(QByteArrayView text, char16_t c, qsizetype from) {
+    return text.indexOf(char(c), from);
+}
+
+// Calls line(start, length) for each line of text; one rule for text and
+// bytes. Line ends are searched for as runs (memchr for bytes), each
+// character at most once for each kind of end, so a file of lone CRs is as
+// quick as one of LFs.
 template <class View, class Line> void EachLine(View text, Line line) {
-    qsizetype start = 0;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = CharAt(text, i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        line(start, i - start);
-        if (c == u'\r' && i + 1 < size && CharAt(text, i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype nextLf = -1;
+    qsizetype nextCr = -1;
+    const auto next = [&](qsizetype& cached, char16_t end, qsizetype from) {
+        if (cached < from) {
+            cached = IndexOf(text, end, from);
+            if (cached < 0)
+                cached = size;
+        }
+        return cached;
+    };
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype end = std::min(next(nextLf, u'\n', start), next(nextCr, u'\r', start));
+        line(start, end - start);
+        start = end + 1;
+        if (end < size && CharAt(text, end) == u'\r' && start < size && CharAt(text, start) == u'\n')
+            ++start;
     }
-    if (start < size)
-        line(start, size - start);
 }
 
 } // namespace
