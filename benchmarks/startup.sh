@@ -125,8 +125,7 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
   sed "s|127.0.0.1:$port_summer|127.0.0.1:$port_floor|g" "$work/summer/Sultrix.ini" >"$work/floor/Sultrix.ini"
   SULTRIX_QUIT_AFTER_FILLED_PAINT=wbgt "$work/floor/Sultrix" >/dev/null 2>&1 || true
   sed -n 's/^GET \(\/[^ ]*\) 200$/\1/p' "$work/floor.server" >"$work/floor.paths"
-  floor_runs=${CALLGRIND_RUNS:-3}
-  for _ in $(seq "$floor_runs"); do
+  for _ in $(seq "${CALLGRIND_RUNS:-3}"); do
     for what in asked none; do
       valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$bench/benchmarks/bench_network_floor" \
         "http://127.0.0.1:$port_floor" "$([ $what = none ] && echo --none)" <"$work/floor.paths" >/dev/null 2>&1 ||

@@ -457,10 +457,11 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
                             : key == QLatin1String("TargetDate1") ? &alerts.targetDates[0]
                             : key == QLatin1String("TargetDate2") ? &alerts.targetDates[1]
                                                                   : nullptr;
-        QString* const words = key == QLatin1String("Status") ? &alerts.status : nullptr;
+        const bool status = key == QLatin1String("Status");
+        const bool time = key == QLatin1String("ReportTime");
         const int message = MetaNumber(key, QLatin1String("KeyMessage"), 3);
         const int comment = MetaNumber(key, QLatin1String("BriefComment"), 2);
-        if (!date && !words && !message && !comment && key != QLatin1String("ReportTime"))
+        if (!date && !status && !time && !message && !comment)
             continue; // a meta line not used: its value is never made text
         const Expected<QString> valueText = cells.size() > 1 ? CellText(cells[1], name) : QString();
         if (!valueText)
@@ -470,16 +471,16 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
             *date = MetaDate(value);
             if (!date->isValid())
                 return Bad(name, QStringLiteral("%1 \"%2\" is not a date").arg(key.left(40), value.left(40)));
-        } else if (words) {
-            *words = Capped(value, kMaxAreaName);
-        } else if (message > 0) {
-            alerts.keyMessages[message - 1] = Capped(value, kMaxMessage);
-        } else if (comment > 0) {
-            alerts.briefComments[comment - 1] = Capped(value, kMaxMessage);
-        } else {
+        } else if (time) {
             reportTime = MetaTime(value);
             if (!reportTime.isValid())
                 return Bad(name, QStringLiteral("ReportTime \"%1\" is not a time").arg(value.left(40)));
+        } else if (status) {
+            alerts.status = Capped(value, kMaxAreaName);
+        } else if (message > 0) {
+            alerts.keyMessages[message - 1] = Capped(value, kMaxMessage);
+        } else {
+            alerts.briefComments[comment - 1] = Capped(value, kMaxMessage);
         }
     }
     if (line == lines.size())
