@@ -7,10 +7,10 @@
 // area's alert the sample server has on that day; without, the line that the
 // index is not given in winter.
 #include "QuitAfterFilledPaint.h"
+#include "core/WindowModel.h"
 #include "mainwindow/MainWindow.h"
 #include "observation/DayHours.h"
 #include "observation/DayReadings.h"
-#include "observation/WindowModel.h"
 #include "platform/JstClock.h"
 
 #include <QApplication>

@@ -2,10 +2,9 @@
 
 #include "diagnostics/TraceSink.h"
 #include "observation/DayReadings.h"
-#include "observation/Refresh.h"
-#include "observation/Watch.h"
 #include "observation/WbgtSource.h"
 #include "platform/Exception.h"
+#include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "platform/Language.h"
 #include "points/PointCatalogue.h"
@@ -15,8 +14,11 @@
 
 namespace {
 
-// How long the watch's news waits for the other places to answer.
+// How long the watched places' news waits for the others to answer.
 constexpr int kNewsWaitMs = 3000;
+// The shown place's refresh's trace lines keep the name of the window
+// operation they always had.
+const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
 
 } // namespace
 
@@ -35,32 +37,23 @@ template <typename F> void TCore::Shielded(F handler) {
 TCore::TCore() {
     // A small file: read before anything is shown.
     settings_ = std::make_unique<TIniFileData>();
+    http_ = new HttpClient(this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(60'000);
     connect(Timer1, &QTimer::timeout, this, [this] { Shielded([this] { RefreshNow(); }); });
-    refresh_ = new TRefresh(this);
-    const auto areaOf = [this](const QString& station) { return AlertAreaOf(station); };
-    refresh_->Wbgt().AlertAreaOf = areaOf;
-    connect(refresh_, &TRefresh::Answered, this,
-            [this](const TDayReadings& readings) { Shielded([&] { OnAnswered(readings); }); });
-    connect(refresh_, &TRefresh::WbgtAnswered, this,
-            [this](const TWbgtReadings& wbgt) { Shielded([&] { OnWbgtAnswered(wbgt); }); });
-    connect(refresh_, &TRefresh::Finished, this, &TCore::RefreshFinished);
-    watch_ = new TWatch(refresh_->Http(), this);
-    watch_->AlertAreaOf = areaOf;
-    // Each place is shown as it answers: one that hangs holds back no other.
-    // Their news is said together once all have answered, or a moment after
-    // the first did.
-    connect(watch_, &TWatch::PlaceAnswered, this, [this] { Shielded([this] { OnPlaceAnswered(); }); });
+    // The watched places' news is said together once none is still reading,
+    // or a moment after the first said any.
     newsTimer_ = new QTimer(this);
     newsTimer_->setSingleShot(true);
     newsTimer_->setInterval(kNewsWaitMs);
     connect(newsTimer_, &QTimer::timeout, this, [this] { Shielded([this] { SayWatchNews(); }); });
-    connect(watch_, &TWatch::Answered, this, [this] { Shielded([this] { SayWatchNews(); }); });
-    ApplyRules();
 }
 
-TCore::~TCore() = default;
+TCore::~TCore() {
+    // The places' answers reach no core that is going.
+    for (const auto& place : places_)
+        place->disconnect(this);
+}
 
 // The catalogue's AlertArea column: home's as stored beside the point, so
 // that a start reads no catalogue for it; any other's from the catalogue in memory.
@@ -108,10 +101,6 @@ QString TCore::ShownStation() const {
     return shown_.isEmpty() ? HomeStation() : shown_;
 }
 
-QString TCore::ShownName() {
-    return shown_.isEmpty() ? HomeName() : shownName_;
-}
-
 // Home's name as stored; in English, the catalogue's English name for it.
 QString TCore::HomeName() {
     if (CurrentLanguage() == TLanguage::English) {
@@ -122,18 +111,126 @@ QString TCore::HomeName() {
     return settings_->PointName;
 }
 
-// The settings as the refresh reads them: home's, or the shown place's point.
-TIniFileData TCore::ShownSettings() const {
-    TIniFileData shown = *settings_;
-    if (!shown_.isEmpty()) {
-        const TPointEntry entry = pointSearch_->ByStation(shown_);
-        shown.AreaNo = entry.AreaNo;
-        shown.PrefNo = entry.PrefNo;
-        shown.PointNo = entry.PointNo;
-        shown.PointURL = entry.PointURL;
-        shown.PointName = shownName_;
+TPlace* TCore::FindPlace(const QString& station) const {
+    for (const auto& place : places_)
+        if (place->Station() == station)
+            return place.get();
+    return nullptr;
+}
+
+TPlace* TCore::ShownPlace() const {
+    return settings_ ? FindPlace(ShownStation()) : nullptr;
+}
+
+const TWindowModel& TCore::WindowModel() const {
+    static const TWindowModel nothingShown;
+    const TPlace* shown = ShownPlace();
+    return shown ? shown->Window : nothingShown;
+}
+
+const TTrayModel& TCore::TrayModel() const {
+    static const TTrayModel nothingShown;
+    const TPlace* shown = ShownPlace();
+    return shown ? shown->Tray : nothingShown;
+}
+
+QList<TPlace*> TCore::ListedPlaces() const {
+    QList<TPlace*> listed;
+    if (!settings_)
+        return listed;
+    QStringList stations = settings_->WatchedStations;
+    const QString home = HomeStation();
+    const QString shown = ShownStation();
+    if (shown != home && !stations.contains(home))
+        stations.prepend(home);
+    for (const QString& station : stations) {
+        TPlace* place = station == shown ? nullptr : FindPlace(station);
+        if (place && !listed.contains(place))
+            listed.append(place);
     }
-    return shown;
+    return listed;
+}
+
+bool TCore::Reading() const {
+    return std::any_of(places_.begin(), places_.end(),
+                       [](const auto& place) { return place->ReadingDays() || place->ReadingWbgt(); });
+}
+
+TAlertSettings TCore::Rules() const {
+    return {settings_->AlertBand, settings_->WbgtAlert, settings_->NotifyAreaAlerts,
+            settings_->TrayShows == TTrayShows::Danger};
+}
+
+// The listed places are read from the observation service only: pages name one point.
+bool TCore::ReadsListedPlaces() const {
+    const Expected<TObservationSource> source = settings_->ObservationSource();
+    return source && *source == TObservationSource::Amedas;
+}
+
+// The settings as a place's read takes them: home's, or the place's point.
+TIniFileData TCore::SettingsFor(const TPlace& place) {
+    TIniFileData settings = *settings_;
+    if (place.Station() != HomeStation()) {
+        const TPointEntry entry = PointSearch().ByStation(place.Station());
+        settings.AreaNo = entry.AreaNo;
+        settings.PrefNo = entry.PrefNo;
+        settings.PointNo = entry.PointNo;
+        settings.PointURL = entry.PointURL;
+        settings.PointName = place.Name();
+    }
+    return settings;
+}
+
+TPlace& TCore::PlaceFor(const QString& station, const QString& name) {
+    if (TPlace* held = FindPlace(station)) {
+        if (held->Name() != name)
+            held->SetName(name);
+        return *held;
+    }
+    auto place = std::make_unique<TPlace>(*http_, station, name);
+    TPlace* raw = place.get();
+    raw->Tray.SetRules(Rules());
+    raw->WbgtSource().AlertAreaOf = [this](const QString& of) { return AlertAreaOf(of); };
+    connect(raw, &TPlace::Changed, this, [this, raw](bool daysChanged, const QList<TNotification>& news) {
+        Shielded([&] { OnPlaceChanged(*raw, daysChanged, news); });
+    });
+    connect(raw, &TPlace::DaysReadEnded, this, [this, raw] {
+        Shielded([&] {
+            if (raw == ShownPlace()) {
+                const QString failure = !raw->Failure().isEmpty() ? raw->Failure() : raw->Days().message;
+                if (!failure.isEmpty())
+                    WriteErrorLog(kRefresh + u':' + failure);
+            }
+            OnReadEnded(*raw);
+        });
+    });
+    connect(raw, &TPlace::WbgtReadEnded, this, [this, raw] { Shielded([&] { OnReadEnded(*raw); }); });
+    places_.push_back(std::move(place));
+    return *raw;
+}
+
+// The watched places by their station numbers, each named as the catalogue
+// names it. One the catalogue does not know is left out and said.
+void TCore::SyncPlaces() {
+    placesSynced_ = true;
+    const QString home = HomeStation();
+    const QString shown = ShownStation();
+    QStringList kept{home, shown};
+    PlaceFor(home, HomeName());
+    for (const QString& station : settings_->WatchedStations) {
+        if (station == home || kept.contains(station))
+            continue;
+        const TPointEntry entry = PointSearch().ByStation(station);
+        if (entry.AreaNo == 0) {
+            WriteLog(QStringLiteral("TWatch: station %1 is not in the catalogue: left out").arg(station), llWarning);
+            continue;
+        }
+        PlaceFor(station, PointSearch().ShownName(entry));
+        kept.append(station);
+    }
+    std::erase_if(places_, [&](const auto& place) { return !kept.contains(place->Station()); });
+    if (TPlace* place = ShownPlace())
+        place->SetShown(true);
 }
 
 void TCore::Start() {
@@ -145,53 +242,75 @@ void TCore::Start() {
     Timer1->start();
 }
 
-bool TCore::RefreshRunning() const {
-    return refresh_->Running();
-}
-
 void TCore::RefreshNow() {
-    // A tick while the answers are still on their way starts nothing; nor
-    // does one after the settings are released.
-    if (refresh_->Running() || !settings_)
+    if (!settings_)
         return;
-    windowModel_.RefreshStarting(ShownName());
-    refresh_->Start(ShownSettings());
+    if (!placesSynced_)
+        SyncPlaces();
+    starting_ = true;
+    ReadShown();
+    const QList<TPlace*> listed = ListedPlaces();
+    // Each place on its own: one still reading is left to finish, the others are read.
+    if (ReadsListedPlaces())
+        for (TPlace* place : listed)
+            if (!place->ReadingDays())
+                place->ReadDays(SettingsFor(*place));
+    const QString wbgtBase = settings_->WbgtService();
+    for (TPlace* place : listed)
+        place->ReadWbgt(wbgtBase);
+    starting_ = false;
+    EndRefreshWhenDone();
 }
 
-void TCore::OnAnswered(const TDayReadings& readings) {
-    const QDateTime now = JstNow();
-    // An unmoved latest time: the grid already shows it, and so does the tray
-    // unless a failure is all it says, or the place was shown anew.
-    const bool showDays = !readings.unchanged || trayModel_.ShowsFailure() || !windowModel_.Grid().DaysShown();
-    const bool daysChanged = windowModel_.Answered(readings, showDays, now);
-    QList<TNotification> notifications;
-    if (readings.failed == TDayReadings::Failed::Today) {
-        trayModel_.RefreshFailed();
-        // The other places are read all the same, at the service's last time.
-        if (latest_.isValid())
-            ReadWatch();
-    } else {
-        const QString observedAt =
-            readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
-        if (showDays)
-            notifications +=
-                trayModel_.Refreshed(windowModel_.PointName(), *readings.today, readings.yesterday.get(), observedAt);
-        // The watched places at the latest time just asked for.
-        if (readings.observedAt.isValid()) {
-            latest_ = readings.observedAt;
-            ReadWatch();
-        }
+// The shown place's days and heat-stress files, each unless still on its way.
+void TCore::ReadShown() {
+    TPlace* shown = ShownPlace();
+    if (!shown || (shown->ReadingDays() && shown->ReadingWbgt()))
+        return;
+    if (!refreshing_) {
+        refreshing_ = true;
+        WriteLog(kRefresh, llProcStart);
     }
-    emit WindowChanged(daysChanged);
-    Announce(Unannounced(notifications));
+    const bool readDays = !shown->ReadingDays();
+    shown->ReadWbgt(settings_->WbgtService());
+    if (readDays)
+        shown->ReadDays(SettingsFor(*shown));
 }
 
-void TCore::OnWbgtAnswered(const TWbgtReadings& wbgt) {
-    const QDateTime now = JstNow();
-    windowModel_.WbgtAnswered(wbgt, now);
-    const QList<TNotification> notifications = trayModel_.WbgtRefreshed(windowModel_.PointName(), wbgt, now);
-    emit WindowChanged(false);
-    Announce(Unannounced(notifications));
+void TCore::OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& news) {
+    if (&place == ShownPlace()) {
+        emit WindowChanged(daysChanged);
+        UpdateTray();
+        Announce(Unannounced(news));
+        return;
+    }
+    watchModel_.AddNews(place.Name(), news, announced_);
+    UpdateTray();
+    if (!news.isEmpty() && !newsTimer_->isActive())
+        newsTimer_->start();
+}
+
+void TCore::OnReadEnded(TPlace& place) {
+    if (starting_)
+        return;
+    if (&place == ShownPlace())
+        EndRefreshWhenDone();
+    const QList<TPlace*> listed = ListedPlaces();
+    const bool listedReading =
+        std::any_of(listed.begin(), listed.end(), [](TPlace* p) { return p->ReadingDays() || p->ReadingWbgt(); });
+    if (!listedReading && newsTimer_->isActive())
+        SayWatchNews();
+}
+
+void TCore::EndRefreshWhenDone() {
+    if (!refreshing_)
+        return;
+    const TPlace* shown = ShownPlace();
+    if (shown && (shown->ReadingDays() || shown->ReadingWbgt()))
+        return;
+    refreshing_ = false;
+    WriteLog(kRefresh, llProcEnd);
+    emit RefreshFinished();
 }
 
 // An area's alert concerns every place in it: it is announced once, by the
@@ -210,56 +329,27 @@ QList<TNotification> TCore::Unannounced(const QList<TNotification>& notification
 }
 
 void TCore::Announce(const QList<TNotification>& notifications) {
-    emit TrayChanged();
     for (const TNotification& notification : notifications)
         emit Notify(notification);
 }
 
-// The watched places by their station numbers, and home while another place
-// is shown; each named as the catalogue names it. One the catalogue does not
-// know is left out and said; the shown station is read anyway.
-void TCore::SetUpWatch() {
-    watchSetUp_ = true;
-    QList<std::pair<QString, QString>> places;
-    QStringList stations = settings_->WatchedStations;
+// Each entry and the shown place's tooltip in its own place's words; only the
+// shown place's tray model hears of the others.
+void TCore::UpdateTray() {
     const QString home = HomeStation();
-    if (!shown_.isEmpty() && !home.isEmpty() && !stations.contains(home))
-        stations.prepend(home);
-    const QString shown = ShownStation();
-    if (!stations.isEmpty()) {
-        const TPointSearch& search = PointSearch();
-        for (const QString& station : stations) {
-            if (station == shown)
-                continue;
-            const TPointEntry entry = search.ByStation(station);
-            if (entry.AreaNo == 0)
-                WriteLog(QStringLiteral("TWatch: station %1 is not in the catalogue: left out").arg(station),
-                         llWarning);
-            else
-                places.append({station, station == home ? HomeName() : search.ShownName(entry)});
-        }
+    QList<TListedPlace> listed;
+    for (TPlace* place : ListedPlaces())
+        listed.append({place->Station(), place->Name(), &place->Tray, place->HasDays(), place->Failure(),
+                       place->Station() == home});
+    watchModel_.Update(listed);
+    const TPlace* shown = ShownPlace();
+    for (const auto& place : places_) {
+        if (place.get() == shown)
+            place->Tray.Watched(watchModel_.ToolTipLines(), watchModel_.Danger());
+        else
+            place->Tray.Watched(QString(), std::nullopt);
     }
-    watch_->SetPlaces(places);
-    // The places that stay keep what they hold; the tray shows them at once.
-    OnPlaceAnswered();
-    SayWatchNews();
-}
-
-void TCore::ReadWatch() {
-    if (!watchSetUp_)
-        SetUpWatch();
-    const Expected<TObservationSource> source = settings_->ObservationSource();
-    if (watch_->Count() == 0 || !latest_.isValid() || !source || *source != TObservationSource::Amedas)
-        return;
-    watch_->Refresh(settings_->AmedasBase, latest_, settings_->WbgtService());
-}
-
-void TCore::OnPlaceAnswered() {
-    watchModel_.Update(watch_->Places(), JstNow(), announced_);
-    trayModel_.Watched(watchModel_.ToolTipLines(), watchModel_.Danger());
     emit TrayChanged();
-    if (!newsTimer_->isActive())
-        newsTimer_->start();
 }
 
 void TCore::SayWatchNews() {
@@ -267,111 +357,127 @@ void TCore::SayWatchNews() {
     Announce(watchModel_.TakeNews());
 }
 
-QList<TWatchEntry> TCore::PlaceEntries() const {
-    QList<TWatchEntry> entries = watchModel_.Entries();
-    const QString home = HomeStation();
-    for (TWatchEntry& entry : entries)
-        entry.home = entry.station == home;
-    return entries;
-}
-
 void TCore::ShowPlace(const QString& station) {
     if (!settings_ || station == ShownStation())
         return;
-    const QString home = HomeStation();
     QString name;
-    if (station != home) {
+    if (station == HomeStation()) {
+        name = HomeName();
+    } else {
         const TPointEntry entry = PointSearch().ByStation(station);
         if (entry.AreaNo == 0)
             return;
         name = PointSearch().ShownName(entry);
     }
-    const QString previous = ShownStation();
-    shown_ = station == home ? QString() : station;
-    shownName_ = name;
-    ShowNewPlace(previous);
+    ShowNewPlace(ShownStation(), station, name);
 }
 
 void TCore::HomeChanged(const QString& previousHome) {
     const QString previous = shown_.isEmpty() ? previousHome : shown_;
     shown_.clear();
-    shownName_.clear();
-    ShowNewPlace(previous);
+    ShowNewPlace(previous, HomeStation(), HomeName());
 }
 
-// Another place is shown: at once with what the watch holds of it, or as
-// loading; never with the place shown before. Its answers are read at once,
-// the old place's are never painted, and the watch leaves it out.
-void TCore::ShowNewPlace(const QString& previous) {
-    refresh_->Abandon();
-    watch_->Abandon();
-    const QString station = ShownStation();
-    // What the tray knows of each place (its alerts already announced) goes with it.
-    if (station != previous) {
-        watchModel_.Keep(previous, trayModel_);
-        trayModel_ = watchModel_.Take(station).value_or(TTrayModel());
-        ApplyRules();
-    }
-    const std::optional<TWatchedPlace> held = watch_->Find(station);
-    const bool inSeason = windowModel_.WbgtColumnShown() || !windowModel_.Danger().text.isEmpty();
-    windowModel_ = TWindowModel();
+// Another place is shown: at once with what it holds, or as loading; never
+// with the place shown before, which goes on as a listed place, or goes.
+void TCore::ShowNewPlace(const QString& previousStation, const QString& station, const QString& name) {
+    if (!placesSynced_)
+        SyncPlaces();
+    TPlace* previous = FindPlace(previousStation);
+    const bool inSeason = previous && (previous->Window.WbgtColumnShown() || !previous->Window.Danger().text.isEmpty());
     // The day the service spoke of last, which the other places' answers are for.
-    windowModel_.Loading(ShownName(), ToJst(latest_.isValid() ? latest_ : JstNow()).date(), inSeason);
-    bool daysChanged = false;
-    if (held && held->today) {
-        TDayReadings readings;
-        readings.day = held->day;
-        readings.observedAt = held->observedAt;
-        readings.today = held->today;
-        readings.yesterday = held->yesterday;
-        daysChanged = windowModel_.Answered(readings, true, JstNow());
-        if (held->wbgt.state != TWbgtReadings::State::NotAsked)
-            windowModel_.WbgtAnswered(held->wbgt, JstNow());
+    const QDate day = previous && previous->Days().day.isValid() ? previous->Days().day : ToJst(JstNow()).date();
+    if (previous)
+        previous->SetShown(false);
+    shown_ = station == HomeStation() ? QString() : station;
+    TPlace& place = PlaceFor(station, name);
+    if (!place.HasDays() && place.Failure().isEmpty())
+        place.Window.Loading(name, day, inSeason);
+    SyncPlaces();
+    // The refresh of the place shown before ends here; its reads go on as a listed place's.
+    if (refreshing_) {
+        refreshing_ = false;
+        WriteLog(kRefresh, llProcEnd);
+        emit RefreshFinished();
     }
-    watchSetUp_ = false;
-    SetUpWatch();
-    emit WindowChanged(daysChanged);
-    RefreshNow();
-}
-
-void TCore::ChoicesChanged(bool sourceChanged, bool watchedChanged) {
-    ApplyRules();
-    // A lowered threshold speaks at once of what is already above it.
-    QList<TNotification> news = trayModel_.RulesChanged();
-    watchModel_.RulesChanged();
-    news += watchModel_.TakeNews();
-    Announce(Unannounced(news));
-    if (sourceChanged) {
-        ShowNewPlace(ShownStation());
-    } else if (watchedChanged) {
-        watch_->Abandon();
-        SetUpWatch();
-        ReadWatch();
+    UpdateTray();
+    emit WindowChanged(true);
+    // A place read within the minute is shown as it is: nothing is asked again.
+    const QDateTime askedAt = place.DaysAskedAt();
+    if (!askedAt.isValid() || askedAt.secsTo(JstNow()) >= 60 || !place.Failure().isEmpty()) {
+        starting_ = true;
+        ReadShown();
+        starting_ = false;
+        EndRefreshWhenDone();
     }
 }
 
-// What the tray announces follows the settings at once.
-void TCore::ApplyRules() {
+void TCore::ChoicesChanged(const TIniFileData& before) {
     if (!settings_)
         return;
-    trayModel_.Alert.AlertBand = settings_->AlertBand;
-    trayModel_.WbgtAlert.AlertValue = settings_->WbgtAlert;
-    trayModel_.AreaAlertsNotified = settings_->NotifyAreaAlerts;
-    trayModel_.HeatStressLeads = settings_->TrayShows == TTrayShows::Danger;
-    watchModel_.AlertBand = settings_->AlertBand;
-    watchModel_.WbgtAlert = settings_->WbgtAlert;
-    watchModel_.AreaAlertsNotified = settings_->NotifyAreaAlerts;
-    watchModel_.HeatStressLeads = trayModel_.HeatStressLeads;
+    const auto source = [](const TIniFileData& s) {
+        return QStringList{s.Source, s.AmedasBase, s.TodayPrefix, s.YesterdayPrefix};
+    };
+    const bool sourceChanged = source(before) != source(*settings_);
+    const bool wbgtChanged = before.WbgtService() != settings_->WbgtService();
+    const bool watchedChanged = before.WatchedStations != settings_->WatchedStations;
+    const TAlertSettings rules = Rules();
+    const TAlertSettings rulesBefore{before.AlertBand, before.WbgtAlert, before.NotifyAreaAlerts,
+                                     before.TrayShows == TTrayShows::Danger};
+    const TPlace* shown = ShownPlace();
+    if (rules != rulesBefore) {
+        // A lowered threshold speaks at once of what is already above it.
+        QList<TNotification> news;
+        for (const auto& place : places_) {
+            place->Tray.SetRules(rules);
+            const QList<TNotification> said = place->Tray.RulesChanged();
+            if (place.get() == shown)
+                news += said;
+            else
+                watchModel_.AddNews(place->Name(), said, announced_);
+        }
+        Announce(Unannounced(news));
+        SayWatchNews();
+    }
+    if (watchedChanged)
+        SyncPlaces();
+    if (sourceChanged) {
+        for (const auto& place : places_)
+            place->Forget(WindowModel().WbgtColumnShown() || !WindowModel().Danger().text.isEmpty());
+        EndRefreshWhenDone();
+    } else if (wbgtChanged) {
+        for (const auto& place : places_) {
+            place->AbandonWbgt();
+            if (place.get() != shown && !ListedPlaces().contains(place.get()))
+                continue;
+            place->ReadWbgt(settings_->WbgtService());
+        }
+    }
+    UpdateTray();
+    emit WindowChanged(sourceChanged);
+    if (sourceChanged) {
+        RefreshNow();
+    } else if (watchedChanged && ReadsListedPlaces()) {
+        // The new places are read at once; those that stay keep what they hold.
+        for (TPlace* place : ListedPlaces()) {
+            if (place->DaysAskedAt().isValid())
+                continue;
+            place->ReadDays(SettingsFor(*place));
+            place->ReadWbgt(settings_->WbgtService());
+        }
+    }
 }
 
 void TCore::Stop() {
     Timer1->stop();
-    refresh_->Abandon();
-    watch_->Abandon();
+    newsTimer_->stop();
+    for (const auto& place : places_)
+        place->Abandon();
+    EndRefreshWhenDone();
 }
 
 void TCore::Close() {
-    // No refresh may touch the settings once they are released.
+    // No read may touch the settings once they are released.
     Stop();
     settings_.reset();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "observation/TrayModel.h"
-#include "observation/WatchModel.h"
-#include "observation/WindowModel.h"
+#include "core/Place.h"
+#include "core/TrayModel.h"
+#include "core/WatchModel.h"
+#include "core/WindowModel.h"
 #include "settings/Settings.h"
 
 #include <QDateTime>
@@ -10,24 +11,25 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <vector>
 
+class HttpClient;
 class QTimer;
 class TDM1;
 class TPointSearch;
-class TRefresh;
-class TWatch;
-struct TDayReadings;
 struct TPointEntry;
 
 // What the program knows and decides, without widgets: the settings, the
-// places (home, the one shown and the watched ones) with their readers and
-// their alert rules' state, the minute's refresh, the catalogue in memory, and
-// the window and tray models made from them. The windows only show what it
-// says when it says it changed.
+// places (home, the one shown and the watched ones), each one object with its
+// readers, what they brought, its window and tray models and its rules'
+// state; the minute's refresh, the one request queue, the catalogue in
+// memory, and the tray's list of places. The windows only show what it says
+// when it says it changed.
 //
 // Home is the settings' point. Another place may be shown for a while (chosen
 // in the tray's menu): home stays in the settings file and is watched
-// meanwhile, one click away.
+// meanwhile, one click away. Switching shows what the place holds at once and
+// asks for nothing it already has.
 class TCore : public QObject {
     Q_OBJECT
 public:
@@ -38,14 +40,21 @@ public:
 
     // Null once closed.
     TIniFileData* Settings() const { return settings_.get(); }
-    TRefresh* Refresh() const { return refresh_; }
-    TWatch* Watch() const { return watch_; }
-    const TWindowModel& WindowModel() const { return windowModel_; }
-    const TTrayModel& TrayModel() const { return trayModel_; }
+    // The one request queue every place reads through.
+    HttpClient& Http() const { return *http_; }
+    // The shown place; null before the places are set up and once closed.
+    TPlace* ShownPlace() const;
+    // A place followed, by its station; null when none is.
+    TPlace* FindPlace(const QString& station) const;
+    // The places listed beside the shown one: home while another place is
+    // shown, then the watched ones in the user's order.
+    QList<TPlace*> ListedPlaces() const;
+    // The shown place's.
+    const TWindowModel& WindowModel() const;
+    const TTrayModel& TrayModel() const;
     const TWatchModel& WatchModel() const { return watchModel_; }
-    // The places the tray's menu offers: the watched ones, and home while
-    // another place is shown.
-    QList<TWatchEntry> PlaceEntries() const;
+    // The places the tray's menu offers: the listed ones.
+    QList<TWatchEntry> PlaceEntries() const { return watchModel_.Entries(); }
     // The 60-second refresh.
     QTimer* Timer1 = nullptr;
 
@@ -64,24 +73,32 @@ public:
 
     // The first show: a refresh at once, then every minute.
     void Start();
-    bool RefreshRunning() const;
-    // A refresh now, unless one is running or the core is closed.
+    // The shown place's refresh is under way (between its start and end lines).
+    bool RefreshRunning() const { return refreshing_; }
+    // Any place is still reading.
+    bool Reading() const;
+    // Reads every place whose last read has ended: the shown one, the listed
+    // ones (from the observation service only) and each one's heat-stress files.
     void RefreshNow();
-    // Shows a watched place, or home again. Home and the settings file stay.
+    // Shows a listed place, or any station of the catalogue. Home and the
+    // settings file stay.
     void ShowPlace(const QString& station);
-    // Home was stored anew (the point dialog): it is shown and read at once.
+    // Home was stored anew (the point dialog): it is shown, and read unless it
+    // holds its days already.
     void HomeChanged(const QString& previousHome);
-    // The settings window stored its choices: the rules follow at once, another
-    // source is read at once, and new watched places are read at once while
-    // the places that stay keep what they hold.
-    void ChoicesChanged(bool sourceChanged, bool watchedChanged);
+    // The settings window stored its choices; before: the settings as they
+    // were. Each change has its own effect: new rules judge every place again
+    // once, another observation source reads every place anew, the heat-stress
+    // index on or off reads or clears it alone, and a new watched list reads
+    // the new places while the places that stay keep what they hold.
+    void ChoicesChanged(const TIniFileData& before);
     // The window is closing: nothing is read any more.
     void Stop();
     // The window has closed: the settings go too.
     void Close();
 
 signals:
-    // The window model changed; daysChanged: the latest hour is to be brought into view.
+    // The shown place changed; daysChanged: the latest hour is to be brought into view.
     void WindowChanged(bool daysChanged);
     // The tray model or the places changed.
     void TrayChanged();
@@ -93,40 +110,42 @@ signals:
     void UnexpectedFailure(const QString& message);
 
 private:
-    void ApplyRules();
-    TIniFileData ShownSettings() const;
-    QString ShownName();
+    TAlertSettings Rules() const;
+    bool ReadsListedPlaces() const;
+    TIniFileData SettingsFor(const TPlace& place);
     QString HomeName();
-    void OnAnswered(const TDayReadings& readings);
-    void OnWbgtAnswered(const TWbgtReadings& wbgt);
-    void SetUpWatch();
-    void ReadWatch();
-    void OnPlaceAnswered();
+    TPlace& PlaceFor(const QString& station, const QString& name);
+    // The places follow the settings: home, the shown one and the watched
+    // ones are there; any other goes with what it holds.
+    void SyncPlaces();
+    void ReadShown();
+    void OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& news);
+    void OnReadEnded(TPlace& place);
+    void EndRefreshWhenDone();
+    void ShowNewPlace(const QString& previousStation, const QString& station, const QString& name);
+    void UpdateTray();
     void SayWatchNews();
-    void ShowNewPlace(const QString& previous);
     template <typename F> void Shielded(F handler);
     QList<TNotification> Unannounced(const QList<TNotification>& notifications);
     void Announce(const QList<TNotification>& notifications);
     QString AlertAreaOf(const QString& station);
 
     std::unique_ptr<TIniFileData> settings_;
-    TRefresh* refresh_ = nullptr;
-    TWatch* watch_ = nullptr;
+    HttpClient* http_ = nullptr;
     QTimer* newsTimer_ = nullptr;
-    TWindowModel windowModel_;
-    TTrayModel trayModel_;
+    std::vector<std::unique_ptr<TPlace>> places_;
     TWatchModel watchModel_;
     std::unique_ptr<TDM1> catalogue_;
     std::unique_ptr<TPointSearch> pointSearch_;
     bool catalogueLoaded_ = false;
     QString catalogueFailure_;
-    // The station shown instead of home, with its name; empty: home.
+    // The station shown instead of home; empty: home.
     QString shown_;
-    QString shownName_;
-    // The watch has its places for the shown point and the settings.
-    bool watchSetUp_ = false;
-    // The latest time the shown place's last read asked for.
-    QDateTime latest_;
+    bool placesSynced_ = false;
+    // Between the shown place's refresh's start and end lines.
+    bool refreshing_ = false;
+    // While a refresh starts its reads: what ends at once ends none of it.
+    bool starting_ = false;
     // Area alerts already announced, whichever place brought them.
     QSet<QString> announced_;
 };

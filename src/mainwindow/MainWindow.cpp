@@ -472,10 +472,17 @@ void TFormMain::InitGrid() {
 }
 
 void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
-    model_ = &model;
+    // The bars and colours have no text of their own: any change of a row's
+    // values (another place, another day, a new hour) repaints the grid whole.
+    const bool rowsChanged = !model_ || model.Grid().Rows() != shown_.Grid().Rows();
+    // The window paints what it was given, as it was given.
+    shown_ = model;
+    model_ = &shown_;
     ShowHeader();
     if (ShowGridTexts())
         NotifyCellsChanged(StringGrid1);
+    if (rowsChanged)
+        StringGrid1->viewport()->update();
     FitBarColumn();
     SetLabelText(StatusSource, model.Source());
     if (StatusSource->toolTip() != model.SourceToolTip())

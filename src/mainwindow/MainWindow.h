@@ -1,7 +1,7 @@
 #pragma once
 
-#include "observation/WatchModel.h"
-#include "observation/WindowModel.h"
+#include "core/WatchModel.h"
+#include "core/WindowModel.h"
 
 #include <QFont>
 #include <QHash>
@@ -138,6 +138,8 @@ private:
     int TextWidth(const QString& text);
 
     // What the window shows; set by the first Show.
+    // What is painted: a copy of the last model shown, whole.
+    TWindowModel shown_;
     const TWindowModel* model_ = nullptr;
     QString placementFailure_;
     TDangerLine dangerShown_;

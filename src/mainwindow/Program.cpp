@@ -4,8 +4,6 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/TrayIcon.h"
 #include "observation/DayReadings.h"
-#include "observation/Refresh.h"
-#include "observation/Watch.h"
 #include "platform/AppPaths.h"
 #include "platform/Autostart.h"
 #include "platform/Exception.h"
@@ -94,8 +92,12 @@ TProgram::~TProgram() {
 void TProgram::ShowWhenFilled() {
     connect(core_.get(), &TCore::RefreshFinished, this, &TProgram::ShowFirstWindow);
     // The days read, a slow ministry is waited for a moment only.
-    connect(core_->Refresh(), &TRefresh::Answered, this,
-            [this] { QTimer::singleShot(FirstShowAfterDaysMs, this, &TProgram::ShowFirstWindow); });
+    connect(core_.get(), &TCore::WindowChanged, this, [this] {
+        if (core_->WindowModel().Grid().DaysShown() && !daysShownAtStart_) {
+            daysShownAtStart_ = true;
+            QTimer::singleShot(FirstShowAfterDaysMs, this, &TProgram::ShowFirstWindow);
+        }
+    });
     // Shown before, from another start or the tray: that was its first show.
     connect(formMain_.get(), &TFormMain::Activated, this, [this] { firstShown_ = true; });
     QTimer::singleShot(FirstShowMs, this, &TProgram::ShowFirstWindow);
@@ -107,7 +109,7 @@ void TProgram::ShowFirstWindow() {
         return;
     firstShown_ = true;
     disconnect(core_.get(), &TCore::RefreshFinished, this, &TProgram::ShowFirstWindow);
-    disconnect(core_->Refresh(), &TRefresh::Answered, this, nullptr);
+    disconnect(core_.get(), &TCore::WindowChanged, this, nullptr);
     formMain_->show();
 }
 
@@ -152,7 +154,15 @@ void TProgram::ShowTray() {
 TDlgSelectPoint* TProgram::DlgSelectPoint() {
     if (!dlgSelectPoint_) {
         dlgSelectPoint_ = std::make_unique<TDlgSelectPoint>(formMain_.get());
-        dlgSelectPoint_->Attach([this] { return IniFileData(); }, [this] { return core_->Catalogue(); });
+        dlgSelectPoint_->Attach(
+            [this]() -> TIniFileData* {
+                if (!IniFileData())
+                    return nullptr;
+                if (!pointChoice_)
+                    pointChoice_ = std::make_unique<TIniFileData>(*IniFileData());
+                return pointChoice_.get();
+            },
+            [this] { return core_->Catalogue(); });
     }
     return dlgSelectPoint_.get();
 }
@@ -161,18 +171,24 @@ void TProgram::Act_ConfExecute() {
     if (!IniFileData())
         return;
     const QString previousHome = core_->HomeStation();
+    pointChoice_ = std::make_unique<TIniFileData>(*IniFileData());
     const int result = DlgSelectPoint()->exec();
+    const std::unique_ptr<TIniFileData> choice = std::move(pointChoice_);
     // The window closed meanwhile: the dialog ended as Cancel, the settings are gone.
     if (!IniFileData())
         return;
     // A negative PointNo means no point was chosen: that counts as Cancel.
-    if (result == QDialog::Accepted && IniFileData()->PointNo >= 0) {
-        StorePoint();
-        core_->HomeChanged(previousHome);
-    } else {
-        IniFileData()->Reset();
-        IniFileData()->Read();
-    }
+    if (result != QDialog::Accepted || choice->PointNo < 0)
+        return;
+    TIniFileData& settings = *IniFileData();
+    settings.AreaNo = choice->AreaNo;
+    settings.PrefNo = choice->PrefNo;
+    settings.PointNo = choice->PointNo;
+    settings.PointURL = choice->PointURL;
+    settings.PointName = choice->PointName;
+    settings.PointAlertArea = choice->PointAlertArea;
+    StorePoint();
+    core_->HomeChanged(previousHome);
 }
 
 // A watched place, or home again, is shown; home stays the settings' point.
@@ -212,11 +228,7 @@ void TProgram::Act_SettingsExecute() {
     // The window closed meanwhile: the dialog ended as Cancel.
     if (DlgSettings()->exec() != QDialog::Accepted || !IniFileData())
         return;
-    const auto source = [](const TIniFileData& s) {
-        return QStringList{s.Source, s.AmedasBase, s.TodayPrefix, s.YesterdayPrefix, s.WbgtService()};
-    };
-    const QStringList sourceBefore = source(*IniFileData());
-    const QStringList watchedBefore = IniFileData()->WatchedStations;
+    const TIniFileData before = *IniFileData();
     DlgSettings()->Store(*IniFileData());
     IniFileData()->WriteChoices();
     QStringList failures;
@@ -231,7 +243,7 @@ void TProgram::Act_SettingsExecute() {
             failures.append(TProgram::tr("ログイン時の起動を変えられませんでした。\n") + ExceptionMessage(e));
         }
     }
-    core_->ChoicesChanged(source(*IniFileData()) != sourceBefore, IniFileData()->WatchedStations != watchedBefore);
+    core_->ChoicesChanged(before);
     if (!failures.isEmpty())
         ShowMessageBox(formMain_.get(), QMessageBox::Warning, TProgram::tr("設定"), failures.join(u"\n\n"),
                        QMessageBox::Ok);

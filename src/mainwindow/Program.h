@@ -12,10 +12,8 @@ class TDlgSelectPoint;
 class TDlgSettings;
 class TFormMain;
 class TIniFileData;
-class TRefresh;
 class TPointSearch;
 class TTrayIcon;
-class TWatch;
 
 // The window manager: makes the main window, the dialogs, the tray and the
 // message boxes, opens the day's log as the trace sink, and shows what the
@@ -43,16 +41,19 @@ public:
     // Made on first use.
     TDlgSelectPoint* DlgSelectPoint();
     TDM1* DM1() const;
+    // What the point dialog has chosen so far, a copy of the settings; null
+    // while it is not open.
+    TIniFileData* PointChoice() const { return pointChoice_.get(); }
     // Made on first use.
     TDlgSettings* DlgSettings();
     TCore& Core() { return *core_; }
     // Null once the window has closed.
     TIniFileData* IniFileData() const { return core_->Settings(); }
     TTrayIcon* TrayIcon() const { return tray_; }
-    TRefresh* Refresh() const { return core_->Refresh(); }
+    // The shown place, whose answers a test may give in its readers' place.
+    TPlace* ShownPlace() const { return core_->ShownPlace(); }
     const TWindowModel& WindowModel() const { return core_->WindowModel(); }
     const TTrayModel& TrayModel() const { return core_->TrayModel(); }
-    TWatch* Watch() const { return core_->Watch(); }
     const TWatchModel& WatchModel() const { return core_->WatchModel(); }
     // The catalogue's stations, made on first use.
     const TPointSearch& PointSearch() { return core_->PointSearch(); }
@@ -81,6 +82,7 @@ signals:
 private:
     void ShowFirstWindow();
     bool firstShown_ = false;
+    bool daysShownAtStart_ = false;
     void OpenLogFile();
     void ShowSettingsLine();
     void ShowTray();
@@ -93,6 +95,8 @@ private:
     std::unique_ptr<TFormMain> formMain_;
     std::unique_ptr<TDlgSelectPoint> dlgSelectPoint_;
     std::unique_ptr<TDlgSettings> dlgSettings_;
+    // The point dialog's choice, a copy of the settings: only OK hands it on.
+    std::unique_ptr<TIniFileData> pointChoice_;
     TTrayIcon* tray_ = nullptr;
     bool toldHiddenToTray_ = false;
 };

@@ -1,7 +1,7 @@
 #include "mainwindow/TrayIcon.h"
 
+#include "core/WindowModel.h"
 #include "diagnostics/TraceSink.h"
-#include "observation/WindowModel.h"
 #include "platform/DesktopNotifier.h"
 #include "widgets/BgrColor.h"
 #include "widgets/PlainToolTip.h"

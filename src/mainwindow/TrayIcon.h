@@ -1,7 +1,7 @@
 #pragma once
 
-#include "observation/TrayModel.h"
-#include "observation/WatchModel.h"
+#include "core/TrayModel.h"
+#include "core/WatchModel.h"
 
 #include <QIcon>
 #include <QList>

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // The texts shown to the user, in the language installed.
@@ -59,6 +60,7 @@ quint64 TAmedasSource::Begin(const QString& base, const QString& station) {
     running_ = true;
     unchanged_ = false;
     implausibleTime_ = false;
+    todayAnswered_ = false;
     error_.clear();
     return ++runs_;
 }
@@ -220,8 +222,33 @@ void TAmedasSource::OnBlockAnswered() {
         if (!ReadBlock(name, request))
             return; // the read has failed and ended
     }
-    if (allRead)
+    if (allRead) {
         Complete();
+        return;
+    }
+    if (!todayAnswered_ && TodaysBlocksRead()) {
+        todayAnswered_ = true;
+        emit TodayRead();
+    }
+}
+
+bool TAmedasSource::TodaysBlocksRead() const {
+    const QDate today = pendingLatest_.date();
+    return std::all_of(blockRequests_.begin(), blockRequests_.end(),
+                       [&](const auto& item) { return item.second.read || item.second.day != today; });
+}
+
+TDayReadings TAmedasSource::TodayResult() const {
+    TDayReadings result;
+    result.day = pendingLatest_.date();
+    auto today = std::make_shared<TDayHours>();
+    TAmedasBlock::FillDay(*today, result.day, pendingReadings_);
+    result.today = std::move(today);
+    result.observedAt = pendingLatest_;
+    for (const TDayReadings::TMissingBlock& missing : pendingMissing_)
+        if (missing.day == result.day)
+            result.missing.push_back(missing);
+    return result;
 }
 
 bool TAmedasSource::ReadBlock(const QString& name, Request& request) {

@@ -37,6 +37,9 @@ public:
     // Drops the read under way; nothing is emitted for it.
     void Abandon() override;
     TDayReadings Result() const override;
+    // While yesterday's blocks are still on their way: today as read so far
+    // (TodayRead), yesterday null.
+    TDayReadings TodayResult() const;
     bool Running() const { return running_; }
     // Whose requests these are, for the queue: the shown place's by default.
     HttpRequestClass RequestClass;
@@ -62,6 +65,11 @@ public:
         return names;
     }
 
+signals:
+    // Today's blocks are in and yesterday's are not: a slow yesterday never
+    // holds today back. Finished still follows.
+    void TodayRead();
+
 private:
     using Readings = QHash<QString, std::optional<TAmedasHour>>;
     struct Request {
@@ -81,6 +89,7 @@ private:
     QString ImplausibleBecause(const QDateTime& latest) const;
     void RequestBlocks();
     void OnBlockAnswered();
+    bool TodaysBlocksRead() const;
     // False when the read has failed with it.
     // A block that failed, or is unreadable: a failure of the read when it is
     // today's, of yesterday alone otherwise. False when the read has ended.
@@ -101,6 +110,7 @@ private:
     quint64 runs_ = 0;
     bool unchanged_ = false;
     bool implausibleTime_ = false;
+    bool todayAnswered_ = false;
     QString error_;
     // Yesterday could not be read at the last read; today could.
     QString yesterdayError_;

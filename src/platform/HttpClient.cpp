@@ -84,6 +84,14 @@ public:
         freshMs_ = std::max(freshMs_, requestClass.freshMs);
     }
 
+    // Its asker is now the shown place: it waits no longer behind the watched ones.
+    void Raise(const QString& owner) {
+        if (!sent_ && priority_ > 0 && owner_ == owner) {
+            priority_ = 0;
+            owner_.clear();
+        }
+    }
+
     // Nobody waits any longer: no timer may end it later, and the network lets it go.
     void Cancel() {
         finished_ = true;
@@ -309,6 +317,12 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
     transfer->Join(answer.get(), requestClass);
     Pump();
     return answer;
+}
+
+void HttpClient::Raise(const QString& owner) {
+    for (const auto& [url, transfer] : transfers_)
+        transfer->Raise(owner);
+    Pump();
 }
 
 // A reply given up before its answer: the transfer ends when nobody else waits for it.

@@ -106,6 +106,9 @@ public:
     std::unique_ptr<HttpReply> Get(const QString& url, qint64 maxBodyBytes = MaxBodyBytes,
                                    const HttpRequestClass& requestClass = {});
 
+    // A watched place is shown: its requests still waiting go at the shown place's turn.
+    void Raise(const QString& owner);
+
     // How many requests went to the network since the start, for tests and benchmarks.
     int SentCount() const { return sent_; }
 

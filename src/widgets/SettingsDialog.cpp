@@ -2,8 +2,8 @@
 
 #include "observation/HourIndex.h"
 
+#include "core/WindowModel.h"
 #include "observation/WbgtFiles.h"
-#include "observation/WindowModel.h"
 #include "points/PointSearch.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ScreenFit.h"

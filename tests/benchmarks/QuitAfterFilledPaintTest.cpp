@@ -1,9 +1,9 @@
 #include "QuitAfterFilledPaint.h"
 
+#include "core/WindowModel.h"
 #include "mainwindow/MainWindow.h"
 #include "observation/DayHours.h"
 #include "observation/DayReadings.h"
-#include "observation/WindowModel.h"
 #include "platform/JstClock.h"
 
 #include <QApplication>

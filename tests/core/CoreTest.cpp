@@ -1,7 +1,5 @@
 #include "core/Core.h"
 
-#include "observation/Refresh.h"
-#include "observation/Watch.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/IniFile.h"
@@ -44,7 +42,8 @@ protected:
 
     // The one watched place has answered.
     bool WatchedPlaceRead() {
-        return QTest::qWaitFor([this] { return core->Watch()->Count() == 1 && core->Watch()->Place(0).today; });
+        return QTest::qWaitFor(
+            [this] { return int(core->ListedPlaces().size()) == 1 && core->ListedPlaces()[0]->HasDays(); });
     }
     // Each notification's title, as the core says it.
     void RecordTitles(QStringList& titles) {
@@ -53,7 +52,7 @@ protected:
     }
 
     bool Settled(int ms = 10'000) {
-        return QTest::qWaitFor([this] { return !core->RefreshRunning() && !core->Watch()->Running(); }, ms);
+        return QTest::qWaitFor([this] { return !core->RefreshRunning() && !core->Reading(); }, ms);
     }
 
     TemporaryProgramFolder folder;
@@ -126,7 +125,7 @@ TEST_F(CoreTest, SwitchingPlacesUnderASlowMinistryNeverShowsOnePlacesDangerUnder
     EXPECT_EQ(core->ShownStation(), QStringLiteral("72111"));
     // Home stays the settings' point, watched meanwhile.
     EXPECT_EQ(core->Settings()->PointName, QStringLiteral("高松"));
-    ASSERT_EQ(core->Watch()->Count(), 2);
+    ASSERT_EQ(int(core->ListedPlaces().size()), 2);
     EXPECT_EQ(core->PlaceEntries().size(), 2);
     EXPECT_TRUE(core->PlaceEntries().at(1).home || core->PlaceEntries().at(0).home);
 }
@@ -137,7 +136,8 @@ TEST_F(CoreTest, EachAlertIssueIsAskedOncePerRefreshWhateverThePlaces) {
     service.SetWbgtDelay(300);
     core->Start();
     ASSERT_TRUE(Settled(20'000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return core->Watch()->Count() == 2 && core->Watch()->Place(1).today; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return int(core->ListedPlaces().size()) == 2 && core->ListedPlaces()[1]->HasDays(); }));
     std::vector<std::string> issues;
     for (const std::string& file : service.WbgtRequests())
         if (file.starts_with("alert/"))
@@ -153,13 +153,14 @@ TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesA
     core->Start();
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(WatchedPlaceRead());
+    const TIniFileData before = *core->Settings();
     core->Settings()->WatchedStations = {QStringLiteral("44132"), QStringLiteral("72111")};
-    core->ChoicesChanged(false, true);
+    core->ChoicesChanged(before);
     // 東京 stays with what it holds; the tray lists it meanwhile.
     ASSERT_EQ(core->PlaceEntries().size(), 2);
     EXPECT_TRUE(core->PlaceEntries().at(0).index.has_value());
-    EXPECT_TRUE(core->Watch()->Running());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Watch()->Running() && core->Watch()->Place(1).today; }));
+    EXPECT_TRUE(core->Reading());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading() && core->ListedPlaces()[1]->HasDays(); }));
     EXPECT_TRUE(core->PlaceEntries().at(1).index.has_value());
 }
 
@@ -171,14 +172,15 @@ TEST_F(CoreTest, ALoweredBandIsJudgedOnOkWithoutWaitingForTheNextRefresh) {
     core->Start();
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(WatchedPlaceRead());
+    const TIniFileData before = *core->Settings();
     core->Settings()->AlertBand = 1;
-    core->ChoicesChanged(false, false);
+    core->ChoicesChanged(before);
     EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 高松$"))).size(), 1)
         << titles.join(u'|').toStdString();
     EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 東京$"))).size(), 1)
         << titles.join(u'|').toStdString();
     titles.clear();
-    core->ChoicesChanged(false, false);
+    core->ChoicesChanged(*core->Settings());
     EXPECT_TRUE(titles.isEmpty()) << titles.join(u'|').toStdString();
 }
 
@@ -221,7 +223,7 @@ TEST_F(CoreTest, AWatchedPlaceThatHangsHoldsBackNeitherTheShownPlaceNorAnother) 
         return entries.size() == 2 && entries[1].index.has_value();
     };
     ASSERT_TRUE(QTest::qWaitFor(tokyoShown, 5000));
-    EXPECT_TRUE(core->Watch()->Running());
+    EXPECT_TRUE(core->Reading());
     EXPECT_FALSE(core->PlaceEntries()[0].index.has_value());
     EXPECT_TRUE(core->TrayModel().ToolTip().contains(QStringLiteral("東京 14時 不快指数")));
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
@@ -232,7 +234,7 @@ TEST_F(CoreTest, AWatchedPlaceThatHangsHoldsBackNeitherTheShownPlaceNorAnother) 
 // time has not moved.
 TEST_F(CoreTest, BackHomeFromAPlaceThatFailedShowsHomesDaysAgain) {
     service.HangStation("62078");
-    core->Refresh()->Http().Timeouts = {300, 5000, 60'000};
+    core->Http().Timeouts = {300, 5000, 60'000};
     core->Start();
     ASSERT_TRUE(Settled());
     core->ShowPlace(QStringLiteral("62078"));
@@ -252,11 +254,11 @@ TEST_F(CoreTest, BackHomeFromAPlaceThatFailedShowsHomesDaysAgain) {
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
     EXPECT_TRUE(core->TrayModel().Index().has_value());
 
-    // Back before anything of home was read again: its refresh, though the
-    // service's time has not moved, fills the grid.
+    // Back and forth before anything of home was read again: home is shown
+    // at once with what it holds.
     core->ShowPlace(QStringLiteral("62078"));
     core->ShowPlace(QStringLiteral("72086"));
-    EXPECT_FALSE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
 }

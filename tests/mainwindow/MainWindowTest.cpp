@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, AfterMidnightAFailedYesterdayLeavesThePreviousDayEmpty) {
         SCOPED_TRACE(daysLater);
         const QString before = GridRow(1)[colYesterday];
         readings.day = JstNow().date().addDays(daysLater);
-        emit program->Refresh()->Answered(readings);
+        program->ShownPlace()->AnswerDays(readings);
         EXPECT_EQ(GridRow(1)[colToday], QStringLiteral("65.3"));
         // The same day keeps its 前日; the next day has none to keep.
         EXPECT_EQ(GridRow(1)[colYesterday], daysLater == 0 ? before : QString());
@@ -676,11 +676,11 @@ TEST_F(AmedasWindowTest, TheDaysComeFirstAndAnAnswerWithoutTheHeatStressIndexCle
     TDayReadings readings;
     readings.today = today;
     readings.day = QDate(2026, 7, 20);
-    emit program->Refresh()->Answered(readings);
+    program->ShownPlace()->AnswerDays(readings);
     EXPECT_TRUE(GridRow(14)[colToday].isEmpty());
     EXPECT_FALSE(GridRow(2)[colToday].isEmpty());
     EXPECT_EQ(GridRow(14)[colWbgt], wbgtAt14);
-    emit program->Refresh()->WbgtAnswered(TWbgtReadings{});
+    program->ShownPlace()->AnswerWbgt(TWbgtReadings{});
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(GridRow(row)[colWbgt], QString()) << row;
     EXPECT_FALSE(Label("StatusWbgt")->isVisible());

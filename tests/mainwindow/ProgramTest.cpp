@@ -278,12 +278,12 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
         QFile::copy(QStringLiteral(SULTRIX_DATA_DIR "/") + table, dir.filePath(table));
     IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "62078,44132,99999,72086");
     ShowWindow();
-    ASSERT_TRUE(
-        QTest::qWaitFor([this] { return !program->Watch()->Running() && program->Watch()->Count() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !program->Core().Reading() && int(program->Core().ListedPlaces().size()) > 0; }, 10000));
     // The unknown number is said and left out; the shown station is read anyway.
-    ASSERT_EQ(program->Watch()->Count(), 2);
-    EXPECT_EQ(program->Watch()->Place(0).name, QStringLiteral("大阪"));
-    EXPECT_EQ(program->Watch()->Place(1).name, QStringLiteral("東京"));
+    ASSERT_EQ(int(program->Core().ListedPlaces().size()), 2);
+    EXPECT_EQ(program->Core().ListedPlaces()[0]->Name(), QStringLiteral("大阪"));
+    EXPECT_EQ(program->Core().ListedPlaces()[1]->Name(), QStringLiteral("東京"));
     EXPECT_EQ(LogLines().filter(QStringLiteral("TWatch: station 99999 is not in the catalogue")).size(), 1);
     // Latest time asked once, by the shown station's read.
     const std::vector<std::string> requests = Requests();
@@ -312,10 +312,10 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning(); }, 10000));
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 大阪 不快指数"));
     // Now 大阪 is shown: the watch reads 東京 and 高松, home, in the user's order.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->Watch()->Running(); }, 10000));
-    ASSERT_EQ(program->Watch()->Count(), 2);
-    EXPECT_EQ(program->Watch()->Place(0).station, QStringLiteral("44132"));
-    EXPECT_EQ(program->Watch()->Place(1).station, QStringLiteral("72086"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->Core().Reading(); }, 10000));
+    ASSERT_EQ(int(program->Core().ListedPlaces().size()), 2);
+    EXPECT_EQ(program->Core().ListedPlaces()[0]->Station(), QStringLiteral("44132"));
+    EXPECT_EQ(program->Core().ListedPlaces()[1]->Station(), QStringLiteral("72086"));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             const auto* home = program->TrayIcon()->Menu()->findChild<QAction*>(QStringLiteral("Place_72086"));
@@ -329,8 +329,8 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
     homeInWindow->trigger();
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
     EXPECT_EQ(GridRow(14).join(u'|'), takamatsuRow);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning() && !program->Watch()->Running(); }, 10000));
-    EXPECT_EQ(program->Watch()->Place(0).station, QStringLiteral("62078"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program->RefreshRunning() && !program->Core().Reading(); }, 10000));
+    EXPECT_EQ(program->Core().ListedPlaces()[0]->Station(), QStringLiteral("62078"));
 }
 
 } // namespace

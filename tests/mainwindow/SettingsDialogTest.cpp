@@ -94,8 +94,8 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
         d.WatchUpBtn->click();
     });
     EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("44132,62078"));
-    ASSERT_EQ(program->Watch()->Count(), 2);
-    EXPECT_EQ(program->Watch()->Place(0).name, QStringLiteral("東京"));
+    ASSERT_EQ(int(program->Core().ListedPlaces().size()), 2);
+    EXPECT_EQ(program->Core().ListedPlaces()[0]->Name(), QStringLiteral("東京"));
 
     // Shown again, the list says the places by name; one removed is no longer watched.
     RunSettingsWindow([](TDlgSettings& d) {
@@ -105,7 +105,7 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
         d.WatchRemoveBtn->click();
     });
     EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("62078"));
-    ASSERT_EQ(program->Watch()->Count(), 1);
+    ASSERT_EQ(int(program->Core().ListedPlaces().size()), 1);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 
     // Five places at most: a sixth is not taken, so none is dropped unseen at the next start.

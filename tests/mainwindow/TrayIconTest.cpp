@@ -1,9 +1,9 @@
 #include "mainwindow/TrayIcon.h"
 #include "widgets/BgrColor.h"
 
+#include "core/WindowModel.h"
 #include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
-#include "observation/WindowModel.h"
 #include "support/TestSupport.h"
 
 #include <QAction>

@@ -123,7 +123,8 @@ protected:
         program->Act_ConfExecute();
     }
 
-    TIniFileData& Settings() { return *program->IniFileData(); }
+    // The dialog's choice while it is open; the settings otherwise.
+    TIniFileData& Settings() { return program->PointChoice() ? *program->PointChoice() : *program->IniFileData(); }
 
     TemporaryProgramFolder dir;
     std::string heldStation; // set while no request is under way
@@ -549,18 +550,23 @@ TEST_F(SelectPointTest, ClosingTheWindowDuringTheDialogEndsItAsCancel) {
     EXPECT_TRUE(DayLogLines(dir.path()).last().contains(QStringLiteral("終了　　")));
 }
 
-TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogUsesTheChoiceSoFar) {
+// A point chosen but not confirmed is never shown: the minute's refresh
+// during the dialog reads home, and after Cancel home is all there is.
+TEST_F(SelectPointTest, ATimerRefreshDuringTheDialogReadsHomeNotTheChoiceSoFar) {
     Start();
     RunPointCommand(
         [&] {
             Click(dialog->RadioGroupPoint, QStringLiteral("多度津"));
+            EXPECT_EQ(Settings().PointName, QStringLiteral("多度津"));
+            EXPECT_EQ(program->IniFileData()->PointName, QStringLiteral("高松"));
             program->Timer1Timer();
         },
         [&] { dialog->CancelBtn->click(); });
     WaitForRefresh();
-    EXPECT_EQ(RequestsFor("today-72111"), 1u);
-    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 多度津 不快指数")));
+    EXPECT_EQ(RequestsFor("today-72111"), 0u);
+    EXPECT_TRUE(form->Panel1->text().endsWith(QStringLiteral(" 高松 不快指数")));
     EXPECT_EQ(Settings().PointName, QStringLiteral("高松"));
+    EXPECT_EQ(program->PointChoice(), nullptr);
 }
 
 TEST_F(SelectPointTest, AMissingPrefectureFileIsReportedOnceAndTheRestStaysUsable) {

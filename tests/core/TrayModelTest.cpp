@@ -1,10 +1,10 @@
-#include "observation/TrayModel.h"
+#include "core/TrayModel.h"
 
 #include "SummerReadings.h"
+#include "core/WatchModel.h"
+#include "core/WindowModel.h"
 #include "observation/DayHours.h"
-#include "observation/WatchModel.h"
 #include "observation/WbgtReadings.h"
-#include "observation/WindowModel.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -255,7 +255,7 @@ TEST(TrayModel, AChangedThresholdIsJudgedAtOnce) {
     ASSERT_EQ(heat.size(), 1);
     EXPECT_EQ(heat[0].title, QStringLiteral("暑さ指数 厳重警戒 高松"));
 
-    TWatchModel watch;
+    TWatchHarness watch;
     const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 10);
     EXPECT_TRUE(watch.Refreshed({Place("62078", "大阪", 29, 24)}, now).isEmpty());
     watch.AlertBand = 5;
@@ -285,13 +285,34 @@ TEST(TrayModel, TheIconSaysItsScaleCarriesTheAlertAndGivesWayToAFailure) {
     EXPECT_EQ(tray.Index(), 27.5f);
     EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::SpecialIssued);
 
-    // A more dangerous watched place takes the icon with its own area's alert.
+    // A hotter watched place without a special alert leaves the shown
+    // place's special alert on the icon.
     tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"), TWatchDanger{QStringLiteral("大阪"), 31.5f, 0x2828FF, 0});
+    EXPECT_EQ(tray.Index(), 27.5f);
+    EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::SpecialIssued);
+    EXPECT_FALSE(tray.ToolTip().startsWith(QStringLiteral("最も危険")));
+    // Only an ordinary alert here: the hotter place takes the icon with its own area's alert.
+    wbgt.alertTomorrow = TWbgtAlertArea::Issued;
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(QDate(2026, 7, 20), 14, 50));
     EXPECT_EQ(tray.Index(), 31.5f);
     EXPECT_EQ(tray.IconAlert(), 0);
     tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"),
                  TWatchDanger{QStringLiteral("大阪"), 31.5f, 0x2828FF, TWbgtAlertArea::Issued});
     EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::Issued);
+    // A special alert watched outranks a hotter value here without one.
+    wbgt.latest->wbgt = 32.0f;
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(QDate(2026, 7, 20), 14, 50));
+    EXPECT_EQ(tray.Index(), 32.0f);
+    tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"),
+                 TWatchDanger{QStringLiteral("大阪"), 28.5f, 0x2828FF, TWbgtAlertArea::SpecialIssued});
+    EXPECT_EQ(tray.Index(), 28.5f);
+    EXPECT_EQ(tray.IconAlert(), TWbgtAlertArea::SpecialIssued);
+    // The alerts gone from the issues, the frame goes with them.
+    tray.Watched(QStringLiteral("大阪 14時 不快指数 88.0"), TWatchDanger{QStringLiteral("大阪"), 28.5f, 0x2828FF, 0});
+    wbgt.alertTomorrow = TWbgtAlertArea::None;
+    tray.WbgtRefreshed(QStringLiteral("高松"), wbgt, JstAt(QDate(2026, 7, 20), 14, 50));
+    EXPECT_EQ(tray.Index(), 32.0f);
+    EXPECT_EQ(tray.IconAlert(), 0);
     tray.RefreshFailed();
     EXPECT_FALSE(tray.Index());
     EXPECT_FALSE(tray.IconIsHeatStress());

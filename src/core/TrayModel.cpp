@@ -1,8 +1,8 @@
-#include "observation/TrayModel.h"
+#include "core/TrayModel.h"
 
+#include "core/WindowModel.h"
 #include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
-#include "observation/WindowModel.h"
 #include "platform/JstClock.h"
 
 #include <QCoreApplication>
@@ -34,9 +34,9 @@ QList<TNotification> TTrayModel::Refreshed(const QString& pointName, const TDayH
     QString toolTip = summary;
     if (before && before->Valid())
         toolTip += Text::tr("（前日 %1）").arg(before->GetIndexText());
-    if (!observedAt.isEmpty())
-        toolTip += Text::tr("\n%1現在").arg(observedAt);
     Show(latest->GetDiscomfortIndex(), latest->GetColor(), toolTip);
+    if (!observedAt.isEmpty())
+        observedLine_ = Text::tr("\n%1現在").arg(observedAt);
 
     // What and where in the title: 「不快指数 81.5 暑くて汗が出る 高松」.
     const QString sinceYesterday =
@@ -144,15 +144,16 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     return {{name + u' ' + wbgt.areaName, body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
 }
 
+// The place's own words stay for a list of places, which says the failure itself.
 void TTrayModel::RefreshFailed() {
     showsFailure_ = true;
-    Show(std::nullopt, 0, Text::tr("不快指数表示システム（更新できませんでした）"));
 }
 
 void TTrayModel::Show(std::optional<float> index, quint32 color, const QString& toolTip) {
     index_ = index;
     color_ = color;
     toolTip_ = toolTip;
+    observedLine_.clear();
 }
 
 void TTrayModel::Watched(const QString& lines, const std::optional<TWatchDanger>& danger) {
@@ -162,12 +163,15 @@ void TTrayModel::Watched(const QString& lines, const std::optional<TWatchDanger>
 
 QString TTrayModel::ToolTip() const {
     // After a failure, the failure first: nothing below it is fresh.
-    if (showsFailure_)
-        return watchLines_.isEmpty() ? toolTip_ : toolTip_ + Text::tr("\n見守り地点\n") + watchLines_;
+    if (showsFailure_) {
+        const QString failed = Text::tr("不快指数表示システム（更新できませんでした）");
+        return watchLines_.isEmpty() ? failed : failed + Text::tr("\n見守り地点\n") + watchLines_;
+    }
     // The heat-stress index first while it leads the icon.
-    QString shown = toolTip_;
+    const QString own = toolTip_ + observedLine_;
+    QString shown = own;
     if (!wbgtLines_.isEmpty())
-        shown = Leads() ? wbgtLines_ + u'\n' + toolTip_ : toolTip_ + u'\n' + wbgtLines_;
+        shown = Leads() ? wbgtLines_ + u'\n' + own : own + u'\n' + wbgtLines_;
     if (watchLines_.isEmpty())
         return shown;
     const QString watched = Text::tr("見守り地点\n") + watchLines_;

@@ -1,4 +1,4 @@
-#include "observation/WindowModel.h"
+#include "core/WindowModel.h"
 
 #include "observation/HourIndex.h"
 #include "platform/JstClock.h"

@@ -129,6 +129,7 @@ struct TGridRow {
     // What the row's tooltip says of each day's hour.
     QString todaySummary;
     QString yesterdaySummary;
+    bool operator==(const TGridRow&) const = default;
 };
 
 // What the grid shows: 24 rows, each changed only all together by a refresh.

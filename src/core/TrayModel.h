@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observation/AlertRules.h"
+#include "observation/WbgtFiles.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,6 +37,15 @@ struct TWatchDanger {
     bool operator==(const TWatchDanger&) const = default;
 };
 
+// The settings' thresholds and choices that every place's rules follow alike.
+struct TAlertSettings {
+    int alertBand = TIniFileData::DefaultAlertBand;
+    float wbgtAlert = TIniFileData::DefaultWbgtAlert;
+    bool areaAlertsNotified = true;
+    bool heatStressLeads = true;
+    bool operator==(const TAlertSettings&) const = default;
+};
+
 // What the tray says after each refresh, and which notifications a refresh
 // brings, decided without widgets: the icon's number and colour (none: the
 // program's own icon), its tooltip, and the alert rules' state.
@@ -50,6 +60,15 @@ public:
     // The settings' [Tray] Shows: whether a heat-stress index of 警戒 or above
     // takes the icon's place of the discomfort index.
     bool HeatStressLeads = true;
+    void SetRules(const TAlertSettings& rules) {
+        Alert.AlertBand = rules.alertBand;
+        WbgtAlert.AlertValue = rules.wbgtAlert;
+        AreaAlertsNotified = rules.areaAlertsNotified;
+        HeatStressLeads = rules.heatStressLeads;
+    }
+    TAlertSettings Rules() const {
+        return {Alert.AlertBand, WbgtAlert.AlertValue, AreaAlertsNotified, HeatStressLeads};
+    }
 
     // After a refresh that showed the days: the latest valid hour of today and
     // yesterday's index at that hour; observedAt for the live source ("14:50").
@@ -97,6 +116,13 @@ public:
             return 0;
         return WatchLeads() ? watchDanger_->alert : alertFlag_;
     }
+    // The place's own last number, colour, scale and alert, whatever a
+    // watched place says: what its entry in a list of places shows, beside
+    // the list's own word for a failed read.
+    std::optional<float> PlaceIndex() const { return Leads() ? wbgtLead_ : index_; }
+    quint32 PlaceColor() const { return Leads() ? wbgtColor_ : color_; }
+    bool PlaceIsHeatStress() const { return Leads(); }
+    int PlaceAlert() const { return alertFlag_; }
     // The watched places' lines, after the shown place's in the tooltip, and
     // the most dangerous of them; empty and none when nothing is watched.
     void Watched(const QString& lines, const std::optional<TWatchDanger>& danger);
@@ -115,8 +141,15 @@ public:
 
 private:
     bool Leads() const { return HeatStressLeads && wbgtLead_.has_value(); }
+    // A special alert outranks a hotter value without one.
     bool WatchLeads() const {
-        return HeatStressLeads && watchDanger_ && (!wbgtLead_ || watchDanger_->wbgt > *wbgtLead_);
+        if (!HeatStressLeads || !watchDanger_)
+            return false;
+        const bool ownSpecial = alertFlag_ == TWbgtAlertArea::SpecialIssued;
+        const bool theirSpecial = watchDanger_->alert == TWbgtAlertArea::SpecialIssued;
+        if (ownSpecial != theirSpecial)
+            return theirSpecial;
+        return !wbgtLead_ || watchDanger_->wbgt > *wbgtLead_;
     }
     void Show(std::optional<float> index, quint32 color, const QString& toolTip);
 
@@ -127,6 +160,8 @@ private:
     std::optional<float> wbgtLead_;
     quint32 wbgtColor_ = 0;
     QString toolTip_ = QStringLiteral("不快指数表示システム");
+    // 「14:50現在」 after the place's own words in the tooltip; no list of places says it.
+    QString observedLine_;
     // The heat-stress index's lines of the tooltip, first when it leads the icon.
     QString wbgtLines_;
     bool wbgtSeen_ = false;

@@ -1,6 +1,6 @@
+#include "core/WindowModel.h"
 #include "observation/HourIndex.h"
 #include "observation/WbgtFiles.h"
-#include "observation/WindowModel.h"
 
 #include <array>
 #include <cmath>

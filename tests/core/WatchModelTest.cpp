@@ -1,8 +1,8 @@
-#include "observation/WatchModel.h"
+#include "core/WatchModel.h"
 
 #include "SummerReadings.h"
-#include "observation/TrayModel.h"
-#include "observation/WindowModel.h"
+#include "core/TrayModel.h"
+#include "core/WindowModel.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 // Each watched place by the same rules as the shown one; the news of one
 // refresh in one notification naming every place.
 TEST(WatchModel, PlacesRisingTogetherBringOneNotificationNamingEach) {
-    TWatchModel watch;
+    TWatchHarness watch;
     watch.AlertBand = 6;
     watch.WbgtAlert = 28;
     const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 50);
@@ -66,7 +66,7 @@ TEST(WatchModel, AMergedNotificationIsCriticalWhenAnyPlaceIs) {
 // The tray lists every place; the most dangerous one from 警戒 up takes the
 // icon when it is more dangerous than the shown place, and the tooltip says which.
 TEST(WatchModel, TheMostDangerousPlaceTakesTheIconAndIsNamed) {
-    TWatchModel watch;
+    TWatchHarness watch;
     const QDateTime now = JstAt(QDate(2026, 7, 20), 14, 50);
     TWatchedPlace failed = Place("72086", "高松", 26, 24);
     failed.today.reset();
@@ -116,7 +116,7 @@ TEST(WatchModel, OneAreasAlertIsAnnouncedOnceNamingThePlacesItConcerns) {
         return place;
     };
     const QList<TWatchedPlace> places = {alerted("72111", "多度津"), alerted("72061", "内海")};
-    TWatchModel watch;
+    TWatchHarness watch;
     QSet<QString> announced;
     const QList<TNotification> said = watch.Refreshed(places, now, announced);
     ASSERT_EQ(said.size(), 1);
@@ -124,7 +124,7 @@ TEST(WatchModel, OneAreasAlertIsAnnouncedOnceNamingThePlacesItConcerns) {
     EXPECT_TRUE(said[0].critical);
     EXPECT_EQ(announced.size(), 1);
 
-    TWatchModel another;
+    TWatchHarness another;
     EXPECT_TRUE(another.Refreshed(places, now, announced).isEmpty());
 }
 

@@ -1,0 +1,177 @@
+#include "core/Place.h"
+
+#include "observation/AmedasSource.h"
+#include "observation/PageSource.h"
+#include "observation/WbgtSource.h"
+#include "platform/HttpClient.h"
+#include "platform/JstClock.h"
+#include "settings/Settings.h"
+
+
+namespace {
+
+} // namespace
+
+TPlace::TPlace(HttpClient& http, const QString& station, const QString& name, QObject* parent)
+    : QObject(parent), http_(http), station_(station), name_(name), pages_(new TPageSource(http, this)),
+      amedas_(new TAmedasSource(http, this)), wbgtSource_(new TWbgtSource(http, this)) {
+    SetShown(false);
+    for (TDaySource* source : {static_cast<TDaySource*>(pages_), static_cast<TDaySource*>(amedas_)})
+        connect(source, &TDaySource::Finished, this, [this, source] { OnDaysRead(source); });
+    connect(amedas_, &TAmedasSource::TodayRead, this, &TPlace::OnTodayRead);
+    connect(wbgtSource_, &TWbgtSource::Finished, this, &TPlace::OnWbgtRead);
+    Window.RefreshStarting(name_);
+}
+
+TPlace::~TPlace() = default;
+
+void TPlace::SetName(const QString& name) {
+    name_ = name;
+    Window.RefreshStarting(name_);
+}
+
+void TPlace::SetShown(bool shown) {
+    const bool changed = shown != shown_;
+    shown_ = shown;
+    // After the shown place, and each watched place holding back no other.
+    const HttpRequestClass requestClass{shown ? 0 : 1, shown ? QString() : station_};
+    amedas_->RequestClass = requestClass;
+    wbgtSource_->RequestClass = requestClass;
+    if (changed && shown)
+        http_.Raise(station_);
+}
+
+bool TPlace::ReadDays(const TIniFileData& settings) {
+    if (readingDays_)
+        return false;
+    readingDays_ = true;
+    daysAskedAt_ = JstNow();
+    const Expected<TObservationSource> kind = settings.ObservationSource();
+    daysSource_ = kind && *kind == TObservationSource::Amedas ? static_cast<TDaySource*>(amedas_)
+                                                              : static_cast<TDaySource*>(pages_);
+    const QString notStarted = kind ? daysSource_->StartFor(settings) : kind.Error();
+    if (!notStarted.isEmpty()) {
+        TDayReadings failure;
+        failure.failed = TDayReadings::Failed::Today;
+        failure.message = notStarted;
+        EndDays(failure);
+    }
+    return true;
+}
+
+void TPlace::OnTodayRead() {
+    if (readingDays_ && daysSource_ == amedas_)
+        AnswerDays(amedas_->TodayResult());
+}
+
+void TPlace::OnDaysRead(TDaySource* source) {
+    if (!readingDays_ || source != daysSource_)
+        return;
+    EndDays(source->Result());
+}
+
+void TPlace::EndDays(const TDayReadings& readings) {
+    readingDays_ = false;
+    AnswerDays(readings);
+    // Another day read: its heat-stress files come with it, not a minute later.
+    if (readings.failed != TDayReadings::Failed::Today && !readingWbgt_ && !wbgtBase_.trimmed().isEmpty() &&
+        WbgtDay().date() != wbgtDay_)
+        ReadWbgt(wbgtBase_);
+    emit DaysReadEnded();
+}
+
+// The day the window shows: the latest time of the days last read, or the
+// clock's while the days fail or were never read.
+QDateTime TPlace::WbgtDay() const {
+    const QDateTime& observedAt = days_.observedAt;
+    if (observedAt.isValid() && failure_.isEmpty())
+        return observedAt;
+    return JstNow();
+}
+
+bool TPlace::ReadWbgt(const QString& base) {
+    if (readingWbgt_)
+        return false;
+    wbgtBase_ = base;
+    // An empty base turns the index off, and a page without a station number
+    // has none: not read, which clears what was shown.
+    if (base.trimmed().isEmpty() || station_.isEmpty()) {
+        if (wbgt_.state != TWbgtReadings::State::NotAsked)
+            AnswerWbgt(TWbgtReadings{});
+        emit WbgtReadEnded();
+        return true;
+    }
+    readingWbgt_ = true;
+    wbgtDay_ = WbgtDay().date();
+    if (wbgtSource_->Start(base, station_, WbgtDay()))
+        OnWbgtRead();
+    return true;
+}
+
+void TPlace::OnWbgtRead() {
+    if (!readingWbgt_)
+        return;
+    readingWbgt_ = false;
+    // Read for a day the days no longer show: never shown, asked again for theirs.
+    if (WbgtDay().date() != wbgtDay_) {
+        ReadWbgt(wbgtBase_);
+        return;
+    }
+    AnswerWbgt(wbgtSource_->Result());
+    emit WbgtReadEnded();
+}
+
+void TPlace::Abandon() {
+    if (readingDays_)
+        daysSource_->Abandon();
+    readingDays_ = false;
+    AbandonWbgt();
+}
+
+void TPlace::AbandonWbgt() {
+    wbgtSource_->Abandon();
+    readingWbgt_ = false;
+}
+
+void TPlace::Forget(bool inSeason) {
+    Abandon();
+    days_ = TDayReadings();
+    failure_.clear();
+    wbgt_ = TWbgtReadings();
+    daysAskedAt_ = QDateTime();
+    const TTrayModel rules = Tray;
+    Tray = TTrayModel();
+    Tray.SetRules(rules.Rules());
+    Window = TWindowModel();
+    Window.Loading(name_, ToJst(JstNow()).date(), inSeason);
+}
+
+void TPlace::AnswerDays(const TDayReadings& readings) {
+    const QDateTime now = JstNow();
+    // An unmoved latest time: the grid already shows it, and so does the tray
+    // unless a failure is all it says.
+    const bool showDays = !readings.unchanged || Tray.ShowsFailure() || !Window.Grid().DaysShown();
+    Window.RefreshStarting(name_);
+    const bool daysChanged = Window.Answered(readings, showDays, now);
+    QList<TNotification> news;
+    if (readings.failed == TDayReadings::Failed::Today) {
+        failure_ = readings.message;
+        Tray.RefreshFailed();
+    } else {
+        failure_.clear();
+        days_ = readings;
+        const QString observedAt =
+            readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
+        if (showDays && readings.today)
+            news = Tray.Refreshed(name_, *readings.today, readings.yesterday.get(), observedAt);
+    }
+    emit Changed(daysChanged, news);
+}
+
+void TPlace::AnswerWbgt(const TWbgtReadings& wbgt) {
+    const QDateTime now = JstNow();
+    wbgt_ = wbgt;
+    Window.WbgtAnswered(wbgt, now);
+    const QList<TNotification> news = Tray.WbgtRefreshed(name_, wbgt, now);
+    emit Changed(false, news);
+}
