@@ -7,10 +7,7 @@
 #include "platform/JstClock.h"
 #include "settings/Settings.h"
 
-
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TPlace::TPlace(HttpClient& http, const QString& station, const QString& name, QObject* parent)
     : QObject(parent), http_(http), station_(station), name_(name), pages_(new TPageSource(http, this)),

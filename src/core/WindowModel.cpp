@@ -411,6 +411,7 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     }
     const bool daysChanged = showDays && grid_.ShowDays(readings.day, *readings.today, readings.yesterday.get());
     loading_ = false;
+    daysFailed_ = false;
     SetHeader(readings.day);
     // From midnight to one o'clock today has no hour yet: the header gives the
     // newest observation, yesterday's 24時.
@@ -437,7 +438,9 @@ void TWindowModel::ShowStrip() {
         std::any_of(grid_.Rows().begin(), grid_.Rows().end(), [](const TGridRow& row) { return row.wbgt.has_value(); });
     const TSourceStrip strip = StripAfterRefresh(shown_, wbgtShown);
     source_ = strip.source;
-    notice_ = strip.notice;
+    // The heat-stress index read after days that failed: the failure stays said.
+    if (!daysFailed_)
+        notice_ = strip.notice;
 }
 
 void TWindowModel::Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now) {
@@ -452,6 +455,7 @@ void TWindowModel::Failed(const QString& what, const QString& message, const QSt
         SetHeader(ToJst(now).date());
     }
     notice_ = FailureLine(what, message, lastSuccess_, now);
+    daysFailed_ = true;
 }
 
 void TWindowModel::SetHeader(const QDate& day) {

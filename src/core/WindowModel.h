@@ -233,5 +233,7 @@ private:
     bool wbgtColumnShown_ = false;
     // Says 「読み込み中」 until the place's first answer, or its failure.
     bool loading_ = false;
+    // The last read of the days failed: its line stays until one succeeds.
+    bool daysFailed_ = false;
     QDateTime lastSuccess_;
 };

@@ -8,6 +8,7 @@
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -261,6 +262,110 @@ TEST_F(CoreTest, BackHomeFromAPlaceThatFailedShowsHomesDaysAgain) {
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+}
+
+// Switching between places already read shows each whole at once, from
+// what it holds: no observation block and no heat-stress file is asked again,
+// and every row is the shown place's own.
+TEST_F(CoreTest, SwitchingToAPlaceAlreadyReadAsksForNothingAndShowsItsOwnRows) {
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(WatchedPlaceRead());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }));
+    const TPlace* home = core->FindPlace(QStringLiteral("72086"));
+    const TPlace* tokyo = core->FindPlace(QStringLiteral("44132"));
+    ASSERT_TRUE(home && tokyo);
+    ASSERT_NE(home->Window.Grid().Rows()[13].todayIndex, tokyo->Window.Grid().Rows()[13].todayIndex);
+    service.TakeRequests();
+    const size_t wbgtAsked = service.WbgtRequests().size();
+    for (const char* station : {"44132", "72086", "44132", "72086"}) {
+        SCOPED_TRACE(station);
+        core->ShowPlace(QString::fromLatin1(station));
+        const TPlace* shown = core->ShownPlace();
+        ASSERT_EQ(shown->Station(), QString::fromLatin1(station));
+        EXPECT_EQ(core->WindowModel().Grid().Rows(), shown->Window.Grid().Rows());
+        EXPECT_EQ(core->TrayModel().PlaceIndex(), shown->Tray.PlaceIndex());
+        // The other place is listed with its own number.
+        const TPlace* other = shown == home ? tokyo : home;
+        ASSERT_EQ(core->PlaceEntries().size(), 1);
+        EXPECT_EQ(core->PlaceEntries()[0].index, other->Tray.PlaceIndex());
+        EXPECT_FALSE(core->RefreshRunning());
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(service.TakeRequests(), std::vector<std::string>());
+    EXPECT_EQ(service.WbgtRequests().size(), wbgtAsked);
+}
+
+// The heat-stress files and alert issues are read whether or not the
+// observation service answers: the area's alert reaches the window and the
+// tray while every observation file fails.
+TEST_F(CoreTest, TheAreasAlertReachesTheWindowWhileTheObservationServiceFails) {
+    service.FailObservations(503);
+    QStringList titles;
+    RecordTitles(titles);
+    core->Start();
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(core->WindowModel().Notice().text.startsWith(QStringLiteral("更新できませんでした")));
+    EXPECT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("熱中症警戒アラート")))
+        << core->WindowModel().Danger().text.toStdString();
+    EXPECT_EQ(titles.filter(QStringLiteral("熱中症警戒アラート 香川県")).size(), 1) << titles.join(u'|').toStdString();
+    // The watched place's alert files were asked for too.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }));
+    EXPECT_EQ(core->FindPlace(QStringLiteral("44132"))->Wbgt().state, TWbgtReadings::State::Read);
+}
+
+// Yesterday's blocks late: today and the heat-stress line are shown as soon
+// as they are in, yesterday filled in when it comes.
+TEST_F(CoreTest, ASlowYesterdayHoldsBackNeitherTodayNorTheHeatStressLine) {
+    service.SlowFiles("point/72086/20260719", 3000);
+    QElapsedTimer clock;
+    clock.start();
+    core->Start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const TWindowModel& shown = core->WindowModel();
+            return shown.Grid().Rows()[13].todayIndex && shown.Danger().text.contains(QStringLiteral("暑さ指数"));
+        },
+        2500));
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_FALSE(core->WindowModel().Grid().Rows()[13].yesterdayIndex.has_value());
+    EXPECT_EQ(core->WindowModel().Header(), QStringLiteral("2026/7/20 高松 不快指数"));
+    ASSERT_TRUE(Settled(10'000));
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].yesterdayIndex.has_value())
+        << core->ShownPlace()->Days().message.toStdString();
+}
+
+// A new home chosen in the point dialog keeps the user's rules, and so does
+// every place made afterwards; a settings change that only turns the
+// heat-stress index off clears it without reading the days anew.
+TEST_F(CoreTest, ANewHomeKeepsTheRulesAndTurningTheHeatStressIndexOffIsNoSourceChange) {
+    core->Settings()->AlertBand = 3;
+    core->Settings()->WbgtAlert = 25;
+    core->Start();
+    ASSERT_TRUE(Settled());
+    TIniFileData before = *core->Settings();
+    before.AlertBand = TIniFileData::DefaultAlertBand;
+    before.WbgtAlert = TIniFileData::DefaultWbgtAlert;
+    core->ChoicesChanged(before);
+    const QString previousHome = core->HomeStation();
+    core->Settings()->PointURL = QStringLiteral("72111.html");
+    core->Settings()->PointName = QStringLiteral("多度津");
+    core->HomeChanged(previousHome);
+    ASSERT_EQ(core->ShownStation(), QStringLiteral("72111"));
+    EXPECT_EQ(core->TrayModel().Alert.AlertBand, 3);
+    EXPECT_EQ(core->TrayModel().WbgtAlert.AlertValue, 25.0f);
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }));
+
+    service.TakeRequests();
+    before = *core->Settings();
+    core->Settings()->WbgtEnabled = false;
+    core->ChoicesChanged(before);
+    EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].todayIndex.has_value());
+    EXPECT_FALSE(core->WindowModel().WbgtColumnShown());
+    EXPECT_TRUE(core->WindowModel().Danger().text.isEmpty()) << core->WindowModel().Danger().text.toStdString();
+    QTest::qWait(200);
+    EXPECT_EQ(service.TakeRequests(), std::vector<std::string>());
 }
 
 } // namespace

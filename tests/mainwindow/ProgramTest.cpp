@@ -333,4 +333,50 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
     EXPECT_EQ(program->Core().ListedPlaces()[0]->Station(), QStringLiteral("62078"));
 }
 
+// The bars have no text: a switch to another place repaints every visible
+// bar with its row, and each row's bar is drawn in its own 本日 cell's colour.
+TEST_F(AmedasWindowTest, ASwitchRepaintsEveryBarInItsOwnRowsColour) {
+    IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "44132");
+    ShowWindow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const QList<TPlace*> listed = program->Core().ListedPlaces();
+            return listed.size() == 1 && listed[0]->HasDays() && !program->Core().Reading();
+        },
+        10000));
+    StringGrid& grid = Grid();
+    struct RegionRecorder : QObject {
+        QRegion* region;
+        explicit RegionRecorder(QRegion* r) : region(r) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                *region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    QRegion repainted;
+    RegionRecorder recorder(&repainted);
+    grid.viewport()->installEventFilter(&recorder);
+    for (const char* station : {"44132", "72086"}) {
+        SCOPED_TRACE(station);
+        QCoreApplication::processEvents();
+        repainted = QRegion();
+        program->ShowPlace(QString::fromLatin1(station));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !repainted.isEmpty(); }, 2000));
+        QCoreApplication::processEvents();
+        const QImage shot = grid.viewport()->grab().toImage();
+        for (int row = grid.TopRow(); row < grid.TopRow() + grid.VisibleRowCount() && row <= 24; ++row) {
+            SCOPED_TRACE(row);
+            const QRect bar = grid.CellRect(colBar, row).adjusted(0, 2, -2, 0);
+            EXPECT_TRUE(repainted.contains(bar));
+            const QRect today = grid.CellRect(colToday, row);
+            if (grid.Cells(colToday, row).isEmpty())
+                continue;
+            EXPECT_EQ(shot.pixelColor(bar.left() + 1, bar.bottom() - 1),
+                      shot.pixelColor(today.left() + 1, today.top() + 3));
+        }
+    }
+    grid.viewport()->removeEventFilter(&recorder);
+}
+
 } // namespace

@@ -38,6 +38,16 @@ public:
                     response.status = 503;
                     return;
                 }
+                if (failStatus_ != 0) {
+                    response.status = failStatus_;
+                    return;
+                }
+                if (!slowPrefix_.empty() && file.starts_with(slowPrefix_)) {
+                    lock.unlock();
+                    for (int waited = 0; waited < slowMs_ && !stopping_; waited += 20)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    lock.lock();
+                }
                 if (AnswerReplaced(replaced_, file, "application/json", response))
                     return;
                 if (file == "latest_time.txt") {
@@ -103,6 +113,15 @@ public:
     // A station whose blocks are never answered; set before the server is asked.
     void HangStation(const std::string& station) { hungStation_ = station; }
 
+    // Every observation file answered with this status (0: answered as usual).
+    void FailObservations(int status) { failStatus_ = status; }
+    // The observation files whose path after data/ starts with prefix are
+    // answered after ms; set before the server is asked.
+    void SlowFiles(const std::string& prefix, int ms) {
+        slowPrefix_ = prefix;
+        slowMs_ = ms;
+    }
+
     // A slow ministry: each heat-stress file is answered after this long.
     void SetWbgtDelay(int ms) { wbgtDelayMs_ = ms; }
 
@@ -157,5 +176,8 @@ private:
     size_t seen_ = 0;
     std::atomic<int> wbgtDelayMs_ = 0;
     std::string hungStation_;
+    std::atomic<int> failStatus_ = 0;
+    std::string slowPrefix_;
+    int slowMs_ = 0;
     std::atomic<bool> stopping_ = false;
 };
