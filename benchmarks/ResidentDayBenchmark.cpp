@@ -7,8 +7,7 @@
 // 5 watched places beside the shown one, beside the floor of one latest-time
 // request per refresh.
 #include "SampleWbgt.h"
-#include "observation/Refresh.h"
-#include "observation/Watch.h"
+#include "core/Place.h"
 #include "observation/WbgtFiles.h"
 #include "observation/WbgtSource.h"
 #include "platform/AppPaths.h"
@@ -20,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <sys/resource.h>
@@ -60,12 +60,6 @@ void Report(benchmark::State& state, AmedasService& service, double processCpu, 
     state.counters["floor_requests_per_day"] = kRefreshesPerDay;
 }
 
-template <typename Sender, typename Signal> void WaitFor(Sender* sender, Signal signal) {
-    QEventLoop loop;
-    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Days of refreshes of 高松 with the given watched places beside it, each
 // read after it at its latest time; without the heat-stress index, its base
 // is left empty.
@@ -84,30 +78,40 @@ void SimulateDays(benchmark::State& state, bool withWbgt, int watchedCount) {
         settings.Source = QStringLiteral("amedas");
         settings.AmedasBase = service.Base();
         settings.WbgtBase = wbgtBase;
-        TRefresh refresh;
+        HttpClient http;
         QDateTime now;
         // The program's clock follows the simulated day.
         TClock::SetForTesting([&] { return now; });
+        // 高松 shown and the watched places beside it, each read on its own.
+        std::vector<std::unique_ptr<TPlace>> places;
+        std::vector<TIniFileData> placeSettings;
+        places.push_back(std::make_unique<TPlace>(http, QStringLiteral("72086"), QStringLiteral("高松")));
+        placeSettings.push_back(settings);
+        for (int i = 0; i < watchedCount; ++i) {
+            const QString station = QString::fromLatin1(kPlaces[i][0]);
+            places.push_back(std::make_unique<TPlace>(http, station, QString::fromUtf8(kPlaces[i][1])));
+            TIniFileData watched = settings;
+            watched.PointURL = station + QStringLiteral(".html");
+            placeSettings.push_back(watched);
+        }
+        places.front()->SetShown(true);
         // 高松's alert area, as the catalogue gives it.
-        refresh.Wbgt().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
-        TWatch watch(refresh.Http());
-        watch.AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
-        QList<std::pair<QString, QString>> places;
-        for (int i = 0; i < watchedCount; ++i)
-            places.append({QString::fromLatin1(kPlaces[i][0]), QString::fromUtf8(kPlaces[i][1])});
-        watch.SetPlaces(places);
-        QObject::connect(&refresh, &TRefresh::Answered, [&](const TDayReadings& read) {
-            if (read.observedAt.isValid())
-                watch.Refresh(service.Base(), read.observedAt, wbgtBase);
-        });
+        for (const auto& place : places)
+            place->WbgtSource().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
+        const auto reading = [&] {
+            return std::any_of(places.begin(), places.end(),
+                               [](const auto& place) { return place->ReadingDays() || place->ReadingWbgt(); });
+        };
         const CpuClock start;
         for (int minute = 0; minute < kRefreshesPerDay; ++minute) {
             now = kMidnight.addSecs(minute * 60);
             service.SetLatest(LatestAt(now));
-            refresh.Start(settings);
-            WaitFor(&refresh, &TRefresh::Finished);
-            if (watch.Running())
-                WaitFor(&watch, &TWatch::Answered);
+            for (size_t i = 0; i < places.size(); ++i) {
+                places[i]->ReadDays(placeSettings[i]);
+                places[i]->ReadWbgt(wbgtBase);
+            }
+            while (reading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         start.AddTo(processCpu, threadCpu);
         TClock::SetForTesting({});
