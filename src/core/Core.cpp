@@ -443,7 +443,7 @@ void TCore::ChoicesChanged(const TIniFileData& before) {
         SyncPlaces();
     if (sourceChanged) {
         for (const auto& place : places_)
-            place->Forget(WindowModel().WbgtColumnShown() || !WindowModel().Danger().text.isEmpty());
+            place->Forget();
         EndRefreshWhenDone();
     } else if (wbgtChanged) {
         for (const auto& place : places_) {

@@ -130,17 +130,18 @@ void TPlace::AbandonWbgt() {
     readingWbgt_ = false;
 }
 
-void TPlace::Forget(bool inSeason) {
-    Abandon();
+void TPlace::Forget() {
+    if (readingDays_)
+        daysSource_->Abandon();
+    readingDays_ = false;
     days_ = TDayReadings();
     failure_.clear();
-    wbgt_ = TWbgtReadings();
     daysAskedAt_ = QDateTime();
-    const TTrayModel rules = Tray;
-    Tray = TTrayModel();
-    Tray.SetRules(rules.Rules());
     Window = TWindowModel();
-    Window.Loading(name_, ToJst(JstNow()).date(), inSeason);
+    Window.Loading(name_, ToJst(JstNow()).date(), false);
+    // The heat-stress index is the ministry's, whatever the days' source: it stays.
+    if (wbgt_.state != TWbgtReadings::State::NotAsked)
+        Window.WbgtAnswered(wbgt_, JstNow());
 }
 
 void TPlace::AnswerDays(const TDayReadings& readings) {

@@ -50,8 +50,9 @@ public:
     // Drops the reads under way; nothing more is answered for them.
     void Abandon();
     void AbandonWbgt();
-    // Another source or service: what was read goes, and the place loads anew.
-    void Forget(bool inSeason);
+    // Another observation source: its days go and load anew; the heat-stress
+    // index and the rules' state stay.
+    void Forget();
     bool ReadingDays() const { return readingDays_; }
     bool ReadingWbgt() const { return readingWbgt_; }
     // When its days were last asked for; invalid before the first time.

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -366,6 +367,42 @@ TEST_F(CoreTest, ANewHomeKeepsTheRulesAndTurningTheHeatStressIndexOffIsNoSourceC
     EXPECT_TRUE(core->WindowModel().Danger().text.isEmpty()) << core->WindowModel().Danger().text.toStdString();
     QTest::qWait(200);
     EXPECT_EQ(service.TakeRequests(), std::vector<std::string>());
+}
+
+// Another observation source: every place's days load anew, while its
+// heat-stress line stays as read (nothing of the ministry's is asked again)
+// and its rules announce nothing again.
+TEST_F(CoreTest, AnotherSourceReadsTheDaysAnewAndKeepsTheHeatStressIndex) {
+    QStringList titles;
+    RecordTitles(titles);
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(WatchedPlaceRead());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }));
+    QTest::qWait(50);
+    titles.clear();
+    std::map<QString, QString> dangers;
+    for (TPlace* place : {core->ShownPlace(), core->ListedPlaces().at(0)})
+        dangers[place->Station()] = place->Window.Danger().text;
+    const size_t wbgtAsked = service.WbgtRequests().size();
+    const TIniFileData before = *core->Settings();
+    // The same service written without its last slash: another base all the same.
+    core->Settings()->AmedasBase = service.Base().chopped(1);
+    core->ChoicesChanged(before);
+    for (const auto& [station, danger] : dangers) {
+        SCOPED_TRACE(station.toStdString());
+        const TPlace* place = core->FindPlace(station);
+        ASSERT_NE(place, nullptr);
+        EXPECT_FALSE(place->HasDays());
+        EXPECT_TRUE(place->ReadingDays());
+        EXPECT_FALSE(danger.isEmpty());
+        EXPECT_EQ(place->Window.Danger().text, danger);
+    }
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }));
+    EXPECT_TRUE(core->ShownPlace()->HasDays());
+    EXPECT_EQ(service.WbgtRequests().size(), wbgtAsked);
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(u'|').toStdString();
 }
 
 } // namespace
