@@ -99,8 +99,7 @@ void SimulateDays(benchmark::State& state, bool withWbgt, int watchedCount) {
         for (const auto& place : places)
             place->WbgtSource().AlertAreaOf = [](const QString&) { return QStringLiteral("72/0"); };
         const auto reading = [&] {
-            return std::any_of(places.begin(), places.end(),
-                               [](const auto& place) { return place->ReadingDays() || place->ReadingWbgt(); });
+            return std::any_of(places.begin(), places.end(), [](const auto& place) { return place->Reading(); });
         };
         const CpuClock start;
         for (int minute = 0; minute < kRefreshesPerDay; ++minute) {

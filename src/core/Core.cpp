@@ -152,13 +152,12 @@ QList<TPlace*> TCore::ListedPlaces() const {
 }
 
 bool TCore::Reading() const {
-    return std::any_of(places_.begin(), places_.end(),
-                       [](const auto& place) { return place->ReadingDays() || place->ReadingWbgt(); });
+    return std::any_of(places_.begin(), places_.end(), [](const auto& place) { return place->Reading(); });
 }
 
-TAlertSettings TCore::Rules() const {
-    return {settings_->AlertBand, settings_->WbgtAlert, settings_->NotifyAreaAlerts,
-            settings_->TrayShows == TTrayShows::Danger};
+TAlertSettings TCore::RulesOf(const TIniFileData& settings) {
+    return {settings.AlertBand, settings.WbgtAlert, settings.NotifyAreaAlerts,
+            settings.TrayShows == TTrayShows::Danger};
 }
 
 // The listed places are read from the observation service only: pages name one point.
@@ -189,7 +188,7 @@ TPlace& TCore::PlaceFor(const QString& station, const QString& name) {
     }
     auto place = std::make_unique<TPlace>(*http_, station, name);
     TPlace* raw = place.get();
-    raw->Tray.SetRules(Rules());
+    raw->Tray.SetRules(RulesOf(*settings_));
     raw->WbgtSource().AlertAreaOf = [this](const QString& of) { return AlertAreaOf(of); };
     connect(raw, &TPlace::Changed, this, [this, raw](bool daysChanged, const QList<TNotification>& news) {
         Shielded([&] { OnPlaceChanged(*raw, daysChanged, news); });
@@ -218,7 +217,7 @@ void TCore::SyncPlaces() {
     QStringList kept{home, shown};
     PlaceFor(home, HomeName());
     for (const QString& station : settings_->WatchedStations) {
-        if (station == home || kept.contains(station))
+        if (kept.contains(station))
             continue;
         const TPointEntry entry = PointSearch().ByStation(station);
         if (entry.AreaNo == 0) {
@@ -249,17 +248,26 @@ void TCore::RefreshNow() {
         SyncPlaces();
     starting_ = true;
     ReadShown();
-    const QList<TPlace*> listed = ListedPlaces();
-    // Each place on its own: one still reading is left to finish, the others are read.
-    if (ReadsListedPlaces())
-        for (TPlace* place : listed)
-            if (!place->ReadingDays())
-                place->ReadDays(SettingsFor(*place));
-    const QString wbgtBase = settings_->WbgtService();
-    for (TPlace* place : listed)
-        place->ReadWbgt(wbgtBase);
+    ReadListed(false);
     starting_ = false;
     EndRefreshWhenDone();
+}
+
+// The listed places' days and heat-stress files, each unless still on its
+// way: one still reading is left to finish, the others are read. Only from
+// the observation service: pages name one point. onlyNew: only the places
+// never asked for yet.
+void TCore::ReadListed(bool onlyNew) {
+    if (!ReadsListedPlaces())
+        return;
+    const QString wbgtBase = settings_->WbgtService();
+    for (TPlace* place : ListedPlaces()) {
+        if (onlyNew && place->DaysAskedAt().isValid())
+            continue;
+        if (!place->ReadingDays())
+            place->ReadDays(SettingsFor(*place));
+        place->ReadWbgt(wbgtBase);
+    }
 }
 
 // The shown place's days and heat-stress files, each unless still on its way.
@@ -296,17 +304,19 @@ void TCore::OnReadEnded(TPlace& place) {
     if (&place == ShownPlace())
         EndRefreshWhenDone();
     const QList<TPlace*> listed = ListedPlaces();
-    const bool listedReading =
-        std::any_of(listed.begin(), listed.end(), [](TPlace* p) { return p->ReadingDays() || p->ReadingWbgt(); });
+    const bool listedReading = std::any_of(listed.begin(), listed.end(), [](TPlace* p) { return p->Reading(); });
     if (!listedReading && newsTimer_->isActive())
         SayWatchNews();
 }
 
 void TCore::EndRefreshWhenDone() {
-    if (!refreshing_)
-        return;
     const TPlace* shown = ShownPlace();
-    if (shown && (shown->ReadingDays() || shown->ReadingWbgt()))
+    if (!shown || !shown->Reading())
+        EndRefresh();
+}
+
+void TCore::EndRefresh() {
+    if (!refreshing_)
         return;
     refreshing_ = false;
     WriteLog(kRefresh, llProcEnd);
@@ -381,8 +391,6 @@ void TCore::HomeChanged(const QString& previousHome) {
 // Another place is shown: at once with what it holds, or as loading; never
 // with the place shown before, which goes on as a listed place, or goes.
 void TCore::ShowNewPlace(const QString& previousStation, const QString& station, const QString& name) {
-    if (!placesSynced_)
-        SyncPlaces();
     TPlace* previous = FindPlace(previousStation);
     const bool inSeason = previous && (previous->Window.WbgtColumnShown() || !previous->Window.Danger().text.isEmpty());
     // The day the service spoke of last, which the other places' answers are for.
@@ -395,11 +403,7 @@ void TCore::ShowNewPlace(const QString& previousStation, const QString& station,
         place.Window.Loading(name, day, inSeason);
     SyncPlaces();
     // The refresh of the place shown before ends here; its reads go on as a listed place's.
-    if (refreshing_) {
-        refreshing_ = false;
-        WriteLog(kRefresh, llProcEnd);
-        emit RefreshFinished();
-    }
+    EndRefresh();
     UpdateTray();
     emit WindowChanged(true);
     // A place read within the minute is shown as it is: nothing is asked again.
@@ -421,11 +425,9 @@ void TCore::ChoicesChanged(const TIniFileData& before) {
     const bool sourceChanged = source(before) != source(*settings_);
     const bool wbgtChanged = before.WbgtService() != settings_->WbgtService();
     const bool watchedChanged = before.WatchedStations != settings_->WatchedStations;
-    const TAlertSettings rules = Rules();
-    const TAlertSettings rulesBefore{before.AlertBand, before.WbgtAlert, before.NotifyAreaAlerts,
-                                     before.TrayShows == TTrayShows::Danger};
+    const TAlertSettings rules = RulesOf(*settings_);
     const TPlace* shown = ShownPlace();
-    if (rules != rulesBefore) {
+    if (rules != RulesOf(before)) {
         // A lowered threshold speaks at once of what is already above it.
         QList<TNotification> news;
         for (const auto& place : places_) {
@@ -446,25 +448,21 @@ void TCore::ChoicesChanged(const TIniFileData& before) {
             place->Forget();
         EndRefreshWhenDone();
     } else if (wbgtChanged) {
-        for (const auto& place : places_) {
+        for (const auto& place : places_)
             place->AbandonWbgt();
-            if (place.get() != shown && !ListedPlaces().contains(place.get()))
-                continue;
+        if (TPlace* place = ShownPlace())
             place->ReadWbgt(settings_->WbgtService());
-        }
+        if (ReadsListedPlaces())
+            for (TPlace* place : ListedPlaces())
+                place->ReadWbgt(settings_->WbgtService());
     }
     UpdateTray();
     emit WindowChanged(sourceChanged);
     if (sourceChanged) {
         RefreshNow();
-    } else if (watchedChanged && ReadsListedPlaces()) {
+    } else if (watchedChanged) {
         // The new places are read at once; those that stay keep what they hold.
-        for (TPlace* place : ListedPlaces()) {
-            if (place->DaysAskedAt().isValid())
-                continue;
-            place->ReadDays(SettingsFor(*place));
-            place->ReadWbgt(settings_->WbgtService());
-        }
+        ReadListed(true);
     }
 }
 

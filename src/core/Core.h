@@ -77,8 +77,9 @@ public:
     bool RefreshRunning() const { return refreshing_; }
     // Any place is still reading.
     bool Reading() const;
-    // Reads every place whose last read has ended: the shown one, the listed
-    // ones (from the observation service only) and each one's heat-stress files.
+    // Reads every place whose last read has ended, its days and its
+    // heat-stress files each on their own: the shown one, and the listed ones
+    // from the observation service only.
     void RefreshNow();
     // Shows a listed place, or any station of the catalogue. Home and the
     // settings file stay.
@@ -110,7 +111,7 @@ signals:
     void UnexpectedFailure(const QString& message);
 
 private:
-    TAlertSettings Rules() const;
+    static TAlertSettings RulesOf(const TIniFileData& settings);
     bool ReadsListedPlaces() const;
     TIniFileData SettingsFor(const TPlace& place);
     QString HomeName();
@@ -119,9 +120,11 @@ private:
     // ones are there; any other goes with what it holds.
     void SyncPlaces();
     void ReadShown();
+    void ReadListed(bool onlyNew);
     void OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& news);
     void OnReadEnded(TPlace& place);
     void EndRefreshWhenDone();
+    void EndRefresh();
     void ShowNewPlace(const QString& previousStation, const QString& station, const QString& name);
     void UpdateTray();
     void SayWatchNews();

@@ -7,8 +7,6 @@
 #include "platform/JstClock.h"
 #include "settings/Settings.h"
 
-namespace {} // namespace
-
 TPlace::TPlace(HttpClient& http, const QString& station, const QString& name, QObject* parent)
     : QObject(parent), http_(http), station_(station), name_(name), pages_(new TPageSource(http, this)),
       amedas_(new TAmedasSource(http, this)), wbgtSource_(new TWbgtSource(http, this)) {
@@ -99,8 +97,9 @@ bool TPlace::ReadWbgt(const QString& base) {
         return true;
     }
     readingWbgt_ = true;
-    wbgtDay_ = WbgtDay().date();
-    if (wbgtSource_->Start(base, station_, WbgtDay()))
+    const QDateTime shownAt = WbgtDay();
+    wbgtDay_ = shownAt.date();
+    if (wbgtSource_->Start(base, station_, shownAt))
         OnWbgtRead();
     return true;
 }
@@ -149,7 +148,6 @@ void TPlace::AnswerDays(const TDayReadings& readings) {
     // An unmoved latest time: the grid already shows it, and so does the tray
     // unless a failure is all it says.
     const bool showDays = !readings.unchanged || Tray.ShowsFailure() || !Window.Grid().DaysShown();
-    Window.RefreshStarting(name_);
     const bool daysChanged = Window.Answered(readings, showDays, now);
     QList<TNotification> news;
     if (readings.failed == TDayReadings::Failed::Today) {

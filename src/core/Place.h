@@ -55,6 +55,7 @@ public:
     void Forget();
     bool ReadingDays() const { return readingDays_; }
     bool ReadingWbgt() const { return readingWbgt_; }
+    bool Reading() const { return readingDays_ || readingWbgt_; }
     // When its days were last asked for; invalid before the first time.
     const QDateTime& DaysAskedAt() const { return daysAskedAt_; }
 

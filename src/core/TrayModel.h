@@ -35,6 +35,13 @@ struct TWatchDanger {
     // Its area's alert (TWbgtAlertArea::Flag), which the icon then carries.
     int alert = 0;
     bool operator==(const TWatchDanger&) const = default;
+    // Which leads: a special alert outranks a hotter value without one; then the hotter.
+    bool Outranks(const TWatchDanger& other) const {
+        const bool special = alert == TWbgtAlertArea::SpecialIssued;
+        if (special != (other.alert == TWbgtAlertArea::SpecialIssued))
+            return special;
+        return wbgt > other.wbgt;
+    }
 };
 
 // The settings' thresholds and choices that every place's rules follow alike.
@@ -96,25 +103,19 @@ public:
     std::optional<float> Index() const {
         if (showsFailure_)
             return std::nullopt;
-        if (WatchLeads())
-            return watchDanger_->wbgt;
-        return Leads() ? wbgtLead_ : index_;
+        return WatchLeads() ? std::optional<float>(watchDanger_->wbgt) : PlaceIndex();
     }
-    quint32 Color() const {
-        if (WatchLeads())
-            return watchDanger_->color;
-        return Leads() ? wbgtColor_ : color_;
-    }
+    quint32 Color() const { return WatchLeads() ? watchDanger_->color : PlaceColor(); }
     // Which scale the icon's number is on: the heat-stress index (drawn
     // round) or the discomfort index (square).
-    bool IconIsHeatStress() const { return !showsFailure_ && (WatchLeads() || Leads()); }
+    bool IconIsHeatStress() const { return !showsFailure_ && (WatchLeads() || PlaceIsHeatStress()); }
     // The strongest area alert of the shown place for the day or the next
     // (TWbgtAlertArea::Flag), which the icon carries as a frame.
     // A watched place that takes the icon brings its own.
     int IconAlert() const {
         if (showsFailure_)
             return 0;
-        return WatchLeads() ? watchDanger_->alert : alertFlag_;
+        return WatchLeads() ? watchDanger_->alert : PlaceAlert();
     }
     // The place's own last number, colour, scale and alert, whatever a
     // watched place says: what its entry in a list of places shows, beside
@@ -141,15 +142,14 @@ public:
 
 private:
     bool Leads() const { return HeatStressLeads && wbgtLead_.has_value(); }
-    // A special alert outranks a hotter value without one.
+    // The most dangerous watched place takes the icon when it outranks this
+    // place's own lead; a special alert here counts though its value is below 警戒.
     bool WatchLeads() const {
         if (!HeatStressLeads || !watchDanger_)
             return false;
-        const bool ownSpecial = alertFlag_ == TWbgtAlertArea::SpecialIssued;
-        const bool theirSpecial = watchDanger_->alert == TWbgtAlertArea::SpecialIssued;
-        if (ownSpecial != theirSpecial)
-            return theirSpecial;
-        return !wbgtLead_ || watchDanger_->wbgt > *wbgtLead_;
+        if (!wbgtLead_ && alertFlag_ != TWbgtAlertArea::SpecialIssued)
+            return true;
+        return watchDanger_->Outranks({QString(), wbgtLead_.value_or(0.0f), wbgtColor_, alertFlag_});
     }
     void Show(std::optional<float> index, quint32 color, const QString& toolTip);
 

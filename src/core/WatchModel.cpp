@@ -20,7 +20,6 @@ QString TWatchEntry::MenuText() const {
 void TWatchModel::Update(const QList<TListedPlace>& places) {
     entries_.clear();
     danger_.reset();
-    const auto special = [](const TWatchDanger& danger) { return danger.alert == TWbgtAlertArea::SpecialIssued; };
     for (const TListedPlace& place : places) {
         TWatchEntry entry{place.station, place.name, std::nullopt, 0, false, place.home, place.name};
         const TTrayModel& model = *place.tray;
@@ -37,8 +36,7 @@ void TWatchModel::Update(const QList<TListedPlace>& places) {
         if (!place.read || !lead)
             continue;
         const TWatchDanger danger{place.name, *lead, model.HeatStressColor(), model.PlaceAlert()};
-        if (!danger_ || (special(danger) && !special(*danger_)) ||
-            (special(danger) == special(*danger_) && danger.wbgt > danger_->wbgt))
+        if (!danger_ || danger.Outranks(*danger_))
             danger_ = danger;
     }
 }

@@ -180,13 +180,7 @@ void TProgram::Act_ConfExecute() {
     // A negative PointNo means no point was chosen: that counts as Cancel.
     if (result != QDialog::Accepted || choice->PointNo < 0)
         return;
-    TIniFileData& settings = *IniFileData();
-    settings.AreaNo = choice->AreaNo;
-    settings.PrefNo = choice->PrefNo;
-    settings.PointNo = choice->PointNo;
-    settings.PointURL = choice->PointURL;
-    settings.PointName = choice->PointName;
-    settings.PointAlertArea = choice->PointAlertArea;
+    IniFileData()->TakePoint(*choice);
     StorePoint();
     core_->HomeChanged(previousHome);
 }

@@ -129,6 +129,15 @@ static QString ReadPointAlertArea(const IniFile& ini, const QString& pointUrl) {
     return station.size() == 5 && station == pointUrl.left(5) ? stored.section(u':', 1) : QString();
 }
 
+void TIniFileData::TakePoint(const TIniFileData& chosen) {
+    AreaNo = chosen.AreaNo;
+    PrefNo = chosen.PrefNo;
+    PointNo = chosen.PointNo;
+    PointURL = chosen.PointURL;
+    PointName = chosen.PointName;
+    PointAlertArea = chosen.PointAlertArea;
+}
+
 QString TIniFileData::StoredPointAlertArea() const {
     return PointAlertArea.isEmpty() ? QString() : PointURL.left(5) + u':' + PointAlertArea;
 }

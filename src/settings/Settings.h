@@ -47,6 +47,9 @@ public:
     QString PointAlertArea;
     // As the file stores it, with the station it is of: "72086:72/0".
     QString StoredPointAlertArea() const;
+    // The point of another copy (the point dialog's choice): its numbers,
+    // address, name and alert area, nothing else.
+    void TakePoint(const TIniFileData& chosen);
     int AreaNo = 0;
     int PrefNo = 0;
     int PointNo = 0;

@@ -77,6 +77,15 @@ TEST(WatchModel, TheMostDangerousPlaceTakesTheIconAndIsNamed) {
     EXPECT_EQ(watch.Entries()[2].text, QStringLiteral("高松（更新できませんでした）"));
     EXPECT_FALSE(watch.Entries()[2].index);
     EXPECT_FLOAT_EQ(*watch.Entries()[1].index, 31.2f);
+    // A special alert outranks a hotter place without one.
+    TWatchHarness ranked;
+    TWatchedPlace special = Place("72111", "多度津", 26, 29);
+    special.wbgt.alertToday = TWbgtAlertArea::SpecialIssued;
+    special.wbgt.alertTodayIssuedAt = JstAt(QDate(2026, 7, 20), 5, 0);
+    ranked.Refreshed({Place("62078", "大阪", 26, 31.2f), special}, now);
+    ASSERT_TRUE(ranked.Danger());
+    EXPECT_EQ(ranked.Danger()->name, QStringLiteral("多度津"));
+    EXPECT_EQ(ranked.Danger()->alert, TWbgtAlertArea::SpecialIssued);
 
     TTrayModel tray;
     TDayHours today;
