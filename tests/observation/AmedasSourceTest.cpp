@@ -45,6 +45,41 @@ protected:
     RecordingTraceSink trace;
 };
 
+// Yesterday's blocks late: today is answered as soon as its own blocks are
+// in, as the whole read will have it, and yesterday with the end. A read
+// whose yesterday is held already says it only once, at the end.
+TEST_F(AmedasSourceTest, TodayIsAnsweredBeforeALateYesterday) {
+    service.SlowFiles("point/72086/20260719", 1000);
+    QSignalSpy todayRead(&source, &TAmedasSource::TodayRead);
+    QSignalSpy finished(&source, &TAmedasSource::Finished);
+    std::optional<TDayReadings> early;
+    QObject::connect(&source, &TAmedasSource::TodayRead, [&] { early = source.TodayResult(); });
+    source.Start(service.Base(), QStringLiteral("72086"));
+    ASSERT_TRUE(todayRead.wait(900));
+    EXPECT_EQ(finished.size(), 0);
+    ASSERT_TRUE(early && early->today);
+    EXPECT_EQ(early->day, QDate(2026, 7, 20));
+    EXPECT_EQ(early->failed, TDayReadings::Failed::Nothing);
+    EXPECT_EQ(early->yesterday, nullptr);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(todayRead.size(), 1);
+    const TDayReadings whole = source.Result();
+    ASSERT_TRUE(whole.yesterday);
+    for (int hour = 1; hour <= 24; ++hour) {
+        SCOPED_TRACE(hour);
+        const TDisComf* before = early->today->Items(hour - 1);
+        const TDisComf* after = whole.today->Items(hour - 1);
+        EXPECT_EQ(before->Valid(), after->Valid());
+        if (before->Valid())
+            EXPECT_EQ(before->GetIndexText(), after->GetIndexText());
+    }
+    EXPECT_TRUE(whole.yesterday->Items(13)->Valid());
+
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    Read();
+    EXPECT_EQ(todayRead.size(), 1);
+}
+
 // A day of use, read every ten minutes: what each read asks for.
 TEST_F(AmedasSourceTest, AsksOnlyForWhatItDoesNotHold) {
     struct Step {

@@ -256,6 +256,18 @@ TEST_F(HttpClientTest, TheShownPlaceTakesTheFirstFreeSlotOfABusyHost) {
     EXPECT_FALSE(watched->IsFinished());
     const std::vector<std::string> asked = server.Requests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/late/watched"), 0);
+
+    // Another watched place is shown now: its waiting request goes at the
+    // shown place's turn, ahead of one asked before it, when a slot frees.
+    busy.push_back(client.Get(server.Url(QStringLiteral("/silent/busy%1").arg(HttpClient::HostSlots))));
+    const std::unique_ptr<HttpReply> raised =
+        client.Get(server.Url("/late/raised"), HttpClient::MaxBodyBytes, {1, QStringLiteral("62078")});
+    client.Raise(QStringLiteral("62078"));
+    busy[0].reset();
+    EXPECT_EQ(OutcomeOf(*raised, 3000), QStringLiteral("ok:late"));
+    EXPECT_FALSE(watched->IsFinished());
+    const std::vector<std::string> then = server.Requests();
+    EXPECT_EQ(std::count(then.begin(), then.end(), "/late/watched"), 0);
 }
 
 TEST_F(HttpClientTest, TimeoutsCountFromSendingAndAnUnsentRequestSaysSo) {
