@@ -333,8 +333,9 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreListedInTheTrayAndOneIsShownWhenChosen)
     EXPECT_EQ(program->Core().ListedPlaces()[0]->Station(), QStringLiteral("62078"));
 }
 
-// The bars have no text: a switch to another place repaints every visible
-// bar with its row, and each row's bar is drawn in its own 本日 cell's colour.
+// The bars have no text: after a switch to another place what reaches the
+// screen (the window's backing store, not a fresh rendering) draws each
+// visible row's bar in its own 本日 cell's colour.
 TEST_F(AmedasWindowTest, ASwitchRepaintsEveryBarInItsOwnRowsColour) {
     IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", "44132");
     ShowWindow();
@@ -345,38 +346,43 @@ TEST_F(AmedasWindowTest, ASwitchRepaintsEveryBarInItsOwnRowsColour) {
         },
         10000));
     StringGrid& grid = Grid();
-    struct RegionRecorder : QObject {
-        QRegion* region;
-        explicit RegionRecorder(QRegion* r) : region(r) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint)
-                *region += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    };
-    QRegion repainted;
-    RegionRecorder recorder(&repainted);
-    grid.viewport()->installEventFilter(&recorder);
-    for (const char* station : {"44132", "72086"}) {
+    for (const char* station : {"44132", "72086", "44132"}) {
         SCOPED_TRACE(station);
-        QCoreApplication::processEvents();
-        repainted = QRegion();
         program->ShowPlace(QString::fromLatin1(station));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !repainted.isEmpty(); }, 2000));
-        QCoreApplication::processEvents();
-        const QImage shot = grid.viewport()->grab().toImage();
+        QTest::qWait(100);
+        const QImage screen = form->screen()->grabWindow(form->winId()).toImage();
+        const QPoint origin = grid.viewport()->mapTo(form, QPoint(0, 0));
+        int compared = 0;
         for (int row = grid.TopRow(); row < grid.TopRow() + grid.VisibleRowCount() && row <= 24; ++row) {
             SCOPED_TRACE(row);
-            const QRect bar = grid.CellRect(colBar, row).adjusted(0, 2, -2, 0);
-            EXPECT_TRUE(repainted.contains(bar));
-            const QRect today = grid.CellRect(colToday, row);
             if (grid.Cells(colToday, row).isEmpty())
                 continue;
-            EXPECT_EQ(shot.pixelColor(bar.left() + 1, bar.bottom() - 1),
-                      shot.pixelColor(today.left() + 1, today.top() + 3));
+            const QRect bar = grid.CellRect(colBar, row).adjusted(0, 2, -2, 0).translated(origin);
+            const QRect today = grid.CellRect(colToday, row).translated(origin);
+            EXPECT_EQ(screen.pixelColor(bar.left() + 1, bar.bottom() - 1),
+                      screen.pixelColor(today.left() + 1, today.top() + 3));
+            ++compared;
         }
+        EXPECT_GT(compared, 0);
     }
-    grid.viewport()->removeEventFilter(&recorder);
+
+    // A new day with two hours so far: no row below them keeps a bar of the day before.
+    auto today = std::make_shared<TDayHours>();
+    for (int hour = 1; hour <= 2; ++hour)
+        today->AddReading(hour, 20.0f, 50.0f);
+    TDayReadings readings;
+    readings.today = today;
+    readings.day = QDate(2026, 7, 21);
+    program->ShownPlace()->AnswerDays(readings);
+    QTest::qWait(100);
+    const QImage screen = form->screen()->grabWindow(form->winId()).toImage();
+    const QPoint origin = grid.viewport()->mapTo(form, QPoint(0, 0));
+    const QColor base = grid.palette().color(QPalette::Base);
+    for (int row = std::max(3, grid.TopRow()); row < grid.TopRow() + grid.VisibleRowCount() && row <= 24; ++row) {
+        SCOPED_TRACE(row);
+        const QRect bar = grid.CellRect(colBar, row).adjusted(0, 2, -2, 0).translated(origin);
+        EXPECT_EQ(screen.pixelColor(bar.left() + 1, bar.bottom() - 1), base);
+    }
 }
 
 } // namespace
