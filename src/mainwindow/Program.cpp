@@ -91,9 +91,10 @@ TProgram::~TProgram() {
 
 void TProgram::ShowWhenFilled() {
     connect(core_.get(), &TCore::RefreshFinished, this, &TProgram::ShowFirstWindow);
-    // The days read, a slow ministry is waited for a moment only.
+    // Both days read, a slow ministry is waited for a moment only.
     connect(core_.get(), &TCore::WindowChanged, this, [this] {
-        if (core_->WindowModel().Grid().DaysShown() && !daysShownAtStart_) {
+        const TPlace* shown = core_->ShownPlace();
+        if (shown && !shown->ReadingDays() && core_->WindowModel().Grid().DaysShown() && !daysShownAtStart_) {
             daysShownAtStart_ = true;
             QTimer::singleShot(FirstShowAfterDaysMs, this, &TProgram::ShowFirstWindow);
         }

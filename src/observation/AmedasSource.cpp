@@ -200,7 +200,10 @@ void TAmedasSource::RequestBlocks() {
             request.day = day;
             request.hour = hour;
             request.finishedBlock = lastKey.secsTo(pendingLatest_) > kSettleSeconds;
-            request.reply = http_.Get(BlockUrl(name), kMaxBlockBytes, RequestClass);
+            // Today is shown without yesterday, so a slow yesterday may hold only a few connections.
+            HttpRequestClass requestClass = RequestClass;
+            requestClass.background = day != today;
+            request.reply = http_.Get(BlockUrl(name), kMaxBlockBytes, requestClass);
             connect(request.reply.get(), &HttpReply::Finished, this, &TAmedasSource::OnBlockAnswered);
         }
     }

@@ -53,7 +53,7 @@ public:
                  quint64 sequence)
         : client_(client), url_(std::move(url)), host_(std::move(host)), maxBytes_(maxBytes),
           priority_(requestClass.priority), owner_(requestClass.owner), freshMs_(requestClass.freshMs),
-          sequence_(sequence) {
+          background_(requestClass.background), sequence_(sequence) {
         // Precise: a coarse timer may fire up to 5 % early and cut off a server
         // that is still within its time.
         for (QTimer* timer : {&idle_, &total_, &queued_}) {
@@ -76,10 +76,12 @@ public:
 
     void Join(HttpReply* reply, const HttpRequestClass& requestClass) {
         replies_.append(reply);
-        // A request the shown place needs too goes at the shown place's turn.
-        if (!sent_ && requestClass.priority < priority_) {
+        // A request the shown place needs too goes at the shown place's turn,
+        // and one it needs now is no longer background.
+        if (!sent_ && std::pair(requestClass.priority, requestClass.background) < std::pair(priority_, background_)) {
             priority_ = requestClass.priority;
             owner_ = requestClass.owner;
+            background_ = requestClass.background;
         }
         freshMs_ = std::max(freshMs_, requestClass.freshMs);
     }
@@ -143,6 +145,11 @@ public:
     const QString& Host() const { return host_; }
     const QString& Owner() const { return owner_; }
     int Priority() const { return priority_; }
+    // The shown place's request that it can be shown without; a watched
+    // place's are held by its own share already.
+    bool ShownBackground() const { return priority_ == 0 && background_; }
+    // Held out of the slots that are not kept for the shown place.
+    bool Shared() const { return priority_ > 0 || background_; }
     int FreshMs() const { return freshMs_; }
     quint64 Sequence() const { return sequence_; }
     qint64 MaxBytes() const { return maxBytes_; }
@@ -212,6 +219,7 @@ private:
     int priority_;
     QString owner_;
     int freshMs_;
+    bool background_;
     const quint64 sequence_;
     QList<HttpReply*> replies_;
     QPointer<QNetworkReply> reply_;
@@ -376,21 +384,25 @@ void HttpClient::PumpSoon() {
 
 bool HttpClient::MaySend(const HttpTransfer& transfer) const {
     int host = 0;
-    int watched = 0;
+    int shared = 0;
     int owner = 0;
+    int background = 0;
     for (const auto& [url, other] : transfers_) {
         if (!other->Sent() || other->Finished() || other->Host() != transfer.Host())
             continue;
         ++host;
-        if (other->Priority() > 0) {
-            ++watched;
-            if (other->Owner() == transfer.Owner())
-                ++owner;
-        }
+        if (other->Shared())
+            ++shared;
+        if (other->ShownBackground())
+            ++background;
+        else if (other->Priority() > 0 && other->Owner() == transfer.Owner())
+            ++owner;
     }
     if (host >= HostSlots)
         return false;
-    return transfer.Priority() == 0 || (watched < HostSlots - ShownReserve && owner < OwnerSlots);
+    if (transfer.ShownBackground())
+        return shared < HostSlots - ShownReserve && background < OwnerSlots;
+    return transfer.Priority() == 0 || (shared < HostSlots - ShownReserve && owner < OwnerSlots);
 }
 
 // Sends what may go, lowest priority first, then in the order asked.

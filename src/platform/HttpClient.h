@@ -35,6 +35,10 @@ struct HttpRequestClass {
     // A successful answer is given again without asking for this long; a
     // nationwide file that every place needs is fetched once.
     int freshMs = 0;
+    // What the shown place can be shown without (yesterday's blocks): at the
+    // shown place's turn it holds at most OwnerSlots, out of the watched
+    // places' share, so a slow one keeps neither today nor another place waiting.
+    bool background = false;
 };
 
 // One GET as its asker holds it. Finished is emitted once, on the event loop,
@@ -84,8 +88,8 @@ private:
 // freshly answered, where the asker allows) is not asked again; a host gets
 // at most HostSlots requests at once, so each is really sent when it leaves
 // the queue and its timeouts count from then; the lowest priority goes first,
-// with ShownReserve slots kept for priority 0, and a watched place holds at
-// most OwnerSlots.
+// with ShownReserve slots kept for priority 0, and a watched place, or the
+// shown place's background, holds at most OwnerSlots.
 class HttpClient : public QObject {
     Q_OBJECT
 public:

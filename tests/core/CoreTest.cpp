@@ -317,7 +317,7 @@ TEST_F(CoreTest, TheAreasAlertReachesTheWindowWhileTheObservationServiceFails) {
 
 // Yesterday's blocks late: today and the heat-stress line are shown as soon
 // as they are in, yesterday filled in when it comes.
-TEST_F(CoreTest, ASlowYesterdayHoldsBackNeitherTodayNorTheHeatStressLine) {
+TEST_F(CoreTest, ASlowYesterdayHoldsBackNeitherTodayNorTheHeatStressLineNorAWatchedPlace) {
     service.SlowFiles("point/72086/20260719", 3000);
     QElapsedTimer clock;
     clock.start();
@@ -330,8 +330,13 @@ TEST_F(CoreTest, ASlowYesterdayHoldsBackNeitherTodayNorTheHeatStressLine) {
         2500));
     EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_FALSE(core->WindowModel().Grid().Rows()[13].yesterdayIndex.has_value());
+    // Yesterday's blocks hold only a few of the host's connections: the watched place is read meanwhile.
+    ASSERT_TRUE(WatchedPlaceRead());
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_FALSE(core->WindowModel().Grid().Rows()[13].yesterdayIndex.has_value());
     EXPECT_EQ(core->WindowModel().Header(), QStringLiteral("2026/7/20 高松 不快指数"));
-    ASSERT_TRUE(Settled(10'000));
+    // Two at a time, 3 s each: eight blocks take about 12 s.
+    ASSERT_TRUE(Settled(20'000));
     EXPECT_TRUE(core->WindowModel().Grid().Rows()[13].yesterdayIndex.has_value())
         << core->ShownPlace()->Days().message.toStdString();
 }

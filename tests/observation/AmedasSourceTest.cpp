@@ -70,8 +70,9 @@ TEST_F(AmedasSourceTest, TodayIsAnsweredBeforeALateYesterday) {
         const TDisComf* before = early->today->Items(hour - 1);
         const TDisComf* after = whole.today->Items(hour - 1);
         EXPECT_EQ(before->Valid(), after->Valid());
-        if (before->Valid())
+        if (before->Valid()) {
             EXPECT_EQ(before->GetIndexText(), after->GetIndexText());
+        }
     }
     EXPECT_TRUE(whole.yesterday->Items(13)->Valid());
 

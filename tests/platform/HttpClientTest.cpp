@@ -244,6 +244,30 @@ TEST_F(HttpClientTest, AHungPlaceHoldsBackNeitherTheShownPlaceNorAnother) {
         EXPECT_FALSE(reply->IsFinished());
 }
 
+// What the shown place can be shown without holds few connections: the
+// shown place's own requests and a watched place's go by a hung one, and a
+// request the shown place needs now lifts a waiting background one.
+TEST_F(HttpClientTest, TheShownPlacesBackgroundHoldsOnlyAFewSlots) {
+    HttpRequestClass background;
+    background.background = true;
+    std::vector<std::unique_ptr<HttpReply>> hung;
+    for (const char* path : {"/silent/y1", "/silent/y2", "/silent/y3", "/late/y4"})
+        hung.push_back(client.Get(server.Url(path), HttpClient::MaxBodyBytes, background));
+    const std::unique_ptr<HttpReply> watched =
+        client.Get(server.Url("/late/watched"), HttpClient::MaxBodyBytes, {1, QStringLiteral("44132")});
+    const std::unique_ptr<HttpReply> today = client.Get(server.Url("/late/today"));
+    EXPECT_EQ(OutcomeOf(*watched, 3000), QStringLiteral("ok:late"));
+    EXPECT_EQ(OutcomeOf(*today, 3000), QStringLiteral("ok:late"));
+    std::vector<std::string> asked = server.Requests();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"/late/today", "/late/watched", "/silent/y1", "/silent/y2"}));
+
+    const std::unique_ptr<HttpReply> needed = client.Get(server.Url("/late/y4"));
+    EXPECT_EQ(OutcomeOf(*needed, 3000), QStringLiteral("ok:late"));
+    EXPECT_EQ(OutcomeOf(*hung[3], 3000), QStringLiteral("ok:late"));
+    EXPECT_FALSE(hung[2]->IsFinished());
+}
+
 TEST_F(HttpClientTest, TheShownPlaceTakesTheFirstFreeSlotOfABusyHost) {
     std::vector<std::unique_ptr<HttpReply>> busy;
     for (int i = 0; i < HttpClient::HostSlots; ++i)
