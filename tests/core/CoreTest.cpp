@@ -269,32 +269,53 @@ TEST_F(CoreTest, BackHomeFromAPlaceThatFailedShowsHomesDaysAgain) {
 // what it holds: no observation block and no heat-stress file is asked again,
 // and every row is the shown place's own.
 TEST_F(CoreTest, SwitchingToAPlaceAlreadyReadAsksForNothingAndShowsItsOwnRows) {
-    core->Start();
-    ASSERT_TRUE(Settled());
-    ASSERT_TRUE(WatchedPlaceRead());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }));
-    const TPlace* home = core->FindPlace(QStringLiteral("72086"));
-    const TPlace* tokyo = core->FindPlace(QStringLiteral("44132"));
-    ASSERT_TRUE(home && tokyo);
-    ASSERT_NE(home->Window.Grid().Rows()[13].todayIndex, tokyo->Window.Grid().Rows()[13].todayIndex);
-    service.TakeRequests();
-    const size_t wbgtAsked = service.WbgtRequests().size();
-    for (const char* station : {"44132", "72086", "44132", "72086"}) {
-        SCOPED_TRACE(station);
-        core->ShowPlace(QString::fromLatin1(station));
-        const TPlace* shown = core->ShownPlace();
-        ASSERT_EQ(shown->Station(), QString::fromLatin1(station));
-        EXPECT_EQ(core->WindowModel().Grid().Rows(), shown->Window.Grid().Rows());
-        EXPECT_EQ(core->TrayModel().PlaceIndex(), shown->Tray.PlaceIndex());
-        // The other place is listed with its own number.
-        const TPlace* other = shown == home ? tokyo : home;
-        ASSERT_EQ(core->PlaceEntries().size(), 1);
-        EXPECT_EQ(core->PlaceEntries()[0].index, other->Tray.PlaceIndex());
-        EXPECT_FALSE(core->RefreshRunning());
+    for (const QString& watched : {QStringLiteral("44132"), QStringLiteral("44132,62078,14163,72111,51106")}) {
+        SCOPED_TRACE(watched.toStdString());
+        IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Watch", "Points", watched);
+        core = std::make_unique<TCore>();
+        core->Start();
+        const QStringList stations = watched.split(u',');
+        ASSERT_TRUE(Settled(20'000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto listed = core->ListedPlaces();
+                return int(listed.size()) == stations.size() &&
+                       std::all_of(listed.begin(), listed.end(), [](const TPlace* place) { return place->HasDays(); });
+            },
+            20'000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !core->Reading(); }, 20'000));
+        const TPlace* home = core->FindPlace(QStringLiteral("72086"));
+        ASSERT_NE(home->Window.Grid().Rows()[13].todayIndex,
+                  core->FindPlace(stations[0])->Window.Grid().Rows()[13].todayIndex);
+        service.TakeRequests();
+        const size_t wbgtAsked = service.WbgtRequests().size();
+        // Each watched place shown and home again, through the list twice.
+        QStringList switches;
+        for (int round = 0; round < 2; ++round)
+            for (const QString& station : stations)
+                switches << station << QStringLiteral("72086");
+        for (const QString& station : switches) {
+            SCOPED_TRACE(station.toStdString());
+            core->ShowPlace(station);
+            const TPlace* shown = core->ShownPlace();
+            ASSERT_EQ(shown->Station(), station);
+            EXPECT_EQ(core->WindowModel().Grid().Rows(), shown->Window.Grid().Rows());
+            EXPECT_EQ(core->TrayModel().PlaceIndex(), shown->Tray.PlaceIndex());
+            // Every other place is listed with its own number.
+            const QList<TWatchEntry> entries = core->PlaceEntries();
+            const QList<TPlace*> listed = core->ListedPlaces();
+            ASSERT_EQ(entries.size(), stations.size());
+            ASSERT_EQ(listed.size(), stations.size());
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                EXPECT_NE(listed[i], shown);
+                EXPECT_EQ(entries[i].index, listed[i]->Tray.PlaceIndex());
+            }
+            EXPECT_FALSE(core->RefreshRunning());
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(service.TakeRequests(), std::vector<std::string>());
+        EXPECT_EQ(service.WbgtRequests().size(), wbgtAsked);
     }
-    QTest::qWait(300);
-    EXPECT_EQ(service.TakeRequests(), std::vector<std::string>());
-    EXPECT_EQ(service.WbgtRequests().size(), wbgtAsked);
 }
 
 // The heat-stress files and alert issues are read whether or not the
