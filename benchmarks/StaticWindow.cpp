@@ -42,7 +42,7 @@ TWbgtReadings SummerWbgt(const QDate& day) {
     wbgt.alertToday = TWbgtAlertArea::Issued;
     wbgt.alertTodayIssuedAt = JstDateTime(day, QTime(5, 0));
     wbgt.areaName = QStringLiteral("香川県");
-    wbgt.alertAdvice =
+    wbgt.alertTodayAdvice =
         QStringLiteral("熱中症の危険性が極めて高くなると予測されます。 こまめに水分・塩分を補給しましょう。");
     return wbgt;
 }

@@ -637,6 +637,10 @@ Watched places
         <source>・</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>%1の%2</source>
+        <translation>%2 %1</translation>
+    </message>
 </context>
 <context>
     <name>WatchModel</name>
@@ -810,10 +814,6 @@ Watched places
     <message>
         <source>予報：%1 発表</source>
         <translation>Forecast made at %1</translation>
-    </message>
-    <message>
-        <source>熱中症警戒アラート：%1（%2 発表）</source>
-        <translation>Heat Stroke Alert: %1 (issued %2)</translation>
     </message>
     <message>
         <source>「予」の付いた値は予報です。</source>
@@ -1018,6 +1018,14 @@ Yesterday&apos;s heat stress </translation>
     <message>
         <source>%1以上%2未満</source>
         <translation>%1 to below %2</translation>
+    </message>
+    <message>
+        <source>%1：%2（%3 発表）</source>
+        <translation>%1: %2 (issued %3)</translation>
+    </message>
+    <message>
+        <source>・%1（%2）</source>
+        <translation>, %1 (%2)</translation>
     </message>
 </context>
 </TS>

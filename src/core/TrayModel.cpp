@@ -120,6 +120,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     constexpr int kLateHour = 21;
     const bool lateStart = !wbgtSeen_ && ToJst(now).time().hour() >= kLateHour;
     QStringList days;
+    QStringList kinds;
     QStringList keys;
     int strongest = TWbgtAlertArea::None;
     for (const auto& [flag, day, issuedAt, when, today] :
@@ -129,6 +130,7 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
         if (!WbgtAlert.AreaAlert(flag, wbgt.areaName, day, issuedAt) || (lateStart && today))
             continue;
         days.append(when);
+        kinds.append(Text::tr("%1の%2").arg(when, WbgtAlertName(flag)));
         keys.append(day.toString(Qt::ISODate) + u':' + QString::number(flag));
         if (flag == TWbgtAlertArea::SpecialIssued || strongest == TWbgtAlertArea::None)
             strongest = flag;
@@ -138,9 +140,12 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     if (days.isEmpty() || !AreaAlertsNotified)
         return {};
     const QString name = WbgtAlertName(strongest);
-    QString body = days.join(Text::tr("・")) + Text::tr(" 発表中。");
-    if (!wbgt.alertAdvice.isEmpty())
-        body += u'\n' + wbgt.alertAdvice;
+    // Two days under different kinds say each day's own.
+    const bool oneKind = days.size() == 1 || wbgt.alertToday == wbgt.alertTomorrow;
+    QString body = (oneKind ? days : kinds).join(Text::tr("・")) + Text::tr(" 発表中。");
+    const QString advice = wbgt.AlertAdvice(strongest);
+    if (!advice.isEmpty())
+        body += u'\n' + advice;
     return {{name + u' ' + wbgt.areaName, body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
 }
 

@@ -123,10 +123,18 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
         if (wbgt.forecastMadeAt.isValid())
             details.append(Text::tr("予報：%1 発表").arg(JstClockText(wbgt.forecastMadeAt, now)));
         details.append(LaterDaysText(wbgt));
-        const QDateTime alertIssuedAt = std::max(wbgt.alertTodayIssuedAt, wbgt.alertTomorrowIssuedAt);
-        if (alertIssuedAt.isValid())
-            details.append(
-                Text::tr("熱中症警戒アラート：%1（%2 発表）").arg(wbgt.areaName, JstClockText(alertIssuedAt, now)));
+        // Each day's alert by its own kind and issue; a day without one names none.
+        QStringList issues;
+        for (const auto& [flag, issuedAt] : {std::pair{wbgt.alertToday, wbgt.alertTodayIssuedAt},
+                                             std::pair{wbgt.alertTomorrow, wbgt.alertTomorrowIssuedAt}}) {
+            if (WbgtAlertName(flag).isEmpty() || !issuedAt.isValid())
+                continue;
+            const QString issue =
+                Text::tr("%1：%2（%3 発表）").arg(WbgtAlertName(flag), wbgt.areaName, JstClockText(issuedAt, now));
+            if (!issues.contains(issue))
+                issues.append(issue);
+        }
+        details.append(issues.join(u'\n'));
         details.append(Text::tr("「予」の付いた値は予報です。") +
                        Text::tr("環境省熱中症予防情報サイトのデータを加工して作成"));
         details.append(wbgt.note);
@@ -162,24 +170,31 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     const bool notAPoint = wbgt.state == TWbgtReadings::State::NotAPoint;
     if (wbgt.state != TWbgtReadings::State::Read && !notAPoint)
         return line;
-    const auto either = [&](int flag) { return wbgt.alertToday == flag || wbgt.alertTomorrow == flag; };
-    const int strongest = either(TWbgtAlertArea::SpecialIssued) ? TWbgtAlertArea::SpecialIssued
-                          : either(TWbgtAlertArea::Issued)      ? TWbgtAlertArea::Issued
-                                                                : TWbgtAlertArea::None;
+    // Each kind of alert with its own days, the strongest first.
+    int strongest = TWbgtAlertArea::None;
+    for (const int kind : {TWbgtAlertArea::SpecialIssued, TWbgtAlertArea::Issued}) {
+        QStringList days;
+        if (wbgt.alertToday == kind)
+            days.append(Text::tr("本日"));
+        if (wbgt.alertTomorrow == kind)
+            days.append(Text::tr("明日"));
+        if (days.isEmpty())
+            continue;
+        if (strongest == TWbgtAlertArea::None) {
+            strongest = kind;
+            line.alert = Text::tr("%1（%2）%3").arg(WbgtAlertName(kind), days.join(Text::tr("・")), wbgt.areaName);
+        } else {
+            line.alert += Text::tr("・%1（%2）").arg(WbgtAlertName(kind), days.join(Text::tr("・")));
+        }
+    }
     QStringList parts;
     QStringList details;
     if (strongest != TWbgtAlertArea::None) {
-        QStringList days;
-        if (wbgt.alertToday == strongest)
-            days.append(Text::tr("本日"));
-        if (wbgt.alertTomorrow == strongest)
-            days.append(Text::tr("明日"));
-        line.alert = Text::tr("%1（%2）%3").arg(WbgtAlertName(strongest), days.join(Text::tr("・")), wbgt.areaName);
         parts.append(line.alert);
         line.strong = strongest == TWbgtAlertArea::SpecialIssued;
         line.color = line.strong ? kSpecialAlertColor : kAlertColor;
-        if (!wbgt.alertAdvice.isEmpty())
-            details.append(wbgt.alertAdvice);
+        details.append(wbgt.AlertAdvice(strongest));
+        details.removeAll(QString());
     }
     if (wbgt.latest) {
         const int level = WbgtLevel(wbgt.latest->wbgt);

@@ -51,8 +51,17 @@ struct TWbgtReadings {
     QDateTime alertTomorrowIssuedAt;
     // The alert area as the issue names it (東京都, 奄美地方).
     QString areaName;
-    // What the newest issue advises (its KeyMessage lines), for notifications.
-    QString alertAdvice;
+    // What the issue of each day's flag advises for that kind of alert (its
+    // BriefComment and KeyMessage lines).
+    QString alertTodayAdvice;
+    QString alertTomorrowAdvice;
     // Files held but too old to show as current, each said in a sentence.
     QStringList staleNotes;
+
+    // The advice of the first day (today, then tomorrow) under this kind of alert.
+    QString AlertAdvice(int flag) const {
+        if (alertToday == flag)
+            return alertTodayAdvice;
+        return alertTomorrow == flag ? alertTomorrowAdvice : QString();
+    }
 };

@@ -185,7 +185,6 @@ void TWbgtSource::Forget() {
     areaProblem_.clear();
     areaName_.clear();
     alertDays_.clear();
-    alertMessage_.clear();
 }
 
 bool TWbgtSource::Due(const QString& url) const {
@@ -384,9 +383,7 @@ Expected<bool> TWbgtSource::ReadAlerts(const QByteArray& body, const Request& re
     const bool first = !day.issuedAt.isValid();
     if (first || Severity(flag) > Severity(day.flag) ||
         (Severity(flag) == Severity(day.flag) && alerts.issuedAt > day.issuedAt))
-        day = {flag, alerts.issuedAt};
-    if (Severity(flag) > 0)
-        alertMessage_ = alerts.AdviceFor(flag);
+        day = {flag, alerts.issuedAt, alerts.AdviceFor(flag)};
     // Only the days shown and to come are kept.
     const QDate oldest = shownAt_.date().addDays(-1);
     while (!alertDays_.empty() && alertDays_.begin()->first < oldest)
@@ -449,13 +446,14 @@ void TWbgtSource::BuildAlerts(TWbgtReadings& result) const {
     if (const auto today = alertDays_.find(result.day); today != alertDays_.end()) {
         result.alertToday = today->second.flag;
         result.alertTodayIssuedAt = today->second.issuedAt;
+        result.alertTodayAdvice = today->second.advice;
     }
     if (const auto tomorrow = alertDays_.find(result.day.addDays(1)); tomorrow != alertDays_.end()) {
         result.alertTomorrow = tomorrow->second.flag;
         result.alertTomorrowIssuedAt = tomorrow->second.issuedAt;
+        result.alertTomorrowAdvice = tomorrow->second.advice;
     }
     result.areaName = areaName_;
-    result.alertAdvice = alertMessage_;
 }
 
 // The newest hour estimated, of the day shown or the day before.

@@ -145,11 +145,12 @@ private:
     QString areaProblem_;
     TWbgtAreaKey areaKey_;
     QString areaName_;
+    // Each day's strongest alert, from the newest issue that gave it, with
+    // that issue's advice for its kind.
     struct AlertDay {
         int flag = TWbgtAlertArea::None;
         QDateTime issuedAt;
+        QString advice;
     };
     std::map<QDate, AlertDay> alertDays_;
-    // What the newest real issue says, for notifications.
-    QString alertMessage_;
 };

@@ -22,7 +22,9 @@ inline TWbgtReadings SummerAfternoon() {
     wbgt.latest = TWbgtValue{wbgt.day, 14, 27.5f};
     wbgt.comingHours = TWbgtValue{wbgt.day, 15, 28.4f};
     wbgt.areaName = QStringLiteral("香川県");
-    wbgt.alertAdvice = QStringLiteral("外出はなるべく避け、室内をエアコン等で涼しい環境にして過ごしましょう。");
+    // Whichever day a case puts under an alert has the advice.
+    wbgt.alertTodayAdvice = QStringLiteral("外出はなるべく避け、室内をエアコン等で涼しい環境にして過ごしましょう。");
+    wbgt.alertTomorrowAdvice = wbgt.alertTodayAdvice;
     return wbgt;
 }
 

@@ -144,7 +144,7 @@ TEST(TrayModel, NotificationsSayWhatAndWhereThenWhenAndWhatToDo) {
         int startHour;
         std::vector<TNotification> expected;
     };
-    const QString advice = SummerAfternoon().alertAdvice;
+    const QString advice = SummerAfternoon().alertTodayAdvice;
     const TNotification rise{QStringLiteral("暑さ指数 厳重警戒 高松"),
                              QStringLiteral("15時（予報） 28.4。") + WbgtLevelAdvice(3), true};
     const Case cases[] = {
@@ -159,12 +159,13 @@ TEST(TrayModel, NotificationsSayWhatAndWhereThenWhenAndWhatToDo) {
          TWbgtAlertArea::Issued,
          14,
          {rise, {QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("本日・明日 発表中。\n") + advice, true}}},
-        {"a special alert names itself",
+        {"a special alert names itself, and each day its own kind",
          TWbgtAlertArea::Issued,
          TWbgtAlertArea::SpecialIssued,
          14,
          {rise,
-          {QStringLiteral("熱中症特別警戒アラート 香川県"), QStringLiteral("本日・明日 発表中。\n") + advice, true}}},
+          {QStringLiteral("熱中症特別警戒アラート 香川県"),
+           QStringLiteral("本日の熱中症警戒アラート・明日の熱中症特別警戒アラート 発表中。\n") + advice, true}}},
         {"a start at 23:30 says only tomorrow's",
          TWbgtAlertArea::Issued,
          TWbgtAlertArea::Issued,

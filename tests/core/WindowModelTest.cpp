@@ -31,6 +31,7 @@ TEST(WindowModel, TheHeatStressLineSaysTheHighestTheAlertAndWhatFailed) {
         const char* text;
         TStatusLine::Kind kind;
         const char* toolTipPart;
+        const char* notInToolTip = "\x01";
     };
     const Case cases[] = {
         {"not asked", TWbgtReadings{}, "", TStatusLine::Kind::Information, ""},
@@ -67,6 +68,21 @@ TEST(WindowModel, TheHeatStressLineSaysTheHighestTheAlertAndWhatFailed) {
              w.areaName = QStringLiteral("奄美地方");
          }),
          "熱中症特別警戒アラート 発表中（明日）奄美地方", TStatusLine::Kind::Alert, "（7/19 14:00 発表）"},
+        {"an issue read for a day without an alert names none", Read([](TWbgtReadings& w) {
+             w.alertTodayIssuedAt = Jst(2026, 8, 31, 5, 0);
+             w.areaName = QStringLiteral("東京都");
+         }),
+         "", TStatusLine::Kind::Information, "", "アラート"},
+        {"two kinds, each day by its own and its issue", Read([](TWbgtReadings& w) {
+             w.alertToday = TWbgtAlertArea::Issued;
+             w.alertTodayIssuedAt = Jst(2026, 7, 20, 5, 0);
+             w.alertTomorrow = TWbgtAlertArea::SpecialIssued;
+             w.alertTomorrowIssuedAt = Jst(2026, 7, 20, 14, 0);
+             w.areaName = QStringLiteral("香川県");
+         }),
+         "熱中症警戒アラート 発表中（本日）香川県　熱中症特別警戒アラート 発表中（明日）香川県",
+         TStatusLine::Kind::Alert,
+         "熱中症警戒アラート：香川県（5:00 発表）\n熱中症特別警戒アラート：香川県（14:00 発表）"},
         {"a file failed", Read([](TWbgtReadings& w) {
              w.errors = QStringList{QStringLiteral("wbgt_72086_202607.csv: the header is not \"Date,Time,point\"")};
          }),
@@ -83,6 +99,7 @@ TEST(WindowModel, TheHeatStressLineSaysTheHighestTheAlertAndWhatFailed) {
         EXPECT_EQ(line.text, QString::fromUtf8(c.text));
         EXPECT_EQ(line.kind, c.kind);
         EXPECT_TRUE(line.toolTip.contains(QString::fromUtf8(c.toolTipPart))) << line.toolTip.toStdString();
+        EXPECT_FALSE(line.toolTip.contains(QString::fromUtf8(c.notInToolTip))) << line.toolTip.toStdString();
     }
     TWbgtReadings notAPoint;
     notAPoint.state = TWbgtReadings::State::NotAPoint;
@@ -411,7 +428,8 @@ TEST(WindowModel, TheDangerLineLeadsWithTheAlertThenTheLatestLevel) {
          "熱中症警戒アラート（本日・明日）香川県　暑さ指数 26.0 警戒（14時）", kAlertColor, false},
         {"a special alert tomorrow outranks today's",
          latest(31.5f, TWbgtAlertArea::Issued, TWbgtAlertArea::SpecialIssued),
-         "熱中症特別警戒アラート（明日）香川県　暑さ指数 31.5 危険（14時）", kSpecialAlertColor, true},
+         "熱中症特別警戒アラート（明日）香川県・熱中症警戒アラート（本日）　暑さ指数 31.5 危険（14時）",
+         kSpecialAlertColor, true},
         {"judged but not issued is no alert", latest(24.0f, TWbgtAlertArea::SpecialJudged, TWbgtAlertArea::None),
          "暑さ指数 24.0 注意（14時）", WbgtLevelColor(1), false},
     };

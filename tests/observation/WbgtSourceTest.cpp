@@ -52,13 +52,14 @@ protected:
     // issue given here replaces the sample's.
     void ServeIssue(const QDateTime& issuedAt, const std::string& areaLines, const char* status = "通常") {
         const QDate first = issuedAt.date();
-        const std::string csv = "ReportDate," + issuedAt.toString(QStringLiteral("yyyy/MM/dd")).toStdString() +
-                                ",,,,,,,,,\nReportTime," + issuedAt.toString(QStringLiteral("HH:mm:ss")).toStdString() +
-                                ",,,,,,,,,\nTargetDate1," + first.toString(QStringLiteral("yyyy/MM/dd")).toStdString() +
-                                ",,,,,,,,,\nTargetDate2," +
-                                first.addDays(1).toString(QStringLiteral("yyyy/MM/dd")).toStdString() +
-                                ",,,,,,,,,\nKeyMessage1,涼しい室内へ,,,,,,,,,\nStatus," + status +
-                                ",,,,,,,,,\n府県予報区,番号,サブ,コード,都道府県名,コード,1,2,m1,m2,m3\n" + areaLines;
+        const std::string csv =
+            "ReportDate," + issuedAt.toString(QStringLiteral("yyyy/MM/dd")).toStdString() + ",,,,,,,,,\nReportTime," +
+            issuedAt.toString(QStringLiteral("HH:mm:ss")).toStdString() + ",,,,,,,,,\nTargetDate1," +
+            first.toString(QStringLiteral("yyyy/MM/dd")).toStdString() + ",,,,,,,,,\nTargetDate2," +
+            first.addDays(1).toString(QStringLiteral("yyyy/MM/dd")).toStdString() + ",,,,,,,,,\nKeyMessage1,命を守る " +
+            issuedAt.toString(QStringLiteral("d日H時")).toStdString() + ",,,,,,,,,\nKeyMessage2,涼しい室内へ " +
+            issuedAt.toString(QStringLiteral("d日H時")).toStdString() + ",,,,,,,,,\nStatus," + status +
+            ",,,,,,,,,\n府県予報区,番号,サブ,コード,都道府県名,コード,1,2,m1,m2,m3\n" + areaLines;
         service.ReplaceWbgt(IssueFile(issuedAt), 200, csv);
     }
 
@@ -379,19 +380,67 @@ TEST_F(WbgtSourceTest, TheAreasFlagsFollowTheMinistrysRules) {
         QDateTime shownAt;
         int today;
         int tomorrow;
+        // Each day's advice: its own kind's words, from the issue that gave its flag.
+        const char* todayAdvice;
+        const char* tomorrowAdvice;
     };
     const Case cases[] = {
         {"the evening issue gives tomorrow's; the morning's today's",
          {{19, 17, "0,1"}, {20, 5, "1,0"}, {20, 17, "0,3"}},
          Jst(2026, 7, 20, 18, 0),
          1,
-         3},
-        {"tomorrow's flag becomes today's at midnight", {{19, 17, "0,3"}}, Jst(2026, 7, 20, 0, 40), 3, 0},
-        {"a later 9 leaves the day's 1", {{19, 17, "0,1"}, {20, 5, "9,9"}}, Jst(2026, 7, 20, 6, 0), 1, 0},
-        {"a later 0 leaves the day's 1", {{19, 17, "0,1"}, {20, 5, "0,0"}}, Jst(2026, 7, 20, 6, 0), 1, 0},
-        {"a 3 never becomes 1", {{19, 14, "0,3"}, {19, 17, "0,1"}, {20, 5, "1,0"}}, Jst(2026, 7, 20, 6, 0), 3, 0},
-        {"the special issue of 10:00 raises today's", {{20, 5, "1,0"}, {20, 10, "3,0"}}, Jst(2026, 7, 20, 11, 0), 3, 0},
-        {"a morning issue's tomorrow flag is not yet tomorrow's alert", {{20, 5, "0,1"}}, Jst(2026, 7, 20, 6, 0), 0, 0},
+         3,
+         "涼しい室内へ 20日5時",
+         "命を守る 20日17時"},
+        {"tomorrow's flag becomes today's at midnight",
+         {{19, 17, "0,3"}},
+         Jst(2026, 7, 20, 0, 40),
+         3,
+         0,
+         "命を守る 19日17時",
+         ""},
+        {"a later 9 leaves the day's 1",
+         {{19, 17, "0,1"}, {20, 5, "9,9"}},
+         Jst(2026, 7, 20, 6, 0),
+         1,
+         0,
+         "涼しい室内へ 19日17時",
+         ""},
+        {"a later 0 leaves the day's 1",
+         {{19, 17, "0,1"}, {20, 5, "0,0"}},
+         Jst(2026, 7, 20, 6, 0),
+         1,
+         0,
+         "涼しい室内へ 19日17時",
+         ""},
+        {"a 3 never becomes 1, nor do its words",
+         {{19, 14, "0,3"}, {19, 17, "0,1"}, {20, 5, "1,0"}},
+         Jst(2026, 7, 20, 6, 0),
+         3,
+         0,
+         "命を守る 19日14時",
+         ""},
+        {"the special issue of 10:00 raises today's",
+         {{20, 5, "1,0"}, {20, 10, "3,0"}},
+         Jst(2026, 7, 20, 11, 0),
+         3,
+         0,
+         "命を守る 20日10時",
+         ""},
+        {"a special alert today and an ordinary one tomorrow, each with its words",
+         {{20, 5, "3,0"}, {20, 17, "3,1"}},
+         Jst(2026, 7, 20, 18, 0),
+         3,
+         1,
+         "命を守る 20日5時",
+         "涼しい室内へ 20日17時"},
+        {"a morning issue's tomorrow flag is not yet tomorrow's alert",
+         {{20, 5, "0,1"}},
+         Jst(2026, 7, 20, 6, 0),
+         0,
+         0,
+         "",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,6 +454,8 @@ TEST_F(WbgtSourceTest, TheAreasFlagsFollowTheMinistrysRules) {
         const TWbgtReadings wbgt = ReadAfresh(c.shownAt);
         EXPECT_EQ(wbgt.alertToday, c.today);
         EXPECT_EQ(wbgt.alertTomorrow, c.tomorrow);
+        EXPECT_EQ(wbgt.alertTodayAdvice, QString::fromUtf8(c.todayAdvice));
+        EXPECT_EQ(wbgt.alertTomorrowAdvice, QString::fromUtf8(c.tomorrowAdvice));
         EXPECT_EQ(wbgt.areaName, QStringLiteral("香川県"));
         EXPECT_TRUE(wbgt.errors.isEmpty()) << wbgt.errors.join(u'\n').toStdString();
     }
@@ -531,8 +582,8 @@ TEST_F(WbgtSourceTest, TheRealIssueAlertsAStationItsListsDoNotName) {
     EXPECT_EQ(source.Result().areaName, QStringLiteral("東京都"));
     EXPECT_EQ(source.Result().alertTodayIssuedAt, Jst(2026, 8, 31, 5, 0));
     // The words to the alert's areas, not those to the special alert's.
-    EXPECT_TRUE(source.Result().alertAdvice.contains(QStringLiteral("熱中症警戒情報対象地域の皆様へ")));
-    EXPECT_FALSE(source.Result().alertAdvice.contains(QStringLiteral("特別警戒")));
+    EXPECT_TRUE(source.Result().alertTodayAdvice.contains(QStringLiteral("熱中症警戒情報対象地域の皆様へ")));
+    EXPECT_FALSE(source.Result().alertTodayAdvice.contains(QStringLiteral("特別警戒")));
 }
 
 } // namespace
