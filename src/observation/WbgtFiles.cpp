@@ -485,15 +485,22 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
     }
     if (line == lines.size())
         return Bad(name, QStringLiteral("no header line starting with 府県予報区"));
-    if (issuedAt.isValid() && std::abs(reportDate.daysTo(issuedAt.date())) > 1)
+    // Every issue is for its own day and the next: dates that say otherwise
+    // would move a flag to another day.
+    if (issuedAt.isValid() && reportDate != issuedAt.date())
         return Bad(name, QStringLiteral("ReportDate %1 is not the issue of %2")
                              .arg(reportDate.toString(Qt::ISODate), issuedAt.date().toString(Qt::ISODate)));
     alerts.issuedAt = JstDateTime(reportDate, reportTime);
-    // Without the meta lines: every issue is for its own day and the next.
-    if (!alerts.targetDates[0].isValid())
-        alerts.targetDates[0] = reportDate;
-    if (!alerts.targetDates[1].isValid())
-        alerts.targetDates[1] = alerts.targetDates[0].addDays(1);
+    for (const int target : {0, 1}) {
+        QDate& date = alerts.targetDates[size_t(target)];
+        const QDate expected = reportDate.addDays(target);
+        if (!date.isValid())
+            date = expected;
+        else if (date != expected)
+            return Bad(name, QStringLiteral("TargetDate%1 %2 is not the issue's day %3")
+                                 .arg(target + 1)
+                                 .arg(date.toString(Qt::ISODate), expected.toString(Qt::ISODate)));
+    }
     const size_t header = line;
     for (++line; line < lines.size(); ++line) {
         if (line - header > kMaxAreaLines)

@@ -304,9 +304,16 @@ void TWbgtSource::ReadAnswer(Request& request, const QDateTime& now) {
                 schedule.final = true;
             } else {
                 // An issue that lacks the area, or ends before it, may be
-                // completed: asked again like one not out yet.
+                // completed: asked again like one not out yet, for a while.
                 schedule.nextAsk = now.addSecs(RetrySeconds);
                 schedule.final = now >= request.issuedAt.addSecs(IssueGiveUpSeconds);
+                WriteLog(
+                    QStringLiteral("TWbgtSource.Read:%1: no line for area %2/%3, %4")
+                        .arg(url)
+                        .arg(areaKey_.number)
+                        .arg(areaKey_.sub)
+                        .arg(schedule.final ? QStringLiteral("not asked again") : QStringLiteral("asked again later")),
+                    llWarning);
             }
             break;
         }
@@ -365,14 +372,8 @@ Expected<bool> TWbgtSource::ReadAlerts(const QByteArray& body, const Request& re
     if (!found)
         return Failure{found.Error()};
     const TWbgtAlertArea* area = *found;
-    if (!area) {
-        WriteLog(QStringLiteral("TWbgtSource.Read:%1: no line for area %2/%3, asked again later")
-                     .arg(url)
-                     .arg(areaKey_.number)
-                     .arg(areaKey_.sub),
-                 llWarning);
+    if (!area)
         return false;
-    }
     areaName_ = area->name;
     const int target = IssuedTarget(alerts.issuedAt);
     const int flag = area->flags[target];

@@ -276,6 +276,10 @@ TEST(WbgtAlertsFile, AFileOfAnotherShapeFailsNamingIt) {
         {"府県予報区\n\x93\x8c\x8b\x9e\x93\x73,44,0,130000,x,y,1,0\n", "not UTF-8"},
         // The file's name says 2026/07/20 05:00.
         {"ReportDate,2099/07/20\n府県予報区\n", "ReportDate 2099-07-20 is not the issue of 2026-07-20"},
+        {"ReportDate,2026/07/19\n府県予報区\n", "ReportDate 2026-07-19 is not the issue of 2026-07-20"},
+        {"ReportDate,2026/07/21\n府県予報区\n", "ReportDate 2026-07-21 is not the issue of 2026-07-20"},
+        {"TargetDate1,2026/07/21\n府県予報区\n", "TargetDate1 2026-07-21 is not the issue's day 2026-07-20"},
+        {"TargetDate2,2026/07/20\n府県予報区\n", "TargetDate2 2026-07-20 is not the issue's day 2026-07-21"},
         {"府県予報区\n" + QByteArray("東京都,44,0,130000,x,y,1,0\n").repeated(201), "more than 200 area lines"},
     };
     for (const auto& [csv, what] : cases) {

@@ -492,11 +492,25 @@ TEST_F(WbgtSourceTest, AnIssueWithoutTheAreaIsLoggedAndAskedAgain) {
     ServeIssue(Jst(2026, 7, 20, 5, 0), "徳島県,71,0,360000,徳島,36,1,1,,,\n");
     Read(Jst(2026, 7, 20, 5, 10));
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::None);
-    EXPECT_EQ(trace.lines.filter(QStringLiteral("alert_20260720_05.csv: no line for area 72/0")).size(), 1);
+    EXPECT_EQ(
+        trace.lines.filter(QStringLiteral("alert_20260720_05.csv: no line for area 72/0, asked again later")).size(),
+        1);
     ServeIssue(Jst(2026, 7, 20, 5, 0), "香川県,72,0,370000,香川,37,1,1,,,\n");
     const Files asked = Read(Jst(2026, 7, 20, 5, 25));
     EXPECT_NE(std::find(asked.begin(), asked.end(), "alert/dl/2026/alert_20260720_05.csv"), asked.end());
     EXPECT_EQ(source.Result().alertToday, TWbgtAlertArea::Issued);
+}
+
+// Read first long after its time, an issue without the area is final, and the log says so.
+TEST_F(WbgtSourceTest, AnIncompleteIssueReadLongAfterItsTimeIsNotAskedAgain) {
+    source.SharedIssueFreshMs = 0;
+    ServeIssue(Jst(2026, 7, 20, 5, 0), "徳島県,71,0,360000,徳島,36,1,1,,,\n");
+    Read(Jst(2026, 7, 20, 14, 25));
+    EXPECT_EQ(
+        trace.lines.filter(QStringLiteral("alert_20260720_05.csv: no line for area 72/0, not asked again")).size(), 1);
+    EXPECT_TRUE(trace.lines.filter(QStringLiteral("asked again later")).isEmpty());
+    const Files asked = Read(Jst(2026, 7, 20, 14, 45));
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "alert/dl/2026/alert_20260720_05.csv"), asked.end());
 }
 
 // A 9 says the issue is outside its hours for that day: it neither sets the
