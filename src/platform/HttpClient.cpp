@@ -156,6 +156,7 @@ public:
     bool Sent() const { return sent_; }
     bool Finished() const { return finished_; }
     bool Succeeded() const { return finished_ && error_.isEmpty(); }
+    const QString& Error() const { return error_; }
     int Status() const { return status_; }
     const QByteArray& Body() const { return body_; }
 
@@ -310,7 +311,7 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
     std::erase_if(fresh_, [](const auto& held) { return held.second.age.hasExpired(held.second.freshMs); });
     if (const auto held = fresh_.find(url);
         held != fresh_.end() && requestClass.freshMs > 0 && !held->second.age.hasExpired(requestClass.freshMs)) {
-        answer->Finish(held->second.status, QString(), held->second.body);
+        answer->Finish(held->second.status, held->second.error, held->second.body);
         return answer;
     }
     auto& transfer = transfers_[url];
@@ -350,9 +351,11 @@ void HttpClient::Leave(HttpReply* reply) {
 }
 
 void HttpClient::Done(HttpTransfer* transfer) {
-    if (transfer->Succeeded() && transfer->FreshMs() > 0) {
+    constexpr int kNotFound = 404;
+    if ((transfer->Succeeded() || transfer->Status() == kNotFound) && transfer->FreshMs() > 0) {
         Fresh& fresh = fresh_[transfer->Url()];
         fresh.body = transfer->Body();
+        fresh.error = transfer->Error();
         fresh.status = transfer->Status();
         fresh.freshMs = transfer->FreshMs();
         fresh.age.start();

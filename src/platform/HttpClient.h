@@ -32,8 +32,9 @@ struct HttpRequestClass {
     // A watched place's requests (priority above 0) hold at most a few of a
     // host's slots at once, so one that hangs leaves the rest free.
     QString owner;
-    // A successful answer is given again without asking for this long; a
-    // nationwide file that every place needs is fetched once.
+    // A successful answer, or a 404 (a file not out yet), is given again
+    // without asking for this long: a nationwide file that every place needs
+    // is asked for once.
     int freshMs = 0;
     // What the shown place can be shown without (yesterday's blocks): at the
     // shown place's turn it holds at most OwnerSlots, out of the watched
@@ -128,6 +129,7 @@ private:
     friend class HttpTransfer;
     struct Fresh {
         QByteArray body;
+        QString error;
         int status = 0;
         QElapsedTimer age;
         int freshMs = 0;

@@ -341,6 +341,8 @@ TEST_F(WbgtSourceTest, AFileThatFailsIsNamedKeepsWhatWasReadAndIsAskedAgainAfter
 // A month's file not begun yet and an issue not out yet are asked for again
 // every ten minutes; the issue only until two hours past its time.
 TEST_F(WbgtSourceTest, AMissingIssueOrMonthIsAskedEveryTenMinutes) {
+    // The test's ten minutes pass at once: the first answer is not taken again.
+    source.SharedIssueFreshMs = 0;
     clockSet = true;
     const std::string special = "alert/dl/2026/alert_20260720_10.csv";
     service.ReplaceWbgt(special, 404, "Not Found");

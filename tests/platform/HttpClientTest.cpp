@@ -225,6 +225,15 @@ TEST_F(HttpClientTest, AnAddressOnItsWayOrFreshIsAskedOnce) {
     const std::unique_ptr<HttpReply> again = client.Get(server.Url("/late/issue"));
     EXPECT_EQ(OutcomeOf(*again), QStringLiteral("ok:late"));
     EXPECT_EQ(server.Requests().size(), 2U);
+
+    // A file not out yet is not asked again by the next place; a server error is.
+    for (const auto& [path, status] :
+         {std::pair{"/missing", "404"}, {"/missing", "404"}, {"/broken", "500"}, {"/broken", "500"}})
+        EXPECT_TRUE(OutcomeOf(*client.Get(server.Url(path), HttpClient::MaxBodyBytes, nationwide))
+                        .contains(QLatin1String(status)));
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/missing"), 1);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/broken"), 2);
 }
 
 TEST_F(HttpClientTest, AHungPlaceHoldsBackNeitherTheShownPlaceNorAnother) {
