@@ -24,7 +24,7 @@ namespace {
 // The heat-stress index of any place on earth lies well within this.
 constexpr float kLowestWbgt = -40;
 constexpr float kHighestWbgt = 60;
-// No hour's index moves this far from the hour before's; a file that says so is damaged.
+// No hour's index moves this far from a neighbouring hour's; a file that says so is damaged.
 constexpr float kLargestHourlyStep = 15;
 // Texts from the files are shown and logged: a longer one is cut where it is read.
 constexpr qsizetype kMaxAreaName = 40;
@@ -227,32 +227,49 @@ Expected<int> AlertFlag(const QString& name, const Cell& cell) {
     return flag;
 }
 
-// The month's hours come in order, one line each: an hour given twice with
-// another value, anywhere in the file, or a value far off the hour before's,
-// makes the file suspect. given: each hour so far, with its line and value.
+// An hour given twice with another value, anywhere in the file, or a value
+// far off that of a neighbouring hour (by time, whatever the lines' order,
+// also across an empty hour or two), makes the file suspect. given: each hour
+// so far, with its line and value.
 struct GivenHour {
     qsizetype line;
-    float wbgt;
+    TWbgtValue value;
 };
-std::optional<Failure> CheckAgainstEarlier(const std::vector<TWbgtValue>& earlier, std::map<qint64, GivenHour>& given,
-                                           const TWbgtValue& value, const QString& name, qsizetype line) {
-    const auto at = [&] {
-        return QStringLiteral("line %1 (%2 %3:00)").arg(line).arg(value.day.toString(Qt::ISODate)).arg(value.hour);
+constexpr qint64 kStepCheckedHours = 3;
+
+std::optional<Failure> CheckAgainstNeighbours(std::map<qint64, GivenHour>& given, const TWbgtValue& value,
+                                              const QString& name, qsizetype line) {
+    const auto hourText = [](const TWbgtValue& hour) {
+        return QStringLiteral("%1 %2:00").arg(hour.day.toString(Qt::ISODate)).arg(hour.hour);
     };
-    const auto found = given.emplace(WbgtHourCount(value), GivenHour{line, value.wbgt});
-    if (!found.second && found.first->second.wbgt != value.wbgt)
-        return Bad(name, QStringLiteral("%1 gives the hour again with another value (line %2)")
-                             .arg(at())
-                             .arg(found.first->second.line));
-    if (earlier.empty())
-        return std::nullopt;
-    const TWbgtValue& before = earlier.back();
-    const qint64 step = WbgtHourCount(value) - WbgtHourCount(before);
-    if (step == 1 && std::abs(value.wbgt - before.wbgt) >= kLargestHourlyStep)
-        return Bad(name, QStringLiteral("%1 is %2 after %3 the hour before")
-                             .arg(at())
+    const qint64 count = WbgtHourCount(value);
+    const auto [found, added] = given.emplace(count, GivenHour{line, value});
+    if (!added) {
+        if (found->second.value.wbgt == value.wbgt)
+            return std::nullopt;
+        return Bad(name, QStringLiteral("line %1 (%2) gives the hour again with another value (line %3)")
+                             .arg(line)
+                             .arg(hourText(value))
+                             .arg(found->second.line));
+    }
+    const auto tooFar = [&](const GivenHour& other, const char* relation) -> std::optional<Failure> {
+        if (std::abs(WbgtHourCount(other.value) - count) > kStepCheckedHours ||
+            std::abs(value.wbgt - other.value.wbgt) < kLargestHourlyStep)
+            return std::nullopt;
+        return Bad(name, QStringLiteral("line %1 (%2) is %3 %4 %5 at %6 (line %7)")
+                             .arg(line)
+                             .arg(hourText(value))
                              .arg(double(value.wbgt))
-                             .arg(double(before.wbgt)));
+                             .arg(QLatin1String(relation))
+                             .arg(double(other.value.wbgt))
+                             .arg(hourText(other.value))
+                             .arg(other.line));
+    };
+    if (found != given.begin())
+        if (std::optional<Failure> step = tooFar(std::prev(found)->second, "after"))
+            return step;
+    if (const auto next = std::next(found); next != given.end())
+        return tooFar(next->second, "before");
     return std::nullopt;
 }
 
@@ -386,8 +403,7 @@ Expected<TWbgtEstimates> ReadWbgtEstimates(const QByteArray& csv, const QString&
         if (!wbgt)
             return Failure{wbgt.Error()};
         value.wbgt = *wbgt;
-        if (std::optional<Failure> suspect =
-                CheckAgainstEarlier(estimates.values, given, value, name, qsizetype(i) + 1))
+        if (std::optional<Failure> suspect = CheckAgainstNeighbours(given, value, name, qsizetype(i) + 1))
             return std::move(*suspect);
         estimates.values.push_back(value);
     }

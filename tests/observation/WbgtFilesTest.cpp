@@ -99,17 +99,19 @@ TEST(WbgtEstimatesFile, ReadsTheHoursWithValuesWhicheverWayMidnightIsWritten) {
     }
 }
 
-TEST(WbgtEstimatesFile, ASameValueGivenTwiceAndAStepAcrossAnEmptyHourAreRead) {
+TEST(WbgtEstimatesFile, ASameValueGivenTwiceAndAStepAcrossALongGapAreRead) {
     const QByteArray csv = "Date,Time,44132\n"
                            "2026/8/31,14:00,30.1\n"
                            "2026/8/31,14:00,30.1\n"
                            "2026/8/31,15:00,\n"
-                           "2026/8/31,16:00,12.0\n"
+                           "2026/8/31,16:00,\n"
+                           "2026/8/31,17:00,\n"
+                           "2026/8/31,18:00,12.0\n"
                            // Just under the step no hour takes: believed.
-                           "2026/8/31,17:00,26.9\n";
+                           "2026/8/31,19:00,26.9\n";
     const QDate day(2026, 8, 31);
     ExpectHours(ValueOf(ReadWbgtEstimates(csv, QStringLiteral("f.csv"))).values,
-                {{day, 14, 30.1f}, {day, 14, 30.1f}, {day, 16, 12.0f}, {day, 17, 26.9f}});
+                {{day, 14, 30.1f}, {day, 14, 30.1f}, {day, 18, 12.0f}, {day, 19, 26.9f}});
 }
 
 TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
@@ -133,6 +135,17 @@ TEST(WbgtEstimatesFile, AFileOfAnotherShapeFailsNamingIt) {
         // Exactly the step no hour takes, up or down.
         {"Date,Time,44132\n2026/8/31,16:00,12.0\n2026/8/31,17:00,27.0\n", "line 3 (2026-08-31 17:00) is 27 after 12"},
         {"Date,Time,44132\n2026/8/31,16:00,27.0\n2026/8/31,17:00,12.0\n", "line 3 (2026-08-31 17:00) is 12 after 27"},
+        // By time, not by line: a spike moved up the file, after an empty
+        // hour, or given before the hour it follows.
+        {"Date,Time,44132\n2026/8/31,12:00,26.5\n2026/8/31,14:00,45.0\n2026/8/31,13:00,26.8\n",
+         "line 3 (2026-08-31 14:00) is 45 after 26.5 at 2026-08-31 12:00 (line 2)"},
+        {"Date,Time,44132\n2026/8/31,12:00,26.5\n2026/8/31,13:00,\n2026/8/31,14:00,45.0\n",
+         "line 4 (2026-08-31 14:00) is 45 after 26.5 at 2026-08-31 12:00 (line 2)"},
+        {"Date,Time,44132\n2026/8/31,14:00,45.0\n2026/8/31,13:00,26.8\n",
+         "line 3 (2026-08-31 13:00) is 26.8 before 45 at 2026-08-31 14:00 (line 2)"},
+        // Across midnight, written as 24:00 of the day before.
+        {"Date,Time,44132\n2026/8/31,24:00,25.0\n2026/9/1,1:00,9.0\n",
+         "line 3 (2026-09-01 1:00) is 9 after 25 at 2026-08-31 24:00 (line 2)"},
     };
     for (const auto& [csv, what] : cases) {
         SCOPED_TRACE(csv);
