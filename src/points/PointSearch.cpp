@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -96,7 +97,10 @@ QString TPointSearch::Folded(const QString& text) {
 }
 
 void TPointSearch::Add(const TPointEntry& entry) {
-    Indexed indexed{entry, {Folded(entry.Name), Folded(entry.Kana), Folded(entry.Roman)}, Folded(entry.PrefName)};
+    Indexed indexed{entry,
+                    {Folded(entry.Name), Folded(entry.Kana), Folded(entry.Roman)},
+                    Folded(entry.PrefName),
+                    Folded(entry.AreaName)};
     for (const QString& form : entry.Romaji.split(u' ', Qt::SkipEmptyParts))
         indexed.keys.append(Folded(form));
     indexed.keys.removeAll(QString());
@@ -110,7 +114,7 @@ void TPointSearch::Add(const TPointEntry& entry) {
 }
 
 void TPointSearch::AddTown(const TTownEntry& town) {
-    IndexedTown indexed{town, {}, 0};
+    IndexedTown indexed{town, {}, 0, Folded(town.PrefName)};
     for (const QString& key : town.Keys)
         indexed.keys.append(Folded(key));
     indexed.keys.removeAll(QString());
@@ -134,8 +138,10 @@ constexpr int kGroupRank = 5;
 constexpr int kSlipRank = 6;
 constexpr int kNoMatch = 7;
 // Among towns' offers, those of towns the text names whole come first, then
-// those of wards it names, then those of towns whose names it begins.
+// those of wards it names, then those of towns whose names it begins; within
+// each, a town outside the prefecture preferred after those in it.
 constexpr int kBeginningOrder = 10000;
+constexpr int kElsewhereOrder = kBeginningOrder / 2;
 
 int KeyRank(const QStringList& keys, const QString& wanted) {
     int rank = kNoMatch;
@@ -155,28 +161,60 @@ bool PrefectureMatches(const QString& prefecture, const QString& wanted) {
     return !prefecture.isEmpty() && (prefecture.startsWith(wanted) || wanted.startsWith(prefecture));
 }
 
-// Whether two words are one slip of a finger apart: a letter wrong, missing,
-// added or two neighbours swapped (the optimal string alignment distance is 1).
-bool OneSlipApart(const QString& a, const QString& b) {
-    const qsizetype lengthA = a.size(), lengthB = b.size();
-    if (std::abs(lengthA - lengthB) > 1 || a == b)
-        return false;
-    qsizetype start = 0;
-    while (start < lengthA && start < lengthB && a[start] == b[start])
-        ++start;
-    const QStringView restA = QStringView(a).mid(start), restB = QStringView(b).mid(start);
-    if (lengthA == lengthB)
-        return restA.mid(1) == restB.mid(1) ||
-               (restA.size() >= 2 && restA[0] == restB[1] && restA[1] == restB[0] && restA.mid(2) == restB.mid(2));
-    return lengthA > lengthB ? restA.mid(1) == restB : restA == restB.mid(1);
+// A station or town is in a prefecture (or region) its group, its area or,
+// for a town, its prefecture names.
+bool InAny(const QStringList& names, const QStringList& wanted) {
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [&](const QString& word) { return PrefectureMatches(name, word); });
+    });
 }
 
-bool AnyKeyOneSlipFrom(const QStringList& keys, const QString& wanted) {
-    return std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return OneSlipApart(key, wanted); });
+// How many slips of a finger apart two words are (a letter wrong, missing,
+// added or two neighbours swapped: the optimal string alignment distance),
+// or most + 1 when that is over it. Names are short: longer words are no slip.
+qsizetype SlipsApart(QStringView a, QStringView b, qsizetype most) {
+    constexpr qsizetype kLongest = 63;
+    if (std::abs(a.size() - b.size()) > most || a.size() > kLongest || b.size() > kLongest)
+        return most + 1;
+    // Three rows of the table: two back, the one before and this one.
+    std::array<std::array<qsizetype, kLongest + 1>, 3> rows{};
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        rows[0][size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        const auto& twoBack = rows[size_t((i + 1) % 3)];
+        const auto& before = rows[size_t((i + 2) % 3)];
+        auto& row = rows[size_t(i % 3)];
+        row[0] = i;
+        qsizetype rowBest = row[0];
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            qsizetype value = std::min({before[size_t(j)] + 1, row[size_t(j - 1)] + 1, before[size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                value = std::min(value, twoBack[size_t(j - 2)] + 1);
+            row[size_t(j)] = value;
+            rowBest = std::min(rowBest, value);
+        }
+        if (rowBest > most)
+            return most + 1;
+    }
+    return rows[size_t(a.size() % 3)][size_t(b.size())];
 }
 
-// A slip in a word this short makes another word, not a typo.
+// A slip in a word this short makes another word, not a typo; from this
+// length on, two slips still leave the word recognisable.
 constexpr qsizetype kShortestSlipped = 4;
+constexpr qsizetype kShortestTwiceSlipped = 9;
+
+// The fewest slips between the text and one of the keys: 1 or 2, or 0 for none allowed.
+int SlipsFrom(const QStringList& keys, const QString& wanted) {
+    const qsizetype most = wanted.size() >= kShortestTwiceSlipped ? 2 : 1;
+    qsizetype best = most + 1;
+    for (const QString& key : keys)
+        if (key != wanted)
+            best = std::min(best, SlipsApart(key, wanted, most));
+    return best <= most ? int(best) : 0;
+}
 
 } // namespace
 
@@ -204,7 +242,7 @@ void TPointSearch::RankStations(const QString& wanted, std::vector<Ranked>& rank
     }
 }
 
-void TPointSearch::RankTowns(const QString& wanted, std::vector<Ranked>& ranked) const {
+void TPointSearch::RankTowns(const QString& wanted, const QStringList& preferred, std::vector<Ranked>& ranked) const {
     for (int t = 0; t < towns_.size(); ++t) {
         const IndexedTown& town = towns_[t];
         // The whole name before a ward's own (Tokyo's 中央区 before 札幌市中央区), before a beginning.
@@ -219,8 +257,11 @@ void TPointSearch::RankTowns(const QString& wanted, std::vector<Ranked>& ranked)
             const int position = positionOfStation_.value(offer.station, -1);
             if (position < 0)
                 continue;
-            // A prefecture's stations in its own order; a town's nearest first.
-            const int order = keyRank * kBeginningOrder + (prefecture ? i : offer.km);
+            // A prefecture's stations in its own order; a town's nearest
+            // first, after those of a namesake in the prefecture preferred.
+            const bool elsewhere = !preferred.isEmpty() && !InAny({town.prefecture}, preferred);
+            const int order =
+                keyRank * kBeginningOrder + (elsewhere ? kElsewhereOrder : 0) + (prefecture ? i : offer.km);
             ranked.push_back({prefecture ? kPrefectureRank : kTownRank, order, entries_[position].entry.Staffed,
                               position, t, prefecture ? -1 : offer.km});
         }
@@ -230,21 +271,27 @@ void TPointSearch::RankTowns(const QString& wanted, std::vector<Ranked>& ranked)
 void TPointSearch::RankSlips(const QString& wanted, std::vector<Ranked>& ranked) const {
     if (wanted.size() < kShortestSlipped)
         return;
+    // One slip before two; a station before a town's offers, nearest first,
+    // and a prefecture's in its own order.
     for (int i = 0; i < entries_.size(); ++i)
-        if (AnyKeyOneSlipFrom(entries_[i].keys, wanted))
-            ranked.push_back({kSlipRank, 0, entries_[i].entry.Staffed, i, -1, -1});
+        if (const int slips = SlipsFrom(entries_[i].keys, wanted))
+            ranked.push_back({kSlipRank, (slips - 1) * kBeginningOrder, entries_[i].entry.Staffed, i, -1, -1});
     for (int t = 0; t < towns_.size(); ++t) {
-        if (towns_[t].town.Prefecture || !AnyKeyOneSlipFrom(towns_[t].keys, wanted))
+        const int slips = SlipsFrom(towns_[t].keys, wanted);
+        if (!slips)
             continue;
-        for (const TTownEntry::Offer& offer : towns_[t].town.Offers) {
+        const bool prefecture = towns_[t].town.Prefecture;
+        for (int o = 0; o < towns_[t].town.Offers.size(); ++o) {
+            const TTownEntry::Offer& offer = towns_[t].town.Offers[o];
             const int position = positionOfStation_.value(offer.station, -1);
             if (position >= 0)
-                ranked.push_back({kSlipRank, 1 + offer.km, entries_[position].entry.Staffed, position, t, offer.km});
+                ranked.push_back({kSlipRank, (slips - 1) * kBeginningOrder + 1 + (prefecture ? o : offer.km),
+                                  entries_[position].entry.Staffed, position, t, prefecture ? -1 : offer.km});
         }
     }
 }
 
-QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
+QList<TPointEntry> TPointSearch::Find(const QString& text, int limit, const QString& homeStation) const {
     // A last word (or one in brackets) that names a prefecture keeps its stations:
     // 「山形 山形」, 「山形（岩手）」; otherwise every word is the name (Mt. Fuji).
     QString spaced = text;
@@ -257,7 +304,7 @@ QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
     if (words.size() > 1) {
         const QString last = Folded(words.last());
         const bool namesAPrefecture = std::any_of(entries_.begin(), entries_.end(), [&](const Indexed& indexed) {
-            return PrefectureMatches(indexed.prefecture, last);
+            return InAny({indexed.prefecture, indexed.area}, {last});
         });
         if (namesAPrefecture && !last.isEmpty()) {
             prefectureWanted = last;
@@ -266,11 +313,28 @@ QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
     }
     if (wanted.isEmpty())
         return {};
+    // A town of the prefecture the text names, or else of home's, before its namesakes.
+    QStringList preferred;
+    if (!prefectureWanted.isEmpty()) {
+        preferred = {prefectureWanted};
+    } else if (const int home = positionOfStation_.value(homeStation, -1); home >= 0) {
+        preferred = {entries_[home].prefecture, entries_[home].area};
+        preferred.removeAll(QString());
+    }
+    // The passport's "oh" before a vowel may be a long o too (Ohi for 大井, おおい).
+    QStringList forms{wanted};
+    static const QRegularExpression passportLongOBeforeVowel(QStringLiteral("oh(?=[aeiou])"));
+    if (QString shortO = wanted; shortO.replace(passportLongOBeforeVowel, QStringLiteral("o")) != wanted)
+        forms.append(shortO);
     std::vector<Ranked> ranked;
-    RankStations(wanted, ranked);
-    RankTowns(wanted, ranked);
+    for (const QString& form : forms) {
+        RankStations(form, ranked);
+        RankTowns(form, preferred, ranked);
+    }
     const bool anyExact = std::any_of(ranked.begin(), ranked.end(), [&](const Ranked& match) {
-        return match.rank == 0 || (match.town >= 0 && towns_[match.town].keys.contains(wanted));
+        return match.rank == 0 || (match.town >= 0 && std::any_of(forms.begin(), forms.end(), [&](const QString& form) {
+                                       return towns_[match.town].keys.contains(form);
+                                   }));
     });
     if (!anyExact)
         RankSlips(wanted, ranked);
@@ -282,7 +346,7 @@ QList<TPointEntry> TPointSearch::Find(const QString& text, int limit) const {
             break;
         const Indexed& indexed = entries_[match.position];
         if (offered.contains(match.position) ||
-            (!prefectureWanted.isEmpty() && !PrefectureMatches(indexed.prefecture, prefectureWanted)))
+            (!prefectureWanted.isEmpty() && !InAny({indexed.prefecture, indexed.area}, {prefectureWanted})))
             continue;
         offered.insert(match.position);
         TPointEntry entry = indexed.entry;
@@ -332,6 +396,7 @@ TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
                 entry.Kana = points.FieldAsString(QStringLiteral("PointKana"));
                 entry.Roman = points.FieldAsString(QStringLiteral("PointRoman"));
                 entry.PrefName = prefs.FieldAsString(QStringLiteral("PrefName"));
+                entry.AreaName = areas.FieldAsString(QStringLiteral("AreaName"));
                 entry.Romaji = points.FieldAsString(QStringLiteral("PointRomaji"));
                 entry.Staffed = points.FieldAsString(QStringLiteral("PointKind")) == QStringLiteral("官");
                 entry.AlertArea = points.FieldAsString(QStringLiteral("AlertArea"));

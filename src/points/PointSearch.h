@@ -17,7 +17,8 @@ struct TPointEntry {
     QString Name;     // 東京
     QString Kana;     // トウキョウ
     QString Roman;    // Tokyo
-    QString PrefName; // 東京
+    QString PrefName; // 東京, or a group of 北海道's sub-prefectures: 石狩・後志
+    QString AreaName; // 関東, 北海道
     QString PointURL; // 44132.html?groupCode=30&amp;areaCode=000
     QString Station;  // 44132: the five digits PointURL starts with
     // The reading in every common romaji: "monbetsu mombetsu monbetu".
@@ -56,8 +57,11 @@ struct TTownEntry {
 // beginnings, nearest first; among equals the agency's staffed stations first,
 // then catalogue order. Only where nothing matches exactly, a station or town
 // one slip of a finger away (a letter swapped, missing, doubled or wrong) comes
-// last. A last word (or one in brackets) that names a prefecture keeps that
-// prefecture's stations: 「山形 岩手」, 「山形（岩手）」. Each station is offered once.
+// last (two slips in a long word). A last word (or one in brackets) that
+// names a prefecture or region keeps its stations: 「山形 岩手」,
+// 「山形（岩手）」, 「札幌 北海道」; it also puts a town of that prefecture
+// before its namesakes elsewhere, as does the home station's prefecture when
+// the text names none. Each station is offered once.
 class TPointSearch {
 public:
     // Every point of the catalogue, in its order.
@@ -65,7 +69,8 @@ public:
 
     void Add(const TPointEntry& entry);
     void AddTown(const TTownEntry& town);
-    QList<TPointEntry> Find(const QString& text, int limit = 50) const;
+    // homeStation: the five digits of the station the user lives by, if any.
+    QList<TPointEntry> Find(const QString& text, int limit = 50, const QString& homeStation = {}) const;
     // The catalogue's station of a five-digit number; a null entry (AreaNo 0) when none.
     TPointEntry ByStation(const QString& station) const;
     // The name the header and the tray give a station: 山形（山形） where two share it.
@@ -91,6 +96,7 @@ private:
         TPointEntry entry;
         QStringList keys;   // name, kana, roman and each romaji, folded
         QString prefecture; // folded
+        QString area;       // folded
     };
     struct IndexedTown {
         TTownEntry town;
@@ -98,10 +104,11 @@ private:
         // The keys before this one write the whole name; from it on a
         // designated city's ward by itself (中央区 of 札幌市中央区).
         qsizetype firstWardKey = 0;
+        QString prefecture; // folded
     };
     struct Ranked;
     void RankStations(const QString& wanted, std::vector<Ranked>& ranked) const;
-    void RankTowns(const QString& wanted, std::vector<Ranked>& ranked) const;
+    void RankTowns(const QString& wanted, const QStringList& preferred, std::vector<Ranked>& ranked) const;
     void RankSlips(const QString& wanted, std::vector<Ranked>& ranked) const;
     QList<Indexed> entries_;
     QList<IndexedTown> towns_;

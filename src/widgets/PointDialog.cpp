@@ -141,7 +141,8 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
         return;
     }
     EnsureSearch();
-    matches_ = search_->Find(text);
+    // A namesake town of home's prefecture first: the point being chosen is home.
+    matches_ = search_->Find(text, 50, Settings().StationCode());
     // In English a station goes by its English name, with its own beside it.
     const bool english = CurrentLanguage() == TLanguage::English;
     for (const TPointEntry& entry : matches_) {

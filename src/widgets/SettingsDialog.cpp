@@ -199,7 +199,7 @@ void TDlgSettings::SearchWatch(const QString& text) {
     WatchMatches->clear();
     const TPointSearch* search = Search && !text.trimmed().isEmpty() ? Search() : nullptr;
     if (search)
-        for (const TPointEntry& entry : search->Find(text, 8)) {
+        for (const TPointEntry& entry : search->Find(text, 8, loaded_ ? loaded_->StationCode() : QString())) {
             auto* item = new QListWidgetItem(TDlgSettings::tr("%1（%2）").arg(search->ShownName(entry), entry.PrefName),
                                              WatchMatches);
             item->setData(Qt::UserRole, entry.Station);

@@ -94,9 +94,12 @@ TEST_F(PointSearchTest, TypedTextFindsTheStationMeantFirst) {
         {u"さが", u"佐賀", u"佐賀"},
         {u"佐賀", u"佐賀", u"佐賀"},
         {u"下関", u"下関", u"山口"},
-        // A second word names the prefecture.
+        // A second word names the prefecture, also 北海道 for its sub-prefectures' groups.
         {u"山形 岩手", u"山形", u"岩手"},
         {u"山形（岩手）", u"山形", u"岩手"},
+        {u"札幌 北海道", u"札幌", u"石狩・後志"},
+        {u"札幌（北海道）", u"札幌", u"石狩・後志"},
+        {u"旭川 北海道", u"旭川", u"上川"},
         // Hepburn with m, Kunrei, readings of English-style Latin names.
         {u"monbetsu", u"紋別", u"オホーツク"},
         {u"mombetsu", u"紋別", u"オホーツク"},
@@ -114,6 +117,8 @@ TEST_F(PointSearchTest, TypedTextFindsTheStationMeantFirst) {
         // The passport's long vowels.
         {u"Ohtsu", u"大津", u"滋賀"},
         {u"Kohchi", u"高知", u"高知"},
+        {u"Ohita", u"大分", u"大分"}, // before a vowel too: おおいた
+        {u"Ohasa", u"大朝", u"広島"},
     };
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
@@ -189,15 +194,43 @@ TEST_F(PointSearchTest, TownsAndPrefecturesOfferTheirStations) {
               1);
 }
 
+// A municipality's name shared by two prefectures: the one of the prefecture
+// the text names, or else of home's, comes first.
+TEST_F(PointSearchTest, ANamesakeTownOfThePrefectureNamedOrOfHomeComesFirst) {
+    struct Case {
+        const char16_t* typed;
+        const char* home;
+        const char* first; // station
+        const char16_t* town;
+    };
+    const Case cases[] = {
+        {u"森町 北海道", "", "23226", u"森町"},     // 北斗, not 静岡's 天竜
+        {u"清水町 北海道", "", "20356", u"清水町"}, // 新得, not 静岡's 三島
+        {u"清水町", "", "50206", u"清水町"},        // nearest first without a preference
+        {u"清水町", "20432", "20356", u"清水町"},   // home 帯広
+        {u"森町", "14163", "23226", u"森町"},       // home 札幌: another group of 北海道
+        {u"森町", "50331", "50386", u"森町"},       // home 静岡
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString() + " from " + c.home);
+        const QList<TPointEntry> found = search->Find(typed, 50, QString::fromLatin1(c.home));
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found[0].Station, QString::fromLatin1(c.first)) << found[0].Name.toStdString();
+        EXPECT_EQ(found[0].Town, QString::fromUtf16(c.town));
+    }
+}
+
 // One slip of a finger still finds the place, but only where nothing matches exactly.
 TEST_F(PointSearchTest, ATypoFindsThePlaceWhereNothingMatchesExactly) {
     const std::pair<const char*, const char16_t*> cases[] = {
-        {"takamtsu", u"高松"}, // a letter missing
-        {"sappporo", u"札幌"}, // one doubled
-        {"kumamoot", u"熊本"}, // two swapped
-        {"nagpya", u"名古屋"}, // one wrong
-        {"shinjyku", u"東京"}, // a town's, through 新宿区
-        {"kagpshima", u"鹿児島"},
+        {"takamtsu", u"高松"},                            // a letter missing
+        {"sappporo", u"札幌"},                            // one doubled
+        {"kumamoot", u"熊本"},                            // two swapped
+        {"nagpya", u"名古屋"},                            // one wrong
+        {"shinjyku", u"東京"},                            // a town's, through 新宿区
+        {"kagpshima", u"鹿児島"},   {"hokaido", u"札幌"}, // a prefecture's, through 北海道
+        {"kawagchikko", u"河口湖"},                       // two slips in a long name
     };
     for (const auto& [typed, first] : cases) {
         const QList<TPointEntry> found = search->Find(QString::fromLatin1(typed));
