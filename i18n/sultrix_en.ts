@@ -99,6 +99,10 @@
         <source>暑さ指数のアドレス「%1」: %2</source>
         <translation>The heat-stress index address &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>パスに . だけの区切りを含めないでください</source>
+        <translation>Leave out path segments that are only .</translation>
+    </message>
 </context>
 <context>
     <name>TDesktopNotifier</name>

@@ -362,6 +362,9 @@ static QString AddressProblem(const QString& address, bool isBase) {
     const QStringList segments = QUrl::fromPercentEncoding(parts.captured(3).toUtf8()).split(u'/');
     if (segments.contains(QStringLiteral("..")))
         return Text::tr("パスに .. を含めないでください");
+    // The requests refuse "." too: it would name the same folder another way.
+    if (segments.contains(QStringLiteral(".")))
+        return Text::tr("パスに . だけの区切りを含めないでください");
     if (isBase && !address.endsWith(u'/'))
         return Text::tr("末尾を / にしてください");
     return {};
