@@ -1031,5 +1031,13 @@ Yesterday&apos;s heat stress </translation>
         <source>・%1（%2）</source>
         <translation>, %1 (%2)</translation>
     </message>
+    <message>
+        <source>設定はプログラムのフォルダーに保存できません</source>
+        <translation>Settings cannot be saved in the program&apos;s folder</translation>
+    </message>
+    <message>
+        <source>プログラムのフォルダーに書き込めないため、%1 を写した %2 を読み、変更もそこに保存します。</source>
+        <translation>The program&apos;s folder cannot be written, so the settings are read from %2, a copy of %1, and changes are saved there.</translation>
+    </message>
 </context>
 </TS>

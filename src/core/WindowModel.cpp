@@ -152,7 +152,8 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
     return line;
 }
 
-TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings) {
+TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings, const QString& unwritableBeside,
+                         const QString& settingsFile) {
     if (!unreadable.isEmpty())
         return {Text::tr("設定ファイルを読めません"),
                 Text::tr("設定ファイルを読めないため、既定の設定で表示しています。ファイルは書き換えません。\n\n") +
@@ -161,6 +162,11 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
     if (!warnings.isEmpty())
         return {Text::tr("設定の値を一部使えません"),
                 Text::tr("設定ファイルの次の値は書かれたとおりには使えません。\n\n") + warnings.join(u'\n'),
+                TStatusLine::Kind::Failure};
+    if (!unwritableBeside.isEmpty())
+        return {Text::tr("設定はプログラムのフォルダーに保存できません"),
+                Text::tr("プログラムのフォルダーに書き込めないため、%1 を写した %2 を読み、変更もそこに保存します。")
+                    .arg(unwritableBeside, settingsFile),
                 TStatusLine::Kind::Failure};
     return {};
 }

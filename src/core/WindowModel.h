@@ -56,7 +56,10 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
 // The settings' line: the settings or placement files that could not be read
 // (then the defaults are shown and nothing is rewritten), or else the values
 // that cannot be used as written. Empty text: all is well.
-TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings);
+// unwritableBeside: a settings file beside the program that cannot be written,
+// whose copy settingsFile is used instead.
+TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warnings,
+                         const QString& unwritableBeside = {}, const QString& settingsFile = {});
 
 // The heat danger at the top of the window in season: an area alert for the
 // day or the next, and the latest heat-stress index with its level, on the

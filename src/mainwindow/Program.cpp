@@ -125,7 +125,8 @@ void TProgram::ShowSettingsLine() {
         unreadable.append(IniFileData()->ReadFailure);
     if (!formMain_->PlacementFailure().isEmpty())
         unreadable.append(formMain_->PlacementFailure());
-    TStatusLine line = SettingsLine(unreadable, IniFileData() ? IniFileData()->ReadWarnings : QStringList());
+    TStatusLine line = SettingsLine(unreadable, IniFileData() ? IniFileData()->ReadWarnings : QStringList(),
+                                    UnwritableSettingsBeside(), TIniFileData::SettingsFileName());
     if (!core_->CatalogueFailure().isEmpty() && line.text.isEmpty())
         line = {TProgram::tr("地点の一覧を一部読めません"),
                 TProgram::tr("地点の一覧（カタログ）のファイルを読めないため、読めた分だけを使います。\n\n") +

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <unistd.h>
 
 namespace {
@@ -14,6 +15,7 @@ struct WrittenFolders {
     QString executablePath; // the path they were decided for
     QString config;
     QString data;
+    QString unwritableSettings;
 };
 
 QString UserFolder(QStandardPaths::StandardLocation location) {
@@ -27,9 +29,15 @@ const WrittenFolders& Decided() {
     const QString executable = ExecutablePath();
     if (folders.executablePath != executable || folders.config.isEmpty()) {
         const QString beside = ExecutableFolder();
-        const bool writable = ::access(QFile::encodeName(beside).constData(), W_OK) == 0;
+        const bool writable = IsWritableFolder(beside);
         folders = {executable, writable ? beside : UserFolder(QStandardPaths::AppConfigLocation),
-                   writable ? beside : UserFolder(QStandardPaths::AppDataLocation)};
+                   writable ? beside : UserFolder(QStandardPaths::AppDataLocation), QString()};
+        const QString settings = QFileInfo(ChangeFileExt(executable, QStringLiteral(".ini"))).fileName();
+        if (!writable && QFileInfo(beside + settings).isFile()) {
+            folders.unwritableSettings = beside + settings;
+            if (!QFileInfo::exists(folders.config + settings))
+                QFile::copy(beside + settings, folders.config + settings);
+        }
     }
     return folders;
 }
@@ -41,6 +49,17 @@ QString ConfigFolder() {
 
 QString DataFolder() {
     return Decided().data;
+}
+
+QString UnwritableSettingsBeside() {
+    return Decided().unwritableSettings;
+}
+
+bool IsWritableFolder(const QString& folder) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral(".sultrix-probe-XXXXXX"));
+    return probe.open();
 }
 
 QString ExecutablePath() {

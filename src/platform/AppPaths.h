@@ -12,9 +12,17 @@ QString ExecutableFolder();
 // executable when its folder is writable (a portable program folder);
 // otherwise the user's configuration folder for the settings and placement
 // files and the user's data folder for Log/, both made when missing. Decided
-// once for the executable path.
+// once for the executable path. A settings file beside an executable whose
+// folder cannot be written is copied to the configuration folder then, unless
+// one is there already, so that its settings stay.
 QString ConfigFolder();
 QString DataFolder();
+// That settings file beside the executable, which the program reads and
+// writes no longer; empty when there is none.
+QString UnwritableSettingsBeside();
+// Whether a file can be made in the folder: what access() says is not
+// enough for root, an immutable folder or a read-only file system.
+bool IsWritableFolder(const QString& folder);
 void SetExecutablePathForTesting(const QString& path);
 
 // The path with the extension of its file name (from the last dot, when the

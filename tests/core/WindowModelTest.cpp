@@ -378,6 +378,14 @@ TEST(WindowModel, TheSettingsLineSaysWhatCouldNotBeReadBeforeWhatCannotBeUsed) {
     const TStatusLine warned = SettingsLine({}, {QStringLiteral("[Alert] Band=x"), QStringLiteral("[WBGT] Alert=y")});
     EXPECT_EQ(warned.text, QStringLiteral("設定の値を一部使えません"));
     EXPECT_TRUE(warned.toolTip.endsWith(QStringLiteral("[Alert] Band=x\n[WBGT] Alert=y")));
+    // A portable folder that cannot be written: where the settings live now.
+    const TStatusLine moved = SettingsLine({}, {}, QStringLiteral("/opt/sultrix/Sultrix.ini"),
+                                           QStringLiteral("/home/u/.config/Sultrix/Sultrix.ini"));
+    EXPECT_EQ(moved.text, QStringLiteral("設定はプログラムのフォルダーに保存できません"));
+    EXPECT_TRUE(moved.toolTip.contains(QStringLiteral("/opt/sultrix/Sultrix.ini")));
+    EXPECT_TRUE(moved.toolTip.contains(QStringLiteral("/home/u/.config/Sultrix/Sultrix.ini")));
+    EXPECT_EQ(SettingsLine({}, {QStringLiteral("[Alert] Band=x")}, QStringLiteral("/opt/sultrix/Sultrix.ini")).text,
+              QStringLiteral("設定の値を一部使えません"));
 }
 
 TEST(WindowModel, TheLegendGivesEachBandAndLevelWithItsRangeAndColour) {

@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 
+#include "platform/IniFile.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 
@@ -78,8 +79,40 @@ TEST(AppPaths, AReadOnlyProgramFolderSendsTheWrittenFilesToTheUsersFolders) {
     EXPECT_EQ(TIniFileData::SettingsFileName(), config + QStringLiteral("Sultrix.ini"));
     EXPECT_TRUE(ReadBytes(config + QStringLiteral("Sultrix.ini")).contains("PointName=多度津"));
     EXPECT_TRUE(QDir(program.path()).isEmpty());
+    EXPECT_TRUE(UnwritableSettingsBeside().isEmpty());
     QFile::setPermissions(program.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // A portable folder made read-only: its settings are copied, once, to the
+    // user's folder and read from there; which file that is can be said.
+    QTemporaryDir portable;
+    IniFile(portable.filePath(QStringLiteral("Sultrix.ini"))).WriteString("URL", "PointName", "宇和島");
+    ASSERT_TRUE(QFile::setPermissions(portable.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::remove(config + QStringLiteral("Sultrix.ini")));
+    SetExecutablePathForTesting(portable.filePath(QStringLiteral("Sultrix")));
+    EXPECT_EQ(UnwritableSettingsBeside(), portable.filePath(QStringLiteral("Sultrix.ini")));
+    TIniFileData kept;
+    kept.Read();
+    EXPECT_EQ(kept.PointName, QStringLiteral("宇和島"));
+    kept.PointName = QStringLiteral("高松");
+    kept.Write();
+    // Decided again (another start): the user's copy is not overwritten.
+    SetExecutablePathForTesting(program.filePath(QStringLiteral("Sultrix")));
+    ConfigFolder();
+    SetExecutablePathForTesting(portable.filePath(QStringLiteral("Sultrix")));
+    TIniFileData again;
+    again.Read();
+    EXPECT_EQ(again.PointName, QStringLiteral("高松"));
+    QFile::setPermissions(portable.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     SetExecutablePathForTesting(QString());
+}
+
+TEST(AppPaths, AFolderIsWritableOnlyWhereAFileCanBeMade) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(IsWritableFolder(dir.path() + u'/'));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // Not even root makes a file here.
+    EXPECT_FALSE(IsWritableFolder(QStringLiteral("/proc/self/")));
+    EXPECT_FALSE(IsWritableFolder(dir.filePath(QStringLiteral("missing/"))));
 }
 
 } // namespace
