@@ -17,9 +17,11 @@ QString AutostartFolder() {
     return config + QStringLiteral("/autostart/");
 }
 
-// The executable as one argument of an Exec key: quoted, with the quoting
-// rule's reserved characters escaped, then the string rule's backslash and
-// the field codes' percent sign.
+// The executable as the value of an Exec key: one argument, quoted, with the
+// quoting rule's reserved characters escaped, then the string rule's
+// backslash and the field codes' percent sign. GLib looks for the program
+// before it expands %% (and then finds none), so a path with a percent sign
+// is run through env, which is found.
 QString ExecArgument(const QString& executable) {
     QString quoted;
     for (const QChar c : executable) {
@@ -28,7 +30,8 @@ QString ExecArgument(const QString& executable) {
         quoted += c;
     }
     quoted = u'"' + quoted + u'"';
-    return quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("%%"));
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("%%"));
+    return executable.contains(u'%') ? QStringLiteral("env ") + quoted : quoted;
 }
 } // namespace
 
@@ -55,11 +58,12 @@ QString AutostartEntry(const QString& executable) {
 
 namespace {
 
-enum class Entry { None, Ours, Hidden, Users };
+enum class Entry { None, Ours, Hidden, Stale, Users };
 
 // What stands at the entry's name: nothing, this program's entry for the
 // executable, that entry turned off by the desktop (Hidden=true, or GNOME's
-// switch), or a file that is not ours, which is never changed.
+// switch), one an earlier version wrote for a path with a percent sign,
+// which GLib does not start, or a file that is not ours, which is never changed.
 Entry EntryAt(const QString& fileName, const QString& executable) {
     QFile file(fileName);
     if (!file.exists())
@@ -67,12 +71,17 @@ Entry EntryAt(const QString& fileName, const QString& executable) {
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
         return Entry::Users;
     const QString text = u'\n' + QString::fromUtf8(file.readAll()) + u'\n';
-    const bool runsThisCopy = text.contains(QStringLiteral("\nExec=") + ExecArgument(executable) + u'\n');
+    const QString exec = ExecArgument(executable);
+    const bool runsThisCopy = text.contains(QStringLiteral("\nExec=") + exec + u'\n');
+    const bool stale =
+        exec.startsWith(QStringLiteral("env ")) && text.contains(QStringLiteral("\nExec=") + exec.mid(4) + u'\n');
     // Entries of earlier versions carry no mark; they run this copy and name it.
-    const bool ours = runsThisCopy && (text.contains(QStringLiteral("\nX-Sultrix-Autostart=true\n")) ||
-                                       text.contains(QStringLiteral("\nName=Sultrix\n")));
+    const bool ours = (runsThisCopy || stale) && (text.contains(QStringLiteral("\nX-Sultrix-Autostart=true\n")) ||
+                                                  text.contains(QStringLiteral("\nName=Sultrix\n")));
     if (!ours)
         return Entry::Users;
+    if (stale)
+        return Entry::Stale;
     if (text.contains(QStringLiteral("\nHidden=true\n")) ||
         text.contains(QStringLiteral("\nX-GNOME-Autostart-enabled=false\n")))
         return Entry::Hidden;
@@ -94,7 +103,7 @@ void SetStartsAtLogin(const QString& executable, bool on) {
     if (!on) {
         // One the desktop turned off is off already, and a file that is not
         // ours is the user's to keep.
-        if (entry == Entry::Ours && !QFile::remove(fileName))
+        if ((entry == Entry::Ours || entry == Entry::Stale) && !QFile::remove(fileName))
             throw EInOutError(QStringLiteral("Cannot remove the file %1").arg(fileName));
         return;
     }
