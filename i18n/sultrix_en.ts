@@ -582,16 +582,8 @@ as of %1</translation>
         <translation>The value at %1. %2</translation>
     </message>
     <message>
-        <source>暑さ指数 %1&#x3000;%2時</source>
-        <translation>Heat stress %1, %2:00</translation>
-    </message>
-    <message>
         <source>暑さ指数 %1 %2</source>
         <translation>Heat stress %1 %2</translation>
-    </message>
-    <message>
-        <source>%1時%2 %3。%4</source>
-        <translation>%1:00%2 %3. %4</translation>
     </message>
     <message>
         <source>（予報）</source>
@@ -644,6 +636,14 @@ Watched places
     <message>
         <source>%1の%2</source>
         <translation>%2 %1</translation>
+    </message>
+    <message>
+        <source>暑さ指数 %1&#x3000;%2</source>
+        <translation>Heat stress %1, %2</translation>
+    </message>
+    <message>
+        <source>%1%2 %3。%4</source>
+        <translation>%1%2 %3. %4</translation>
     </message>
 </context>
 <context>
@@ -862,10 +862,6 @@ Watched places
 </translation>
     </message>
     <message>
-        <source>暑さ指数 %1 %2（%3時）</source>
-        <translation>Heat stress %1 %2 (%3:00)</translation>
-    </message>
-    <message>
         <source>：</source>
         <translation>: </translation>
     </message>
@@ -1038,6 +1034,18 @@ Yesterday&apos;s heat stress </translation>
     <message>
         <source>プログラムのフォルダーに書き込めないため、%1 を写した %2 を読み、変更もそこに保存します。</source>
         <translation>The program&apos;s folder cannot be written, so the settings are read from %2, a copy of %1, and changes are saved there.</translation>
+    </message>
+    <message>
+        <source>前日%1時</source>
+        <translation>%1:00 yesterday</translation>
+    </message>
+    <message>
+        <source>%1時</source>
+        <translation>%1:00</translation>
+    </message>
+    <message>
+        <source>暑さ指数 %1 %2（%3）</source>
+        <translation>Heat stress %1 %2 (%3)</translation>
     </message>
 </context>
 </TS>

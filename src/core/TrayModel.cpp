@@ -73,7 +73,8 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
         return {};
     QStringList lines;
     if (wbgt.latest) {
-        lines.append(Text::tr("暑さ指数 %1　%2時").arg(WbgtWithLevel(wbgt.latest->wbgt)).arg(wbgt.latest->hour));
+        lines.append(
+            Text::tr("暑さ指数 %1　%2").arg(WbgtWithLevel(wbgt.latest->wbgt), WbgtHourText(*wbgt.latest, wbgt.day)));
         const int level = WbgtLevel(wbgt.latest->wbgt);
         if (level >= kWbgtWarningLevel) {
             wbgtLead_ = wbgt.latest->wbgt;
@@ -99,12 +100,11 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
     if (highest) {
         const int level = WbgtLevel(highest->wbgt);
-        const TNotification news{
-            Text::tr("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
-            Text::tr("%1時%2 %3。%4")
-                .arg(highest->hour)
-                .arg(forecast ? Text::tr("（予報）") : QString(), WbgtText(highest->wbgt), WbgtLevelAdvice(level)),
-            level >= 3};
+        const TNotification news{Text::tr("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
+                                 Text::tr("%1%2 %3。%4")
+                                     .arg(WbgtHourText(*highest, wbgt.day), forecast ? Text::tr("（予報）") : QString(),
+                                          WbgtText(highest->wbgt), WbgtLevelAdvice(level)),
+                                 level >= 3};
         lastWbgt_ = TJudged<float>{highest->wbgt, observedHour, news};
     }
     if (WbgtAlert.Update(highest ? std::optional<float>(highest->wbgt) : std::nullopt, observedHour))

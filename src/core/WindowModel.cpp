@@ -85,6 +85,10 @@ QString WbgtText(float wbgt) {
     return QString::number(double(wbgt), 'f', 1);
 }
 
+QString WbgtHourText(const TWbgtValue& value, const QDate& day) {
+    return value.day < day ? Text::tr("前日%1時").arg(value.hour) : Text::tr("%1時").arg(value.hour);
+}
+
 QString WbgtWithLevel(float wbgt) {
     return Text::tr("%1（%2）").arg(WbgtText(wbgt), WbgtLevelName(WbgtLevel(wbgt)));
 }
@@ -204,9 +208,8 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
     }
     if (wbgt.latest) {
         const int level = WbgtLevel(wbgt.latest->wbgt);
-        parts.append(Text::tr("暑さ指数 %1 %2（%3時）")
-                         .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level))
-                         .arg(wbgt.latest->hour));
+        parts.append(Text::tr("暑さ指数 %1 %2（%3）")
+                         .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level), WbgtHourText(*wbgt.latest, wbgt.day)));
         if (strongest == TWbgtAlertArea::None)
             line.color = WbgtLevelColor(level);
         details.append(WbgtLevelName(level) + Text::tr("：") + WbgtLevelAdvice(level));

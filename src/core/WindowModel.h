@@ -31,6 +31,8 @@ QString JoinedParts(const QStringList& parts);
 
 // A heat-stress index to one decimal, and with its level: "28.4（厳重警戒）".
 QString WbgtText(float wbgt);
+// The hour of a heat-stress value shown for day: "14時", or "前日24時" for the midnight before it.
+QString WbgtHourText(const TWbgtValue& value, const QDate& day);
 QString WbgtWithLevel(float wbgt);
 
 // The heat-stress index's line under the grid: the day's and tomorrow's

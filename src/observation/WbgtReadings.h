@@ -39,8 +39,8 @@ struct TWbgtReadings {
     // The day's highest, estimated or forecast, and the next day's highest forecast.
     std::optional<TWbgtValue> highestToday;
     std::optional<TWbgtValue> highestTomorrow;
-    // The newest estimate of the day, and the highest forecast for the three
-    // hours after it.
+    // The newest estimate of the day (before the day's first, the day
+    // before's 24時), and the highest forecast for the three hours after it.
     std::optional<TWbgtValue> latest;
     std::optional<TWbgtValue> comingHours;
     // The area alert flags for the day and the next (TWbgtAlertArea::Flag).

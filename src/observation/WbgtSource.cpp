@@ -438,6 +438,9 @@ void TWbgtSource::Build() {
     for (int hour = 24; hour >= 1 && !result.latest; --hour)
         if (const auto wbgt = result.today[size_t(hour - 1)])
             result.latest = TWbgtValue{day, hour, *wbgt};
+    // Until the day's 1:00 estimate, midnight's is the latest: the day before's 24時.
+    if (!result.latest && newest && newest->day == day.addDays(-1) && newest->hour == 24)
+        result.latest = newest;
     BuildForecast(result);
     BuildAlerts(result);
     result_ = result;

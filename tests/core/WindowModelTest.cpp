@@ -440,6 +440,10 @@ TEST(WindowModel, TheDangerLineLeadsWithTheAlertThenTheLatestLevel) {
          kSpecialAlertColor, true},
         {"judged but not issued is no alert", latest(24.0f, TWbgtAlertArea::SpecialJudged, TWbgtAlertArea::None),
          "暑さ指数 24.0 注意（14時）", WbgtLevelColor(1), false},
+        {"before the day's first estimate, midnight's", Read([](TWbgtReadings& w) {
+             w.latest = TWbgtValue{kDay.addDays(-1), 24, 25.4f};
+         }),
+         "暑さ指数 25.4 警戒（前日24時）", WbgtLevelColor(2), false},
     };
     for (const Case& c : cases) {
         const TDangerLine line = DangerLine(c.wbgt);

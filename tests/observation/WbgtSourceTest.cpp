@@ -233,6 +233,23 @@ TEST_F(WbgtSourceTest, OnTheFirstOfAMonthYesterdayComesFromTheMonthBefore) {
     EXPECT_FALSE(wbgt.today[3].has_value());
 }
 
+// Between midnight and the day's first estimate, the latest value is the day before's 24時.
+TEST_F(WbgtSourceTest, UntilTheFirstEstimateOfTheDayMidnightsIsTheLatest) {
+    service.ReplaceWbgt(kJuly, 200, "Date,Time,72086\n2026/7/19,23:00,26.1\n2026/7/19,24:00,25.4\n2026/7/20,1:00,\n");
+    Read(Jst(2026, 7, 20, 0, 40));
+    const TWbgtReadings wbgt = source.Result();
+    ASSERT_TRUE(wbgt.latest);
+    EXPECT_EQ(wbgt.latest->day, QDate(2026, 7, 19));
+    EXPECT_EQ(wbgt.latest->hour, 24);
+    EXPECT_FLOAT_EQ(wbgt.latest->wbgt, 25.4f);
+
+    // Once the day has an estimate, that is the latest; an older hour of the day before never is.
+    service.ReplaceWbgt(kJuly, 200, "Date,Time,72086\n2026/7/19,24:00,25.4\n2026/7/20,1:00,25.0\n");
+    EXPECT_EQ(ReadAfresh(Jst(2026, 7, 20, 1, 40)).latest->hour, 1);
+    service.ReplaceWbgt(kJuly, 200, "Date,Time,72086\n2026/7/19,23:00,26.1\n2026/7/19,24:00,\n");
+    EXPECT_FALSE(ReadAfresh(Jst(2026, 7, 20, 0, 40)).latest);
+}
+
 TEST_F(WbgtSourceTest, OutOfSeasonNothingIsAskedAndTheNoteSaysWhenItIsPublished) {
     for (const QDateTime& shownAt : {Jst(2026, 12, 16, 11, 40), Jst(2026, 4, 21, 23, 50), Jst(2026, 10, 21, 0, 0)}) {
         SCOPED_TRACE(shownAt.toString(Qt::ISODate).toStdString());
