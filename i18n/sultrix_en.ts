@@ -105,6 +105,17 @@
     </message>
 </context>
 <context>
+    <name>TCore</name>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>・</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>TDesktopNotifier</name>
     <message>
         <source>表示</source>

@@ -289,10 +289,10 @@ void TCore::OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotific
     if (&place == ShownPlace()) {
         emit WindowChanged(daysChanged);
         UpdateTray();
-        Announce(Unannounced(news));
+        Announce(Unannounced(WithAreasPlaces(place, news)));
         return;
     }
-    watchModel_.AddNews(place.Name(), news, announced_);
+    watchModel_.AddNews(place.Name(), WithAreasPlaces(place, news), announced_);
     UpdateTray();
     if (!news.isEmpty() && !newsTimer_->isActive())
         newsTimer_->start();
@@ -321,6 +321,27 @@ void TCore::EndRefresh() {
     refreshing_ = false;
     WriteLog(kRefresh, llProcEnd);
     emit RefreshFinished();
+}
+
+// An area's alert names the user's places in that area, the shown one first,
+// whichever brought it: 「熱中症警戒アラート 香川県（高松・多度津）」.
+QList<TNotification> TCore::WithAreasPlaces(const TPlace& bringer, QList<TNotification> news) {
+    const QString area = AlertAreaOf(bringer.Station());
+    if (area.isEmpty())
+        return news;
+    QStringList names;
+    QList<const TPlace*> places{ShownPlace()};
+    for (const TPlace* place : ListedPlaces())
+        places.append(place);
+    for (const TPlace* place : places)
+        if (place && AlertAreaOf(place->Station()) == area && !names.contains(place->Name()))
+            names.append(place->Name());
+    if (names.isEmpty())
+        names.append(bringer.Name());
+    for (TNotification& notification : news)
+        if (!notification.once.isEmpty())
+            notification.title += tr("（%1）").arg(names.join(tr("・")));
+    return news;
 }
 
 // An area's alert concerns every place in it: it is announced once, by the
@@ -428,17 +449,16 @@ void TCore::ChoicesChanged(const TIniFileData& before) {
     const TAlertSettings rules = RulesOf(*settings_);
     const TPlace* shown = ShownPlace();
     if (rules != RulesOf(before)) {
-        // A lowered threshold speaks at once of what is already above it.
-        QList<TNotification> news;
-        for (const auto& place : places_) {
+        // A lowered threshold speaks at once of what is already above it,
+        // every place's in one notice, the shown place's first.
+        std::vector<TPlace*> judged;
+        for (const auto& place : places_)
+            judged.push_back(place.get());
+        std::stable_partition(judged.begin(), judged.end(), [shown](const TPlace* place) { return place == shown; });
+        for (TPlace* place : judged) {
             place->Tray.SetRules(rules);
-            const QList<TNotification> said = place->Tray.RulesChanged();
-            if (place.get() == shown)
-                news += said;
-            else
-                watchModel_.AddNews(place->Name(), said, announced_);
+            watchModel_.AddNews(place->Name(), WithAreasPlaces(*place, place->Tray.RulesChanged()), announced_);
         }
-        Announce(Unannounced(news));
         SayWatchNews();
     }
     if (watchedChanged)

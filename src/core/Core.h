@@ -129,6 +129,7 @@ private:
     void UpdateTray();
     void SayWatchNews();
     template <typename F> void Shielded(F handler);
+    QList<TNotification> WithAreasPlaces(const TPlace& shown, QList<TNotification> news);
     QList<TNotification> Unannounced(const QList<TNotification>& notifications);
     void Announce(const QList<TNotification>& notifications);
     QString AlertAreaOf(const QString& station);

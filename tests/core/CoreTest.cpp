@@ -168,20 +168,26 @@ TEST_F(CoreTest, ChangingTheWatchedListKeepsThePlacesThatStayAndReadsTheNewOnesA
 
 // A band lowered in the settings window speaks at once of the hours already
 // above it, home's and each watched place's, once.
+// Every place's news of the new rules comes in one notice, the shown place first.
 TEST_F(CoreTest, ALoweredBandIsJudgedOnOkWithoutWaitingForTheNextRefresh) {
-    QStringList titles;
-    RecordTitles(titles);
+    QList<TNotification> said;
+    QObject::connect(core.get(), &TCore::Notify,
+                     [&said](const TNotification& notification) { said.append(notification); });
     core->Start();
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(WatchedPlaceRead());
+    said.clear();
     const TIniFileData before = *core->Settings();
     core->Settings()->AlertBand = 1;
     core->ChoicesChanged(before);
-    EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 高松$"))).size(), 1)
-        << titles.join(u'|').toStdString();
-    EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^不快指数 .* 東京$"))).size(), 1)
-        << titles.join(u'|').toStdString();
-    titles.clear();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, QStringLiteral("暑さの知らせ 高松・東京"));
+    const QStringList lines = said[0].body.split(u'\n');
+    ASSERT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(高松|東京) .*不快指数"))).size(), 2)
+        << said[0].body.toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("不快指数")).first().startsWith(QStringLiteral("高松")));
+    QStringList titles;
+    RecordTitles(titles);
     core->ChoicesChanged(*core->Settings());
     EXPECT_TRUE(titles.isEmpty()) << titles.join(u'|').toStdString();
 }
@@ -198,6 +204,9 @@ TEST_F(CoreTest, AnAreasAlertIsAnnouncedOnceForTheShownAndAWatchedPlaceInIt) {
     ASSERT_TRUE(WatchedPlaceRead());
     ASSERT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("熱中症警戒アラート")));
     EXPECT_EQ(titles.filter(QStringLiteral("熱中症警戒アラート 香川県")).size(), 1) << titles.join(u'|').toStdString();
+    // It names the user's places in the area, the shown one first.
+    EXPECT_EQ(titles.filter(QStringLiteral("熱中症警戒アラート 香川県（高松・多度津）")).size(), 1)
+        << titles.join(u'|').toStdString();
 
     // Watched alone, a place's alert is announced too.
     IniFile(folder.filePath(QStringLiteral("Sultrix.ini"))).WriteString("URL", "URL", "44132.html");

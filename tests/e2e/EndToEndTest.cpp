@@ -407,7 +407,7 @@ TEST_F(EndToEndTest, HeatStressAlertsReachARealNotificationDaemon) {
         [&] {
             const QString log = LogText();
             return log.contains(QStringLiteral("TTrayIcon: 通知 暑さ指数 ")) &&
-                   log.contains(QStringLiteral("TTrayIcon: 通知 熱中症警戒アラート 香川県：本日 発表中。"));
+                   log.contains(QStringLiteral("TTrayIcon: 通知 熱中症警戒アラート 香川県（高松）：本日 発表中。"));
         },
         20000))
         << LogText().toStdString();
