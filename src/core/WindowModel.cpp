@@ -37,9 +37,10 @@ QString HourSummary(const TDisComf* hour) {
 // The 体感 cell: the feeling word, led by the heat-stress level's word where
 // that is 警戒 or above, so that no mild word stands alone on a dangerous hour.
 // A word that says it is not hot (暑くない, 快い …) would contradict the level
-// there: the level stands alone, the word stays in the row's tooltip.
+// there: the level stands alone, the word stays in the row's tooltip. A
+// forecast is no feeling: its hour says its level in the heat-stress column only.
 QString FeelingText(const TGridRow& row) {
-    if (!row.wbgt || WbgtLevel(*row.wbgt) < kWbgtWarningLevel)
+    if (!row.wbgt || row.wbgtForecast || WbgtLevel(*row.wbgt) < kWbgtWarningLevel)
         return row.feeling;
     constexpr int kFirstHotBand = 5; // やや暑い
     const QString level = WbgtLevelName(WbgtLevel(*row.wbgt));

@@ -3,6 +3,7 @@
 #include "observation/HourIndex.h"
 #include "platform/JstClock.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -249,27 +250,32 @@ TEST(DayGrid, TheHeatStressColumnShowsEstimatesThenMarkedForecasts) {
 }
 
 // 体感 leads with the heat-stress level from 警戒 on, and never puts a word
-// that says it is not hot beside it.
+// that says it is not hot beside it; a forecast hour's level is no feeling.
 TEST(DayGrid, TheFeelingNeverContradictsTheHeatStressLevel) {
     struct Case {
         float temperature;
         std::optional<float> wbgt;
+        bool forecast;
         const char16_t* feeling;
     };
     const Case cases[] = {
-        {30.0f, 29.0f, u"厳重警戒・やや暑い"}, // 79.8
-        {26.0f, 25.5f, u"警戒"},               // 74.2 暑くない
-        {22.0f, 26.0f, u"警戒"},               // 68.6 快い
-        {26.0f, 22.0f, u"暑くない"},           // 注意: the word alone
-        {26.0f, std::nullopt, u"暑くない"},
+        {30.0f, 29.0f, false, u"厳重警戒・やや暑い"}, // 79.8
+        {26.0f, 25.5f, false, u"警戒"},               // 74.2 暑くない
+        {22.0f, 26.0f, false, u"警戒"},               // 68.6 快い
+        {26.0f, 22.0f, false, u"暑くない"},           // 注意: the word alone
+        {26.0f, std::nullopt, false, u"暑くない"},
+        {30.0f, 29.0f, true, u"やや暑い"},
+        {std::nan(""), 29.0f, true, u""}, // an hour to come: nothing observed
     };
     for (const Case& c : cases) {
         TDayGrid grid;
         auto hours = std::make_unique<TDayHours>();
-        hours->AddReading(1, c.temperature, 60.0f);
+        if (!std::isnan(c.temperature))
+            hours->AddReading(1, c.temperature, 60.0f);
         grid.ShowDays(kDay, *hours, nullptr);
-        grid.ShowWbgt(Read([&](TWbgtReadings& w) { w.today[0] = c.wbgt; }));
-        EXPECT_EQ(grid.Rows()[0].texts[colFeeling], QString::fromUtf16(c.feeling)) << c.temperature;
+        grid.ShowWbgt(Read([&](TWbgtReadings& w) { (c.forecast ? w.forecast : w.today)[0] = c.wbgt; }));
+        EXPECT_EQ(grid.Rows()[0].texts[colFeeling], QString::fromUtf16(c.feeling))
+            << c.temperature << (c.forecast ? " forecast" : "");
     }
 }
 

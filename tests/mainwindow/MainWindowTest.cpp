@@ -331,9 +331,8 @@ TEST_F(AmedasWindowTest, ShowsTheServicesDaysWithTheCreditAndTheObservationTime)
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("2026/7/20 高松 不快指数"));
     EXPECT_EQ(GridRow(14)[colTemperature],
               QString::number(SampleObservation("72086", QDate(2026, 7, 20), 14).temperature, 'f', 1));
-    // An hour to come: yesterday's index, and the heat-stress forecast with its level's word in 体感.
-    EXPECT_EQ(GridRow(15),
-              QStringList({"15", "", "", GridRow(15)[colYesterday], "", GridRow(15)[colWbgt], "", "警戒"}));
+    // An hour to come: yesterday's index, and the heat-stress forecast, which is no feeling.
+    EXPECT_EQ(GridRow(15), QStringList({"15", "", "", GridRow(15)[colYesterday], "", GridRow(15)[colWbgt], "", ""}));
     EXPECT_EQ(GridRow(15)[colWbgt], QStringLiteral("予26.0"));
     EXPECT_FALSE(GridRow(15)[colYesterday].isEmpty()); // yesterday's index
     EXPECT_EQ(Label("StatusSource")->text(),
