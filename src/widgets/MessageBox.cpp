@@ -43,8 +43,14 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
                                            const QString& text, QMessageBox::StandardButtons buttons) {
     if (messageBoxHook)
         return messageBoxHook(icon, title, text);
-    QMessageBox box(icon, title, text, buttons, parent);
-    MakeRoomForTitle(box);
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, icon, title, text, buttons);
+    return QMessageBox::StandardButton(box->exec());
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                            const QString& text, QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    MakeRoomForTitle(*box);
     const std::pair<QMessageBox::StandardButton, QString> labels[] = {
         {QMessageBox::Yes, Text::tr("はい")},
         {QMessageBox::No, Text::tr("いいえ")},
@@ -52,9 +58,14 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
         {QMessageBox::Cancel, Text::tr("キャンセル")},
     };
     for (const auto& [button, label] : labels)
-        if (QAbstractButton* b = box.button(button))
+        if (QAbstractButton* b = box->button(button))
             b->setText(label);
-    return QMessageBox::StandardButton(box.exec());
+    // Left to Qt, Enter answers Yes under one style and No under another.
+    if (box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
+    }
+    return box;
 }
 
 void ShowTextWindow(QWidget* parent, const QString& title, const QString& richText) {

@@ -3,11 +3,16 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 
 // Every message box of the program goes through here, with Japanese button
 // texts; tests pre-answer them instead of showing a window.
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                            const QString& text, QMessageBox::StandardButtons buttons);
+// The box ShowMessageBox shows: a Yes/No question answers Yes to Enter and No
+// to Escape, as the platform it came from did, whatever the style.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                            const QString& text, QMessageBox::StandardButtons buttons);
 
 // Widens the box so that the window system's title bar shows its whole title
 // beside its buttons, however short the text.

@@ -101,14 +101,21 @@ TEST_F(StringGridTest, KeysMoveTheCurrentCellAndKeepItInView) {
         Qt::Key key;
         int col, row, topRow;
     };
-    const Step steps[] = {{Qt::Key_Down, 0, 2, 1},  {Qt::Key_PageDown, 0, 7, 3}, {Qt::Key_Up, 0, 6, 3},
-                          {Qt::Key_End, 0, 24, 20}, {Qt::Key_PageUp, 0, 19, 19}, {Qt::Key_Home, 0, 1, 1},
-                          {Qt::Key_Right, 1, 1, 1}, {Qt::Key_Right, 3, 1, 1},    {Qt::Key_Right, 3, 1, 1},
-                          {Qt::Key_Left, 1, 1, 1},  {Qt::Key_Up, 1, 1, 1}};
+    // Five rows fit wholly; the sixth shows in part and is not in view.
+    const Step steps[] = {{Qt::Key_Down, 0, 2, 1},      {Qt::Key_PageDown, 0, 7, 3}, {Qt::Key_Up, 0, 6, 3},
+                          {Qt::Key_End, 0, 24, 20},     {Qt::Key_PageUp, 0, 19, 19}, {Qt::Key_Home, 0, 1, 1},
+                          {Qt::Key_Down, 0, 2, 1},      {Qt::Key_Down, 0, 3, 1},     {Qt::Key_Down, 0, 4, 1},
+                          {Qt::Key_Down, 0, 5, 1},      {Qt::Key_Down, 0, 6, 2}, // one row past the last whole one
+                          {Qt::Key_PageDown, 0, 11, 7}, {Qt::Key_PageUp, 0, 6, 6},   {Qt::Key_Home, 0, 1, 1},
+                          {Qt::Key_Right, 1, 1, 1},     {Qt::Key_Right, 3, 1, 1},    {Qt::Key_Right, 3, 1, 1},
+                          {Qt::Key_Left, 1, 1, 1},      {Qt::Key_Up, 1, 1, 1}};
     for (const Step& step : steps) {
         QTest::keyClick(&grid, step.key);
         EXPECT_EQ(QPoint(grid.CurrentCol(), grid.CurrentRow()), QPoint(step.col, step.row)) << step.key;
         EXPECT_EQ(grid.TopRow(), step.topRow) << step.key;
+        // The current cell is wholly in view.
+        const QRect cell = grid.CellRect(grid.CurrentCol(), grid.CurrentRow());
+        EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << step.key << " row " << grid.CurrentRow();
     }
     std::vector<QPoint> activated;
     QObject::connect(&grid, &StringGrid::CellActivated, [&](int col, int row) { activated.push_back({col, row}); });
