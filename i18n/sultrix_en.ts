@@ -1058,5 +1058,21 @@ Yesterday&apos;s heat stress </translation>
         <source>暑さ指数 %1 %2（%3）</source>
         <translation>Heat stress %1 %2 (%3)</translation>
     </message>
+    <message>
+        <source>&#x3000;この機械の時計を確かめて F5 で再試行</source>
+        <translation>  check this computer&apos;s clock and press F5 to try again</translation>
+    </message>
+    <message>
+        <source>%1。</source>
+        <translation>%1. </translation>
+    </message>
+    <message>
+        <source>気象庁の最新時刻がこの機械の時計（%1）と合いません。時計と日付の設定を確かめてください。</source>
+        <translation>The agency&apos;s latest time does not agree with this computer&apos;s clock (%1). Check the clock and the date settings.</translation>
+    </message>
+    <message>
+        <source>yyyy/M/d H:mm</source>
+        <translation>d MMM yyyy H:mm</translation>
+    </message>
 </context>
 </TS>

@@ -261,16 +261,22 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
     return strip;
 }
 
-TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess,
-                        const QDateTime& now) {
+TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess, const QDateTime& now,
+                        bool clockDoubted) {
     const QString since = lastSuccess.isValid() ? Text::tr("最終更新 ") + JstClockText(lastSuccess, now)
                                                 : Text::tr("まだ一度も取得できていません");
-    // Before any success the face says what to do, not only the tooltip.
-    const QString todo = lastSuccess.isValid() ? QString() : Text::tr("　接続を確かめて F5 で再試行");
-    const QString sentence =
-        lastSuccess.isValid()
-            ? Text::tr("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess, now))
-            : Text::tr("%1。接続先と通信を確かめてください。").arg(what);
+    // Before any success the face says what to do, not only the tooltip: a
+    // time the service gives that the clock cannot believe is the clock's to check.
+    const QString todo = lastSuccess.isValid() ? QString()
+                         : clockDoubted        ? Text::tr("　この機械の時計を確かめて F5 で再試行")
+                                               : Text::tr("　接続を確かめて F5 で再試行");
+    QString sentence = lastSuccess.isValid()
+                           ? Text::tr("%1。表示は最終更新（%2）のままです。").arg(what, JstClockText(lastSuccess, now))
+                       : clockDoubted ? Text::tr("%1。").arg(what)
+                                      : Text::tr("%1。接続先と通信を確かめてください。").arg(what);
+    if (clockDoubted)
+        sentence += Text::tr("気象庁の最新時刻がこの機械の時計（%1）と合いません。時計と日付の設定を確かめてください。")
+                        .arg(QLocale().toString(ToJst(now), Text::tr("yyyy/M/d H:mm")));
     return {Text::tr("%1（%2）").arg(what, since) + todo, sentence + QStringLiteral("\n\n") + message,
             TStatusLine::Kind::Failure};
 }
@@ -431,7 +437,7 @@ void TWindowModel::RefreshStarting(const QString& pointName) {
 bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const QDateTime& now) {
     if (readings.failed == TDayReadings::Failed::Today) {
         Failed(readings.summary.isEmpty() ? Text::tr("更新できませんでした") : readings.summary, readings.message,
-               pointName_, now);
+               pointName_, now, readings.clockDoubted);
         return false;
     }
     const bool daysChanged = showDays && grid_.ShowDays(readings.day, *readings.today, readings.yesterday.get());
@@ -468,7 +474,8 @@ void TWindowModel::ShowStrip() {
         notice_ = strip.notice;
 }
 
-void TWindowModel::Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now) {
+void TWindowModel::Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now,
+                          bool clockDoubted) {
     // Nothing is on its way any more: the failure is what there is to say.
     if (std::exchange(loading_, false)) {
         danger_ = {};
@@ -479,7 +486,7 @@ void TWindowModel::Failed(const QString& what, const QString& message, const QSt
         pointName_ = ShownPointName(pointName);
         SetHeader(ToJst(now).date());
     }
-    notice_ = FailureLine(what, message, lastSuccess_, now);
+    notice_ = FailureLine(what, message, lastSuccess_, now, clockDoubted);
     daysFailed_ = true;
 }
 

@@ -51,9 +51,10 @@ struct TSourceStrip {
 TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown);
 
 // After a refresh that showed nothing: what failed and since when, with a
-// plain sentence and the technical detail in the tooltip.
-TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess,
-                        const QDateTime& now);
+// plain sentence and the technical detail in the tooltip; clockDoubted when
+// the service's time is one this machine's clock cannot believe.
+TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess, const QDateTime& now,
+                        bool clockDoubted = false);
 
 // The settings' line: the settings or placement files that could not be read
 // (then the defaults are shown and nothing is rewritten), or else the values
@@ -189,7 +190,8 @@ public:
     void WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now);
     // A refresh that showed nothing: the grid stays; the strip says what
     // failed and since when. Before any success the header still names the point.
-    void Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now);
+    void Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now,
+                bool clockDoubted = false);
 
     // The point the answers are for, as shown.
     const QString& PointName() const { return pointName_; }

@@ -95,8 +95,10 @@ TDayReadings TAmedasSource::Result() const {
     if (Failed()) {
         result.failed = TDayReadings::Failed::Today;
         result.message = error_;
-        if (implausibleTime_)
+        if (implausibleTime_) {
             result.summary = Text::tr("気象庁の最新時刻が不自然です");
+            result.clockDoubted = true;
+        }
         return result;
     }
     result.day = Today();

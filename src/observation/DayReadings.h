@@ -23,6 +23,9 @@ struct TDayReadings {
     QString message;
     // What the status strip says of the failure, when not the usual words.
     QString summary;
+    // The service's time disagrees with this machine's clock: the clock, not
+    // the connection, is what to check.
+    bool clockDoubted = false;
 
     // The day the hours are of (JST).
     QDate day;

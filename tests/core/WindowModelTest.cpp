@@ -183,6 +183,17 @@ TEST(WindowModel, AFailureSaysSinceWhenAndWhatToDo) {
     EXPECT_EQ(later.text, QStringLiteral("更新できませんでした（最終更新 7/19 23:00）"));
     EXPECT_TRUE(
         later.toolTip.startsWith(QStringLiteral("更新できませんでした。表示は最終更新（7/19 23:00）のままです。")));
+    // A service time the clock cannot believe: the clock is what to check, said in Japanese.
+    const TStatusLine clock = FailureLine(QStringLiteral("気象庁の最新時刻が不自然です"),
+                                          QStringLiteral("more than 1 hours ahead"), QDateTime(), kNow, true);
+    EXPECT_EQ(
+        clock.text,
+        QStringLiteral(
+            "気象庁の最新時刻が不自然です（まだ一度も取得できていません）　この機械の時計を確かめて F5 で再試行"));
+    EXPECT_TRUE(clock.toolTip.startsWith(QStringLiteral(
+        "気象庁の最新時刻が不自然です。気象庁の最新時刻がこの機械の時計（2026/7/20 14:50）と合いません。")))
+        << clock.toolTip.toStdString();
+    EXPECT_FALSE(clock.toolTip.contains(QStringLiteral("接続先")));
 }
 
 std::unique_ptr<TDayHours> Hours(float temperature, int count = 24) {

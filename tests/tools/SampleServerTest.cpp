@@ -133,6 +133,21 @@ TEST(SampleAmedas, TheLatestTimeIsTheClockInJstDownToTenMinutes) {
     EXPECT_EQ(SampleLatestTimeText(SampleLatestTime(utc.addSecs(-8 * 60))), QByteArray("2026-12-15T23:50:00+09:00"));
 }
 
+// The demo's summer day is never ahead of the clock, which the program would
+// not believe: before 25 July it is last year's.
+TEST(SampleAmedas, TheSummerDayIsTheLast25JulyNotAheadOfTheClock) {
+    const std::pair<QDateTime, const char*> cases[] = {
+        {QDateTime(QDate(2027, 1, 3), QTime(21, 33), Qt::UTC), "2026-07-25T06:30:00+09:00"}, // 4 January in JST
+        {QDateTime(QDate(2027, 7, 25), QTime(1, 5), Qt::UTC), "2027-07-25T10:00:00+09:00"},
+        {QDateTime(QDate(2027, 7, 24), QTime(15, 5), Qt::UTC), "2027-07-25T00:00:00+09:00"}, // its first minutes
+        {QDateTime(QDate(2027, 7, 24), QTime(14, 55), Qt::UTC), "2026-07-25T23:50:00+09:00"},
+        {QDateTime(QDate(2027, 10, 1), QTime(5, 0), Qt::UTC), "2027-07-25T14:00:00+09:00"},
+    };
+    for (const auto& [now, summer] : cases)
+        EXPECT_EQ(SampleLatestTimeText(SampleSummerTime(now)), QByteArray(summer))
+            << now.toString(Qt::ISODate).toStdString();
+}
+
 TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
     QProcess server;
     const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER),

@@ -54,6 +54,14 @@ QDateTime SampleLatestTime(const QDateTime& now) {
     return QDateTime(jst.date(), QTime(time.hour(), time.minute() / 10 * 10), Qt::OffsetFromUTC, kJst);
 }
 
+QDateTime SampleSummerTime(const QDateTime& now) {
+    const QDateTime latest = SampleLatestTime(now);
+    QDateTime summer(QDate(latest.date().year(), 7, 25), latest.time(), Qt::OffsetFromUTC, kJst);
+    if (summer > latest)
+        summer = summer.addYears(-1);
+    return summer;
+}
+
 QByteArray SampleLatestTimeText(const QDateTime& latest) {
     return latest.toOffsetFromUtc(kJst).toString(Qt::ISODate).toLatin1();
 }

@@ -13,6 +13,11 @@
 // The newest observation time: the given moment in JST, down to 10 minutes.
 QDateTime SampleLatestTime(const QDateTime& now);
 
+// A hot day of summer for a demo: the last 25 July, at the moment's JST time
+// of day, that is not ahead of the moment (last year's before 25 July), down
+// to 10 minutes.
+QDateTime SampleSummerTime(const QDateTime& now);
+
 // "2026-12-16T10:50:00+09:00".
 QByteArray SampleLatestTimeText(const QDateTime& latest);
 

@@ -37,7 +37,7 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr, "usage: sample-server [--bind ADDRESS] [--port PORT] [--observed-hours N]\n"
-                         "                     [--latest-time YYYY-MM-DDTHH:MM] [--blemishes]\n"
+                         "                     [--latest-time YYYY-MM-DDTHH:MM | --summer] [--blemishes]\n"
                          "                     [--wbgt-delay SECONDS] [--special-alert AREA]\n"
                          "                     [--hang-station NUMBER] [--log-requests]\n"
                          "  --bind            address to listen on (default 127.0.0.1)\n"
@@ -46,6 +46,8 @@ void Usage() {
                          "                    (default: up to the current hour)\n"
                          "  --latest-time     the observation service's newest time, in JST\n"
                          "                    (default: the clock, in JST, down to 10 minutes)\n"
+                         "  --summer          the newest time is the last 25 July at the clock's time of\n"
+                         "                    day that is not ahead of the clock\n"
                          "  --blemishes       a missing temperature at 03:00, a quasi-normal humidity\n"
                          "                    at 05:00 and no 12 o'clock block, every day\n"
                          "  --wbgt-delay      answer each heat-stress index file this many seconds late\n"
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             fixedLatest = SampleLatestTime(QDateTime(jst.date(), jst.time(), Qt::OffsetFromUTC, 9 * 3600));
+        } else if (std::strcmp(argv[i], "--summer") == 0) {
+            fixedLatest = SampleSummerTime(QDateTime::currentDateTimeUtc());
         } else if (std::strcmp(argv[i], "--blemishes") == 0) {
             blemishes = true;
         } else if (std::strcmp(argv[i], "--wbgt-delay") == 0 && i + 1 < argc) {
