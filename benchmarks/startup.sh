@@ -21,9 +21,13 @@ build=$(realpath "$1"); bench=$(realpath "$2"); runs=${3:-15}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb :77 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-sleep 1
-export DISPLAY=:77 QT_QPA_PLATFORM=xcb
+# Xvfb picks a free display itself and says which on the descriptor given.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 server() { # name latest-time [options...]: starts a sample server, sets $port_<name>
   local name=$1 latest=$2; shift 2
   "$build/tools/sample-server/sample-server" --port 0 --latest-time "$latest" "$@" >"$work/$name.server" &
