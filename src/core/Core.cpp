@@ -34,12 +34,21 @@ template <typename F> void TCore::Shielded(F handler) {
     }
 }
 
+// Every minute; an end-to-end test sets SULTRIX_REFRESH_MS to see a few
+// refreshes in seconds.
+int TCore::RefreshIntervalMs() {
+    constexpr int kMinute = 60'000;
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("SULTRIX_REFRESH_MS", &ok);
+    return ok && ms >= 1000 && ms <= kMinute ? ms : kMinute;
+}
+
 TCore::TCore() {
     // A small file: read before anything is shown.
     settings_ = std::make_unique<TIniFileData>();
     http_ = new HttpClient(this);
     Timer1 = new QTimer(this);
-    Timer1->setInterval(60'000);
+    Timer1->setInterval(RefreshIntervalMs());
     connect(Timer1, &QTimer::timeout, this, [this] { Shielded([this] { RefreshNow(); }); });
     // The watched places' news is said together once none is still reading,
     // or a moment after the first said any.

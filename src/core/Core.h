@@ -57,6 +57,7 @@ public:
     QList<TWatchEntry> PlaceEntries() const { return watchModel_.Entries(); }
     // The 60-second refresh.
     QTimer* Timer1 = nullptr;
+    static int RefreshIntervalMs();
 
     // The catalogue, read once on first use and shared by the point dialog,
     // the search, the watch and the alert areas. What could not be read is

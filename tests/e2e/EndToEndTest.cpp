@@ -167,6 +167,8 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         if (!busAddress.isEmpty())
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        if (refreshMs > 0)
+            environment.insert(QStringLiteral("SULTRIX_REFRESH_MS"), QString::number(refreshMs));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(executable, {});
@@ -207,6 +209,8 @@ protected:
     QProcess xvfb, server, program, tray, bus, notifications;
     QString busAddress;
     QProcessEnvironment environment;
+    // The refresh interval the program is started with; 0 leaves its minute.
+    int refreshMs = 0;
 };
 
 TEST_F(EndToEndTest, TheRealWindowShowsTheServedHoursAndClosesCleanly) {
@@ -351,6 +355,7 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
 
     AmedasService service;
     service.SetLatest(Jst(2026, 7, 20, 8, 0)); // hour 8: band 3
+    refreshMs = 2000;                          // the minute's refresh, every two seconds
     StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n[Alert]\nBand=5\n").arg(service.Base()) + NoWbgt());
     WaitForARefresh();
     QTest::qWait(1000);
@@ -369,9 +374,9 @@ TEST_F(EndToEndTest, TheTrayShowsTheIndexAndARiseIsAnnounced) {
     const int windowsBefore = CountShownWindowsOf(display.constData(), program.processId());
     EXPECT_FALSE(LogText().contains(QStringLiteral("通知")));
 
-    // The afternoon turns hot: the next refresh (within a minute) announces it once.
+    // The afternoon turns hot: the next refresh announces it once.
     service.SetLatest(Jst(2026, 7, 20, 14, 50));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("TTrayIcon: 通知 ")); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LogText().contains(QStringLiteral("TTrayIcon: 通知 ")); }, 20000));
     const QString announced = LogText().section(QStringLiteral("TTrayIcon: 通知 "), 1).section(u'\r', 0, 0);
     EXPECT_TRUE(announced.startsWith(QStringLiteral("高松 14時 不快指数 7"))) << announced.toStdString();
     EXPECT_TRUE(announced.endsWith(QStringLiteral("やや暑い"))) << announced.toStdString();
