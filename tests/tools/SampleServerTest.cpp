@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 #include "support/WaitedGet.h"
 
+#include <QRegularExpression>
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -200,8 +202,12 @@ TEST(SampleServer, ServesTheHeatStressFilesAtTheMinistrysPaths) {
     ASSERT_NE(kagawa, nullptr);
     EXPECT_EQ(kagawa->name, QStringLiteral("香川県"));
     EXPECT_EQ(ValueOf(alerts.AreaOf({88, 2}, QStringLiteral("alert")))->name, QStringLiteral("奄美地方"));
-    // The judging stations by name with whole numbers.
-    EXPECT_TRUE(issue.contains("高松:")) << issue.toStdString();
+    // The judging stations by name with whole numbers: the area's two hottest.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\n香川県,72,0,370000,香川,37,\\d,\\d,[^,:/0-9]+:\\d+/[^,:/0-9]+:\\d+,"))
+            .match(QString::fromUtf8(issue))
+            .hasMatch())
+        << issue.toStdString();
     EXPECT_FALSE(issue.contains("72086:"));
     // Not out yet, not begun, and no file of the service at all.
     for (const char* missing :
@@ -233,21 +239,19 @@ TEST(SampleServer, LogsTheRequestsItAnsweredWhenAsked) {
 // Each issue is built once per server and then served from memory; the file is
 // byte for byte the one the sample served when it rebuilt every issue at every
 // request (SHA-256 of those files, read from the earlier server).
-TEST(SampleServer, AlertIssuesAreTheSameFilesAsBeforeTheyWereCached) {
+// An issue is built once and served the same each time, shaped like the
+// ministry's: its 58 areas, each list naming one or two judging stations.
+TEST(SampleServer, AlertIssuesAreShapedLikeTheMinistrysAndServedTheSameEachTime) {
     struct Issue {
         const char* path;
         bool special;
-        const char* sha256;
+        const char* kagawaFlags;
     };
     const Issue issues[] = {
-        {"alert/dl/2026/alert_20260720_05.csv", false,
-         "2c698ac253e8f64b9007e2d8ea1bf21427b2776fff1fd4927d246cfae43011b8"},
-        {"alert/dl/2026/alert_20260801_14.csv", false,
-         "a16d26633b833de42cfbcdad5acc9bd5052f20a438ad6a2356511ce92db2a068"},
-        {"alert/dl/2026/alert_20260720_17.csv", true,
-         "a8b99263ea2df92823c5c9b7dce25fd55d2bd86948de4e333e80417a28fc7e0a"},
-        {"alert/dl/2026/alert_20260815_10.csv", true,
-         "64ce7d6c084b2467c6603134bc78ec6130ca2a4eac47f18ca814de6827aa8af9"},
+        {"alert/dl/2026/alert_20260720_05.csv", false, "1,1"},
+        {"alert/dl/2026/alert_20260801_14.csv", false, "0,0"}, // a special-alert issue flags none
+        {"alert/dl/2026/alert_20260720_17.csv", true, "3,3"},
+        {"alert/dl/2026/alert_20260815_10.csv", true, "3,3"},
     };
     for (const bool special : {false, true}) {
         QProcess server;
@@ -259,13 +263,40 @@ TEST(SampleServer, AlertIssuesAreTheSameFilesAsBeforeTheyWereCached) {
         for (const Issue& issue : issues) {
             if (issue.special != special)
                 continue;
+            SCOPED_TRACE(issue.path);
             const QString url = origin + u'/' + QString::fromLatin1(issue.path);
-            // The second answer comes from what the first built.
-            for (int ask = 0; ask < 2; ++ask) {
-                const QByteArray file = GetAndWait(url);
-                EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(), QByteArray(issue.sha256))
-                    << issue.path << " ask " << ask;
+            const QByteArray file = GetAndWait(url);
+            EXPECT_EQ(GetAndWait(url), file);
+            EXPECT_LT(file.size(), 16 * 1024);
+            const QList<QByteArray> lines = file.split('\n');
+            int areas = 0;
+            bool afterHeader = false;
+            for (const QByteArray& line : lines) {
+                if (line.startsWith("府県予報区,")) {
+                    afterHeader = true;
+                    continue;
+                }
+                if (!afterHeader || line.isEmpty())
+                    continue;
+                ++areas;
+                const QList<QByteArray> cells = line.split(',');
+                ASSERT_EQ(cells.size(), 11) << line.toStdString();
+                for (int list = 8; list < 11; ++list) {
+                    if (cells[list].isEmpty())
+                        continue; // an area without a station in the sample
+                    const QList<QByteArray> judging = cells[list].split('/');
+                    EXPECT_LE(judging.size(), 2) << line.toStdString();
+                    for (const QByteArray& station : judging)
+                        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[^:]+:\\d+$"))
+                                        .match(QString::fromUtf8(station))
+                                        .hasMatch())
+                            << line.toStdString();
+                }
+                if (cells[0] == "香川県") {
+                    EXPECT_EQ(cells[6] + ',' + cells[7], QByteArray(issue.kagawaFlags));
+                }
             }
+            EXPECT_EQ(areas, 58);
         }
         server.terminate();
         ASSERT_TRUE(server.waitForFinished(5000));

@@ -262,17 +262,24 @@ QByteArray BuiltAlerts(const QDate& date, int hour, const QMap<QString, QString>
     csv += "府県予報区,都府県・振興局表示番号,都府県・振興局表示番号サブ,府県予報区等コード,都道府県名,都道府県コード,"
            "TargetDate1フラグ,TargetDate2フラグ,日最高WBGT（10:00）,日最高WBGT（17:00）,日最高WBGT（5:00）\n";
     for (const AlertArea& area : kAlertAreas) {
-        const QStringList judging = members.value({area.number, area.sub});
+        // Every station of the area is judged; the lists name, as the
+        // ministry's do, only the judging stations: the area's two hottest.
         int flags[2] = {0, 0};
-        QStringList list;
-        for (const QString& station : judging) {
+        std::vector<std::pair<double, QString>> hottest;
+        for (const QString& station : members.value({area.number, area.sub})) {
             const double highest[2] = {DayMaximum(station, target1), DayMaximum(station, target2)};
             for (int target = 0; target < 2; ++target)
                 if (highest[target] >= 28)
                     flags[target] = 1;
             const QString name = stations.value(station).isEmpty() ? station : stations.value(station);
-            list.append(name + u':' + QString::number(std::lround(highest[0])));
+            hottest.emplace_back(highest[0], name);
         }
+        constexpr size_t kJudging = 2;
+        std::stable_sort(hottest.begin(), hottest.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList list;
+        for (size_t i = 0; i < std::min(kJudging, hottest.size()); ++i)
+            list.append(hottest[i].second + u':' + QString::number(std::lround(hottest[i].first)));
         // The special-alert issues flag nothing in the sample.
         if (hour == 10 || hour == 14)
             flags[0] = flags[1] = 0;
