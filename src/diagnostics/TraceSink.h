@@ -10,7 +10,8 @@ class TTraceSink {
 public:
     virtual ~TTraceSink() = default;
     virtual void WriteLog(quintptr location, const QString& text, TLogLevel level) = 0;
-    // Called inside a catch block: the sink describes the failure being handled.
+    // A failure: one caught (the sink then describes the exception being
+    // handled) or one a reader gave as its answer.
     virtual void WriteErrorLog(quintptr location, const QString& text) = 0;
 };
 

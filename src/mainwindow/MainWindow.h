@@ -15,8 +15,8 @@ class QMenu;
 class StringGrid;
 
 // The main window: the header panel, the 24-hour grid, the status strip and
-// the popup menu. It paints what the window model says; the program object
-// runs the refreshes and answers its actions.
+// the popup menu. It paints what the window model says, whole; the core runs
+// the refreshes and the program object answers its actions.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:

@@ -32,9 +32,6 @@ public:
 
     const QStringList& Cells() const { return CellList; }
 
-    // Used for each page's request.
-    HttpTimeouts Timeouts;
-
 private:
     void ReadPage(const std::function<Expected<QByteArray>()>& body);
 

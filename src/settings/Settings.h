@@ -7,12 +7,13 @@
 #include <QStringList>
 #include <QStringView>
 
-// The settings file (the executable's path with ".ini"): where the
-// observations are and which point the user chose (section "URL"), when to
-// alert (sections "Alert" and "WBGT"), what the tray shows ("Tray") and what
-// closing the window does ("Window"). Read when created. The seven point keys
-// of "URL" are written when the user confirms a point, everything else when
-// the user confirms the settings window.
+// The settings file (the executable's path with ".ini", in ConfigFolder()):
+// where the observations are and which point the user chose (section "URL"),
+// when to alert (sections "Alert" and "WBGT"), what the tray shows ("Tray"),
+// what closing the window does and the language ("Window") and the watched
+// places ("Watch"). Read when created. The point keys of "URL" are written
+// when the user confirms a point (Write), everything else when the user
+// confirms the settings window (WriteChoices).
 enum class TObservationSource { Amedas, Pages };
 // What the tray icon shows: the heat-stress index while it is 警戒 or above
 // (and the discomfort index otherwise), or always the discomfort index.
@@ -53,18 +54,18 @@ public:
     int AreaNo = 0;
     int PrefNo = 0;
     int PointNo = 0;
-    // Read beside the seven keys above but never written: "Source" as it
-    // stands (empty when missing) and "AmedasBase".
+    // Read beside the point keys above, and written with the settings
+    // window's choices: "Source" as it stands (empty when missing) and "AmedasBase".
     QString Source;
     QString AmedasBase;
     // Section "Alert", key "Band": the band from which on a rise of the latest
     // hour is announced (0 or below: never). A text that is no band 0 to 7
     // gives the default; either is said in ReadWarnings.
     int AlertBand = DefaultAlertBand;
-    // Section "WBGT", read only: "Base", the heat-stress index service's
-    // address, and "Alert", the index from which it is announced (0: never;
-    // 0 or below: never; a text that is no index 0 to 60 gives the default;
-    // either is said in ReadWarnings).
+    // Section "WBGT": "Base", the heat-stress index service's address, and
+    // "Alert", the index from which it is announced (0 or below: never; a
+    // text that is no index 0 to 60 gives the default; either is said in
+    // ReadWarnings).
     QString WbgtBase;
     float WbgtAlert = DefaultWbgtAlert;
     // Section "WBGT", "Enabled": 0 turns the heat-stress index off, keeping its address.

@@ -30,7 +30,6 @@ inline QByteArray GetAndWait(const QString& url) {
 // Reads the page at url into the collection, as the refresh does with its answer.
 inline void ReadPageAt(TDisComfs& comfs, const QString& url) {
     HttpClient client;
-    client.Timeouts = comfs.Timeouts;
     const std::unique_ptr<HttpReply> answer = GetAndWaitForReply(client, url);
     comfs.ReadAnswer(*answer);
 }
