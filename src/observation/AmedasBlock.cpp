@@ -78,7 +78,7 @@ private:
             return e && e->value && (e->quality == 0 || e->quality == 1) && std::isfinite(*e->value);
         };
         if (usable(temperature) && usable(humidity))
-            hours.insert(time, TAmedasHour{float(*temperature->value), float(*humidity->value)});
+            hours.insert(time, TAmedasHour{double(*temperature->value), double(*humidity->value)});
         else
             hours.insert(time, std::nullopt);
         return true;
@@ -344,7 +344,7 @@ void TAmedasBlock::FillDay(TDayHours& day, const QDate& jstDate,
                            const QHash<QString, std::optional<TAmedasHour>>& readings) {
     for (int hour = 1; hour <= 24; ++hour) {
         const std::optional<TAmedasHour> reading = readings.value(HourKey(jstDate, hour));
-        day.AddReading(hour, reading ? std::optional<float>(reading->Temperature) : std::nullopt,
-                       reading ? std::optional<float>(reading->Humidity) : std::nullopt);
+        day.AddReading(hour, reading ? std::optional<double>(reading->Temperature) : std::nullopt,
+                       reading ? std::optional<double>(reading->Humidity) : std::nullopt);
     }
 }

@@ -11,9 +11,10 @@
 class TDayHours;
 
 // The temperature and humidity of one hour, both usable (quality code 0 or 1).
+// Held as read: the index is rounded from the exact decimal, not from a single.
 struct TAmedasHour {
-    float Temperature = 0;
-    float Humidity = 0;
+    double Temperature = 0;
+    double Humidity = 0;
 };
 
 // One station's three-hour block of the agency's observation service

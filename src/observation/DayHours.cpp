@@ -10,7 +10,7 @@ TDisComf* TDayHours::Add() {
     return ObservationList.back().get();
 }
 
-TDisComf* TDayHours::AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity) {
+TDisComf* TDayHours::AddReading(int hour, std::optional<double> temperature, std::optional<double> humidity) {
     TDisComf* observation = Add();
     observation->hour_ = hour;
     if (!temperature || !humidity || !TDisComf::IsPlausibleTemperature(*temperature) ||

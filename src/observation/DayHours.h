@@ -18,7 +18,7 @@ public:
     TDisComf* Add();
     // Adds the observation of an hour read as numbers (the observation
     // service): valid only with both values, shown as the agency shows them.
-    TDisComf* AddReading(int hour, std::optional<float> temperature, std::optional<float> humidity);
+    TDisComf* AddReading(int hour, std::optional<double> temperature, std::optional<double> humidity);
     // Raises EListError for a position outside the list.
     TDisComf* Items(int index) const;
     int Count() const { return int(ObservationList.size()); }

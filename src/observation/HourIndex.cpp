@@ -42,42 +42,42 @@ void TDisComf::Reset() {
 
 void TDisComf::SetTemperature(const QString& text) {
     const ParsedNumber number = TextToNumber(text);
-    if (number.status != ParsedNumber::Ok || !IsPlausibleTemperature(float(number.value))) {
+    if (number.status != ParsedNumber::Ok || !IsPlausibleTemperature(double(number.value))) {
         valid_ = false;
         return;
     }
-    temperature_ = float(number.value);
+    temperature_ = double(number.value);
     temperatureText_ = text;
 }
 
 void TDisComf::SetHumidity(const QString& text) {
     const ParsedNumber number = TextToNumber(text);
     // Without a humidity there is no index: one made with 0 % would be far too comfortable.
-    if (number.status != ParsedNumber::Ok || !IsPlausibleHumidity(float(number.value))) {
+    if (number.status != ParsedNumber::Ok || !IsPlausibleHumidity(double(number.value))) {
         valid_ = false;
         return;
     }
-    humidity_ = float(number.value);
+    humidity_ = double(number.value);
     humidityText_ = text;
 }
 
-bool TDisComf::IsPlausibleTemperature(float celsius) {
+bool TDisComf::IsPlausibleTemperature(double celsius) {
     return celsius >= MinTemperature && celsius <= MaxTemperature;
 }
 
-bool TDisComf::IsPlausibleHumidity(float percent) {
+bool TDisComf::IsPlausibleHumidity(double percent) {
     return percent >= 0 && percent <= 100;
 }
 
 namespace {
 
 // The value given in tenths (25.3, 60, 72.5) as a whole number of tenths, or
-// nothing when the stored single is no such value (a page's 25.33).
-std::optional<qint64> Tenths(float value) {
-    if (!(std::fabs(value) < 1e6f))
+// nothing when the stored double is no such value (a page's 25.33).
+std::optional<qint64> Tenths(double value) {
+    if (!(std::fabs(value) < 1e6))
         return std::nullopt;
-    const double tenths = std::round(double(value) * 10.0);
-    if (float(tenths / 10.0) != value)
+    const double tenths = std::round(value * 10.0);
+    if (tenths / 10.0 != value)
         return std::nullopt;
     return qint64(tenths);
 }

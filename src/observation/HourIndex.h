@@ -37,14 +37,16 @@ public:
     static int Band(float discomfortIndex);
 
     // Values beyond these are no observation: an hour with one does not count.
-    static constexpr float MinTemperature = -50;
-    static constexpr float MaxTemperature = 60;
-    static bool IsPlausibleTemperature(float celsius);
-    static bool IsPlausibleHumidity(float percent);
+    static constexpr double MinTemperature = -50;
+    static constexpr double MaxTemperature = 60;
+    static bool IsPlausibleTemperature(double celsius);
+    static bool IsPlausibleHumidity(double percent);
 
     int Hour() const { return hour_; }
-    float Temperature() const { return temperature_; }
-    float Humidity() const { return humidity_; }
+    // As given, in double precision: the index rounds their exact decimal
+    // (29.999999999 ℃ at 75 % is 82.1, not the 82.2 of a single's 30.0).
+    double Temperature() const { return temperature_; }
+    double Humidity() const { return humidity_; }
     bool Valid() const { return valid_; }
 
 private:
@@ -53,8 +55,8 @@ private:
     friend class TDisComfs;
 
     int hour_ = 0;
-    float temperature_ = 0;
-    float humidity_ = 0;
+    double temperature_ = 0;
+    double humidity_ = 0;
     QString temperatureText_;
     QString humidityText_;
     bool valid_ = true;

@@ -29,8 +29,8 @@ TEST(AmedasBlock, AnHourCountsOnlyWithANormalOrQuasiNormalTemperatureAndHumidity
         std::optional<TAmedasHour> expected;
     };
     const Case cases[] = {
-        {"normal", R"("temp": [6.1, 0], "humidity": [71, 0])", TAmedasHour{6.1f, 71}},
-        {"quasiNormal", R"("temp": [6.1, 1], "humidity": [71, 1])", TAmedasHour{6.1f, 71}},
+        {"normal", R"("temp": [6.1, 0], "humidity": [71, 0])", TAmedasHour{6.1, 71}},
+        {"quasiNormal", R"("temp": [6.1, 1], "humidity": [71, 1])", TAmedasHour{6.1, 71}},
         {"wholeNumberTemperature", R"("temp": [6, 0], "humidity": [71.0, 0])", TAmedasHour{6, 71}},
         {"pausedTemperature", R"("temp": [6.1, 5], "humidity": [71, 0])", std::nullopt},
         {"faultyHumidity", R"("temp": [6.1, 0], "humidity": [null, 6])", std::nullopt},
@@ -61,10 +61,10 @@ TEST(AmedasBlock, ReadsTheHoursOfARealisticBlock) {
     const auto& hours = *read;
     EXPECT_EQ(hours.size(), 3);
     ASSERT_TRUE(hours.value(QStringLiteral("20261216090000")).has_value());
-    EXPECT_EQ(hours.value(QStringLiteral("20261216090000"))->Temperature, 6.1f);
+    EXPECT_EQ(hours.value(QStringLiteral("20261216090000"))->Temperature, 6.1);
     EXPECT_FALSE(hours.value(QStringLiteral("20261216100000")).has_value()); // [null, 6]
     ASSERT_TRUE(hours.value(QStringLiteral("20261216110000")).has_value());
-    EXPECT_EQ(hours.value(QStringLiteral("20261216110000"))->Humidity, 68.0f);
+    EXPECT_EQ(hours.value(QStringLiteral("20261216110000"))->Humidity, 68.0);
 }
 
 TEST(AmedasBlock, ABlockOfAnotherShapeIsAnErrorNamingIt) {
@@ -124,8 +124,8 @@ TEST(AmedasBlock, ReadsAnyJsonSpellingOfTheBlockAndRefusesWhatIsNotJson) {
         ASSERT_EQ(read->size(), 1) << c.name;
         const std::optional<TAmedasHour> hour = read->value(QStringLiteral("20261216090000"));
         ASSERT_TRUE(hour.has_value()) << c.name;
-        EXPECT_EQ(hour->Temperature, 6.1f) << c.name;
-        EXPECT_EQ(hour->Humidity, 71.0f) << c.name;
+        EXPECT_EQ(hour->Temperature, 6.1) << c.name;
+        EXPECT_EQ(hour->Humidity, 71.0) << c.name;
     }
     // Nesting far beyond any block's is refused, not followed down the stack.
     const QByteArray deep =
@@ -136,9 +136,9 @@ TEST(AmedasBlock, ReadsAnyJsonSpellingOfTheBlockAndRefusesWhatIsNotJson) {
 TEST(AmedasBlock, FillsTheDayWithNumbersNotLocaleText) {
     QLocale::setDefault(QLocale(QLocale::German)); // a decimal comma
     QHash<QString, std::optional<TAmedasHour>> readings;
-    readings.insert(QStringLiteral("20261216010000"), TAmedasHour{25.3f, 80});
+    readings.insert(QStringLiteral("20261216010000"), TAmedasHour{25.3, 80});
     readings.insert(QStringLiteral("20261216020000"), std::nullopt);
-    readings.insert(QStringLiteral("20261217000000"), TAmedasHour{30.0f, 70});
+    readings.insert(QStringLiteral("20261217000000"), TAmedasHour{30.0, 70});
     TDayHours day;
     TAmedasBlock::FillDay(day, QDate(2026, 12, 16), readings);
     ASSERT_EQ(day.Count(), 24);

@@ -147,8 +147,8 @@ TEST_F(AmedasSourceTest, GivesThePagesValuesWithHour24FromTheNextDaysFirstBlock)
     for (int hour = 1; hour <= 24; ++hour) {
         const SampleHour expected = SampleObservation(station, QDate(2026, 7, 19), hour);
         ASSERT_TRUE(yesterday.Items(hour - 1)->Valid()) << hour;
-        EXPECT_EQ(yesterday.Items(hour - 1)->Temperature(), float(expected.temperature)) << hour;
-        EXPECT_EQ(yesterday.Items(hour - 1)->Humidity(), float(expected.humidity)) << hour;
+        EXPECT_EQ(yesterday.Items(hour - 1)->Temperature(), expected.temperature) << hour;
+        EXPECT_EQ(yesterday.Items(hour - 1)->Humidity(), expected.humidity) << hour;
         EXPECT_EQ(today.Items(hour - 1)->Valid(), hour <= 14) << hour;
     }
     EXPECT_EQ(today.Items(13)->GetTemperatureText(),
@@ -299,15 +299,15 @@ TEST_F(AmedasSourceTest, ABlockSpeaksOnlyForItsOwnThreeHoursAndIsNotKeptWhenItSa
     ASSERT_FALSE(source.Failed()) << source.Error().toStdString();
     TDayHours today, yesterday;
     source.FillDays(today, yesterday);
-    EXPECT_EQ(today.Items(8)->Temperature(), 25.0f);
-    EXPECT_EQ(today.Items(9)->Temperature(), 26.0f);
+    EXPECT_EQ(today.Items(8)->Temperature(), 25.0);
+    EXPECT_EQ(today.Items(9)->Temperature(), 26.0);
     EXPECT_FALSE(today.Items(10)->Valid()); // 11:00 is missing from the block
-    EXPECT_NE(today.Items(2)->Temperature(), 59.0f);
-    EXPECT_NE(yesterday.Items(14)->Temperature(), 59.0f);
+    EXPECT_NE(today.Items(2)->Temperature(), 59.0);
+    EXPECT_NE(yesterday.Items(14)->Temperature(), 59.0);
     EXPECT_FALSE(today.Items(17)->Valid());
     ASSERT_EQ(trace.Errors().size(), 1);
     // 12:00 is the next block's first hour, not this one's last.
-    EXPECT_NE(today.Items(11)->Temperature(), 59.0f);
+    EXPECT_NE(today.Items(11)->Temperature(), 59.0);
     EXPECT_TRUE(trace.Errors()[0].contains(QStringLiteral("20260720_09.json: 4 hourly values of other hours")))
         << trace.Errors()[0].toStdString();
     // Never kept: asked for again once the latest time moves.

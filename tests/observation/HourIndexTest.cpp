@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Observations, DisComfIndexTest,
                                            IndexCase{"half34_55WithTenthsHumidity", u"-5.0", u"40.0", "34.6", 0,
                                                      10062869},
                                            // Not in tenths: the binary rule, 25.33 °C / 60 % is 73.27…
-                                           IndexCase{"hundredthsUseBinaryRule", u"25.33", u"60", "73.3", 4, 10269679}),
+                                           IndexCase{"hundredthsUseBinaryRule", u"25.33", u"60", "73.3", 4, 10269679},
+                                           // Just under a half: a single's 30.0 would give 82.2.
+                                           IndexCase{"justUnderAHalf", u"29.999999999", u"75", "82.1", 6, 6179031},
+                                           IndexCase{"justOverAHalf", u"30.000000001", u"75", "82.2", 6, 6179031}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisComf, TheEightFeelingWordsCoolestFirst) {

@@ -65,7 +65,7 @@ TEST_F(DisComfsPageTest, APageIsReadWhateverTheLocale) {
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(today.Count(), 24);
     EXPECT_TRUE(today.Items(0)->Valid());
-    EXPECT_EQ(today.Items(0)->Temperature(), 18.8f);
+    EXPECT_EQ(today.Items(0)->Temperature(), 18.8);
     EXPECT_EQ(today.Items(0)->GetIndexText(), QStringLiteral("65.2"));
 }
 
@@ -255,7 +255,7 @@ TEST(DisComfsValues, EmptyValueCellsGiveAnInvalidTemperatureAndAZeroHumidity) {
     comfs.GetValue();
     ASSERT_EQ(comfs.Count(), 24);
     EXPECT_FALSE(comfs.Items(0)->Valid());
-    EXPECT_EQ(comfs.Items(0)->Humidity(), 0.0f);
+    EXPECT_EQ(comfs.Items(0)->Humidity(), 0.0);
 }
 
 TEST(DisComfsValues, ACellWithoutTheValueOpeningIsReadWhole) {

@@ -43,7 +43,7 @@ TEST(SamplePage, IsReadLikeTheFixturePagesWithLaterHoursNotObserved) {
     const SampleHour afternoon = SampleObservation(QStringLiteral("72086"), date, 14);
     EXPECT_LT(morning.temperature + 3, afternoon.temperature);
     EXPECT_GT(morning.humidity, afternoon.humidity);
-    EXPECT_EQ(comfs.Items(4)->Temperature(), float(morning.temperature));
+    EXPECT_EQ(comfs.Items(4)->Temperature(), morning.temperature);
     // The same station and day always give the same page; another station another one.
     EXPECT_EQ(SamplePage(QStringLiteral("72086"), date, 24), SamplePage(QStringLiteral("72086"), date, 24));
     EXPECT_NE(SamplePage(QStringLiteral("72086"), date, 24), SamplePage(QStringLiteral("47401"), date, 24));
