@@ -74,9 +74,10 @@ QStringList CutTable(const QStringList& lines, qsizetype first) {
     return cells;
 }
 
-const QString& CellAt(const QStringList& cells, qsizetype position) {
+// A cell past the table's end is the list-index failure the old reader reported.
+Expected<QString> CellAt(const QStringList& cells, qsizetype position) {
     if (position < 0 || position >= cells.size())
-        throw EListError::IndexOutOfRange(position);
+        return Failure{EListError::IndexOutOfRange(position).Message()};
     return cells[position];
 }
 
@@ -116,52 +117,49 @@ void TDisComfs::ReadPage(const std::function<Expected<QByteArray>()>& body) {
 
 void TDisComfs::SetLines(const QStringList& lines) {
     WriteLog(QStringLiteral("TDisComfs.SetLines"), llProcStart);
-    try {
-        QStringList work;
-        work.reserve(lines.size());
-        for (const QString& line : lines)
-            work.append(line.contains(u'\t') ? QString(line).remove(u'\t') : line);
-        const qsizetype first = IndexOfIgnoringCase(work, HeaderCells[0]);
-        if (first >= 0)
-            CellList = CutTable(work, first);
-    } catch (...) {
-        // A page that cannot be cut leaves the previous cells; nothing is reported.
-    }
+    QStringList work;
+    work.reserve(lines.size());
+    for (const QString& line : lines)
+        work.append(line.contains(u'\t') ? QString(line).remove(u'\t') : line);
+    // A page without the table leaves the previous cells.
+    const qsizetype first = IndexOfIgnoringCase(work, HeaderCells[0]);
+    if (first >= 0)
+        CellList = CutTable(work, first);
     WriteLog(QStringLiteral("TDisComfs.SetLines"), llProcEnd);
 }
 
 void TDisComfs::GetValue() {
     WriteLog(QStringLiteral("TDisComfs.GetValue"), llProcStart);
     ScopeGuard end([] { WriteLog(QStringLiteral("TDisComfs.GetValue"), llProcEnd); });
-    try {
-        qsizetype a = IndexOfIgnoringCase(CellList, HeaderCells[0]);
-        qsizetype s = IndexOfIgnoringCase(CellList, HeaderCells[3]);
-        qsizetype t = IndexOfIgnoringCase(CellList, HeaderCells[1]);
-        qsizetype h = IndexOfIgnoringCase(CellList, HeaderCells[2]);
-        // Relative to the top-left cell: s is the row length, t and h columns.
-        if (0 <= a && a < s)
-            s -= a;
-        if (t >= 0 && t > a)
-            t -= a;
-        if (h >= 0 && h > a)
-            h -= a;
-        if (a < 0 || s < 0 || t < 0 || h < 0)
+    qsizetype a = IndexOfIgnoringCase(CellList, HeaderCells[0]);
+    qsizetype s = IndexOfIgnoringCase(CellList, HeaderCells[3]);
+    qsizetype t = IndexOfIgnoringCase(CellList, HeaderCells[1]);
+    qsizetype h = IndexOfIgnoringCase(CellList, HeaderCells[2]);
+    // Relative to the top-left cell: s is the row length, t and h columns.
+    if (0 <= a && a < s)
+        s -= a;
+    if (t >= 0 && t > a)
+        t -= a;
+    if (h >= 0 && h > a)
+        h -= a;
+    if (a < 0 || s < 0 || t < 0 || h < 0)
+        return;
+    for (int hour = 1; hour <= 24; ++hour) {
+        TDisComf* observation = Add();
+        observation->hour_ = hour;
+        // Row 0 is the heading, row 1 the 時 row, row hour + 1 holds the hour.
+        // An hour counts only once both its cells are read: a table that
+        // ends inside the hour leaves it not valid, and the rest unread.
+        observation->valid_ = false;
+        const qsizetype rowStart = a + s * (hour + 1);
+        const Expected<QString> temperature = CellAt(CellList, rowStart + t);
+        const Expected<QString> humidity = temperature ? CellAt(CellList, rowStart + h) : temperature;
+        if (!humidity) {
+            WriteErrorLog(QStringLiteral("TDisComfs.GetValue:") + humidity.Error());
             return;
-        for (int hour = 1; hour <= 24; ++hour) {
-            TDisComf* observation = Add();
-            observation->hour_ = hour;
-            // Row 0 is the heading, row 1 the 時 row, row hour + 1 holds the hour.
-            // An hour counts only once both its cells are read: a table that
-            // ends inside the hour leaves it not valid.
-            observation->valid_ = false;
-            const qsizetype rowStart = a + s * (hour + 1);
-            const QString temperature = CellValue(CellAt(CellList, rowStart + t));
-            const QString humidity = CellValue(CellAt(CellList, rowStart + h));
-            observation->valid_ = true;
-            observation->SetTemperature(temperature);
-            observation->SetHumidity(humidity);
         }
-    } catch (const std::exception& e) {
-        WriteErrorLog(QStringLiteral("TDisComfs.GetValue:") + ExceptionMessage(e));
+        observation->valid_ = true;
+        observation->SetTemperature(CellValue(*temperature));
+        observation->SetHumidity(CellValue(*humidity));
     }
 }
