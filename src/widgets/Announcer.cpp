@@ -1,12 +1,17 @@
 #include "widgets/Announcer.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
+constexpr int kAfterShowMs = 1000;
+
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
-    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::AlertMessage) {}
+    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name)
             return static_cast<const Announcer*>(object())->text();
@@ -32,8 +37,37 @@ Announcer::Announcer(QWidget* parent) : QLabel(parent) {
 }
 
 void Announcer::Say(const QString& text) {
-    // Hidden and shown again, a screen reader reads the alert even when its
-    // text is the one it read before.
+    // A hidden window's objects are not read: kept for its showing.
+    if (!window()->isVisible()) {
+        if (pending_.isEmpty())
+            window()->installEventFilter(this);
+        pending_.append(text);
+        return;
+    }
+    SayNow(text);
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Show && !pending_.isEmpty()) {
+        window()->removeEventFilter(this);
+        // Once the window is on screen and a screen reader knows its objects:
+        // said at once, Orca 43 had not yet taken in the new window.
+        QTimer::singleShot(kAfterShowMs, this, [this] {
+            if (pending_.isEmpty())
+                return;
+            if (!window()->isVisible()) {
+                window()->installEventFilter(this);
+                return;
+            }
+            SayNow(std::exchange(pending_, {}).join(u'\n'));
+        });
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+void Announcer::SayNow(const QString& text) {
+    // Hidden and shown again, a screen reader reads the notification even
+    // when its text is the one it read before.
     hide();
     setText(text);
     show();

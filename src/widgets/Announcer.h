@@ -3,12 +3,22 @@
 #include <QLabel>
 
 // A line that assistive technology reads out as soon as it says something:
-// to a screen reader it is an alert, which appears anew with each text.
+// to a screen reader it is a notification (Orca speaks a notification that
+// appears, not an alert message), which appears anew with each text.
 // It takes no room on the screen; what it says is also said elsewhere (a
-// notification, a banner).
+// notification, a banner). What it is given while its window is hidden (at
+// start, or in the tray) is said, together, when the window shows.
 class Announcer : public QLabel {
     Q_OBJECT
 public:
     explicit Announcer(QWidget* parent = nullptr);
     void Say(const QString& text);
+    const QStringList& Pending() const { return pending_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SayNow(const QString& text);
+    QStringList pending_;
 };

@@ -528,10 +528,10 @@ TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEv
     // No watched place: no places in the menu.
     EXPECT_FALSE(form->PlacesMenu->menuAction()->isVisible());
 
-    // News is read out to assistive technology as an alert, besides the notification.
+    // News is read out to assistive technology as a notification object, besides the desktop's notification.
     QAccessibleInterface* announcer = QAccessible::queryAccessibleInterface(Label("Announcement"));
     ASSERT_NE(announcer, nullptr);
-    EXPECT_EQ(announcer->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(announcer->role(), QAccessible::Notification);
     emit program->Core().Notify(
         {QStringLiteral("熱中症警戒アラート 香川県"), QStringLiteral("本日。外出を控えて"), true});
     EXPECT_TRUE(Label("Announcement")->isVisible());
