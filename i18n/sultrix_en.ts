@@ -366,6 +366,10 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
         <source>言語（次回の起動から）(&amp;G)</source>
         <translation>Language (from the next start) (&amp;G)</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>

@@ -5,6 +5,7 @@
 #include "core/WindowModel.h"
 #include "observation/WbgtFiles.h"
 #include "points/PointSearch.h"
+#include "widgets/Announcer.h"
 #include "widgets/BgrColor.h"
 #include "widgets/ScreenFit.h"
 
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -121,6 +123,28 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     for (QComboBox* box : {AlertBandBox, WbgtAlertBox, SourceBox})
         connect(box, &QComboBox::currentIndexChanged, this, &TDlgSettings::UpdateEnabled);
     connect(WbgtCheck, &QCheckBox::toggled, this, &TDlgSettings::UpdateEnabled);
+    // Only the choices take the focus: the area they scroll in is no stop of its own.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    valueSaid_ = new Announcer(this);
+    valueSaid_->setObjectName(QStringLiteral("ValueSaid"));
+    outer->addWidget(valueSaid_);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (auto* box = qobject_cast<QComboBox*>(label->buddy()))
+            SpeakValue(box, QString(label->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
+}
+
+// Qt 6.4 gives a combo box's value only as its name, which Orca replaces
+// with the box's label and does not speak again on a change, and it tells a
+// changed description in a form Orca cannot speak. So the value is the box's
+// description, which Orca speaks on focus, and a change on the focused box
+// is said by the dialog's announcer: 「不快指数：やや暑い（75以上）から」.
+void TDlgSettings::SpeakValue(QComboBox* box, const QString& label) {
+    box->setAccessibleDescription(box->currentText());
+    connect(box, &QComboBox::currentIndexChanged, box, [this, box, label] {
+        box->setAccessibleDescription(box->currentText());
+        if (box->hasFocus())
+            valueSaid_->Say(TDlgSettings::tr("%1：%2").arg(label, box->currentText()));
+    });
 }
 
 TDlgSettings::~TDlgSettings() = default;
@@ -353,6 +377,8 @@ void TDlgSettings::accept() {
 void TDlgSettings::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FitContent();
+    // The first choice has the focus, seen and heard.
+    AlertBandBox->setFocus();
 }
 
 // As large as the choices want, within the screen; the rest scrolls.

@@ -16,6 +16,7 @@ class QDialogButtonBox;
 class QPushButton;
 class QScrollArea;
 class QWidget;
+class Announcer;
 
 // The settings window: when to alert, what the tray shows, closing to the
 // tray, starting at login, and under 詳細設定 where the data comes from. OK
@@ -76,10 +77,13 @@ private:
     void MoveWatched(int step);
     QString WatchedText(const QString& station) const;
     void UpdateEnabled();
+    void SpeakValue(QComboBox* box, const QString& label);
     void FitContent();
 
     // The settings as loaded: what the choices are stored over to check them.
     std::unique_ptr<TIniFileData> loaded_;
+    // Says a combo box's new value to a screen reader.
+    Announcer* valueSaid_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;

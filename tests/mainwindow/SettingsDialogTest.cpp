@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "widgets/Announcer.h"
 
 namespace {
 
@@ -151,6 +152,31 @@ TEST_F(MainWindowTest, TheSettingsWindowFitsTheScreenAndItsChoicesScroll) {
                 << "nothing scrolls: the test proves nothing";
             EXPECT_FALSE(d.OKBtn->visibleRegion().isEmpty());
             EXPECT_FALSE(d.WbgtEdit->visibleRegion().isEmpty()); // the last of 詳細設定
+        },
+        false);
+}
+
+// Heard as well as seen: the first choice has the focus (the area the
+// choices scroll in is no stop of its own), each combo box carries its value
+// as its description, and a change on the focused box is said at once.
+TEST_F(MainWindowTest, TheSettingsWindowsChoicesAreHeardAsTheyChange) {
+    ShowWindow();
+    RunSettingsWindow(
+        [](TDlgSettings& d) {
+            QTest::qWait(50);
+            EXPECT_EQ(d.focusWidget(), d.AlertBandBox);
+            EXPECT_EQ(d.findChild<QScrollArea*>()->focusPolicy(), Qt::NoFocus);
+            for (QComboBox* box : {d.AlertBandBox, d.WbgtAlertBox, d.TrayBox, d.LanguageBox})
+                EXPECT_EQ(box->accessibleDescription(), box->currentText()) << box->objectName().toStdString();
+            auto* said = d.findChild<Announcer*>(QStringLiteral("ValueSaid"));
+            ASSERT_NE(said, nullptr);
+            QTest::keyClick(d.AlertBandBox, Qt::Key_Up);
+            EXPECT_EQ(d.AlertBandBox->accessibleDescription(), d.AlertBandBox->currentText());
+            EXPECT_EQ(said->text(), QStringLiteral("不快指数：") + d.AlertBandBox->currentText());
+            // Not the focused box: the change is the program's, not the user's, and is not said.
+            const QString before = said->text();
+            d.WbgtAlertBox->setCurrentIndex(0);
+            EXPECT_EQ(said->text(), before);
         },
         false);
 }
