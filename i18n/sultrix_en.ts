@@ -161,7 +161,7 @@
     <name>TDlgSelectPoint</name>
     <message>
         <source>ポイント設定</source>
-        <translation>Choose the point</translation>
+        <translation>Choose the station</translation>
     </message>
     <message>
         <source>地点名・よみ・ローマ字・都道府県・市区町村で探す（例：なは、tokyo）</source>
@@ -189,7 +189,7 @@
     </message>
     <message>
         <source>見つかった地点</source>
-        <translation>Points found</translation>
+        <translation>Stations found</translation>
     </message>
     <message>
         <source>（%1）</source>
@@ -226,7 +226,7 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>暑さ指数（環境省）を表示する(&amp;W)</source>
-        <translation>Show the heat-stress index (Ministry of the Environment) (&amp;W)</translation>
+        <translation>Sho&amp;w the heat-stress index (Ministry of the Environment)</translation>
     </message>
     <message>
         <source>暑さ指数が警戒以上なら暑さ指数、それ以外は不快指数</source>
@@ -238,19 +238,19 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>トレイのアイコン(&amp;I)</source>
-        <translation>Tray icon (&amp;I)</translation>
+        <translation>Tray &amp;icon</translation>
     </message>
     <message>
         <source>ウィンドウを閉じてもトレイで動き続ける(&amp;C)</source>
-        <translation>Keep running in the tray when the window is closed (&amp;C)</translation>
+        <translation>Keep running in the tray when the window is &amp;closed</translation>
     </message>
     <message>
         <source>ログイン時に起動する(&amp;L)</source>
-        <translation>Start at login (&amp;L)</translation>
+        <translation>Start at &amp;login</translation>
     </message>
     <message>
         <source>詳細設定(&amp;D)</source>
-        <translation>Advanced (&amp;D)</translation>
+        <translation>A&amp;dvanced</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -266,15 +266,15 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>不快指数(&amp;F)</source>
-        <translation>Discomfort index (&amp;F)</translation>
+        <translation>Discom&amp;fort index</translation>
     </message>
     <message>
         <source>暑さ指数(&amp;H)</source>
-        <translation>Heat-stress index (&amp;H)</translation>
+        <translation>&amp;Heat-stress index</translation>
     </message>
     <message>
         <source>熱中症警戒アラート・特別警戒アラートを通知する(&amp;A)</source>
-        <translation>Notify Heat Stroke Alerts and Special Heat Stroke Alerts (&amp;A)</translation>
+        <translation>Notify Heat Stroke &amp;Alerts and Special Heat Stroke Alerts</translation>
     </message>
     <message>
         <source>見守る地点（%1か所まで）</source>
@@ -286,15 +286,15 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>上へ(&amp;U)</source>
-        <translation>Up (&amp;U)</translation>
+        <translation>&amp;Up</translation>
     </message>
     <message>
         <source>下へ(&amp;N)</source>
-        <translation>Down (&amp;N)</translation>
+        <translation>Dow&amp;n</translation>
     </message>
     <message>
         <source>外す(&amp;R)</source>
-        <translation>Remove (&amp;R)</translation>
+        <translation>&amp;Remove</translation>
     </message>
     <message>
         <source>追加する地点を探す</source>
@@ -306,7 +306,7 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>見つかった地点</source>
-        <translation>Points found</translation>
+        <translation>Stations found</translation>
     </message>
     <message>
         <source>%1（%2・%3）</source>
@@ -330,23 +330,23 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>観測データ(&amp;O)</source>
-        <translation>Observations (&amp;O)</translation>
+        <translation>&amp;Observations</translation>
     </message>
     <message>
         <source>観測サービス(&amp;M)</source>
-        <translation>Observation service (&amp;M)</translation>
+        <translation>Observation &amp;service</translation>
     </message>
     <message>
         <source>本日のページ(&amp;T)</source>
-        <translation>Today&apos;s page (&amp;T)</translation>
+        <translation>&amp;Today&apos;s page</translation>
     </message>
     <message>
         <source>前日のページ(&amp;Y)</source>
-        <translation>Yesterday&apos;s page (&amp;Y)</translation>
+        <translation>&amp;Yesterday&apos;s page</translation>
     </message>
     <message>
         <source>暑さ指数(&amp;E)</source>
-        <translation>Heat-stress index (&amp;E)</translation>
+        <translation>H&amp;eat-stress index</translation>
     </message>
     <message>
         <source>%1以上から</source>
@@ -364,7 +364,7 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>言語（次回の起動から）(&amp;G)</source>
-        <translation>Language (from the next start) (&amp;G)</translation>
+        <translation>Lan&amp;guage (from the next start)</translation>
     </message>
     <message>
         <source>%1：%2</source>
@@ -399,7 +399,7 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>不快指数（銀：前日）</source>
-        <translation>Index (silver: yesterday)</translation>
+        <translation>Index (grey bar: yesterday)</translation>
     </message>
     <message>
         <source>体感</source>
@@ -411,11 +411,11 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>%1時の詳細</source>
-        <translation>%1:00 in detail</translation>
+        <translation>Details of %1:00</translation>
     </message>
     <message>
         <source>状態の説明</source>
-        <translation>What the lines say</translation>
+        <translation>About the status lines</translation>
     </message>
     <message>
         <source>URLからデーター取込</source>
@@ -423,35 +423,35 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>ポイント設定(&amp;P)</source>
-        <translation>Choose the point (&amp;P)</translation>
+        <translation>&amp;Pick the station</translation>
     </message>
     <message>
         <source>終了(&amp;X)</source>
-        <translation>Quit (&amp;X)</translation>
+        <translation>&amp;Quit</translation>
     </message>
     <message>
         <source>今すぐ更新(&amp;R)</source>
-        <translation>Refresh now (&amp;R)</translation>
+        <translation>&amp;Refresh now</translation>
     </message>
     <message>
         <source>色の説明(&amp;L)</source>
-        <translation>Colour legend (&amp;L)</translation>
+        <translation>Colour &amp;legend</translation>
     </message>
     <message>
         <source>設定(&amp;T)…</source>
-        <translation>Settings (&amp;T)…</translation>
+        <translation>Se&amp;ttings…</translation>
     </message>
     <message>
         <source>使い方(&amp;H)</source>
-        <translation>Help (&amp;H)</translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>バージョン情報(&amp;A)</source>
-        <translation>About (&amp;A)</translation>
+        <translation>&amp;About</translation>
     </message>
     <message>
         <source>状態の説明(&amp;I)</source>
-        <translation>What the lines say (&amp;I)</translation>
+        <translation>About the status l&amp;ines</translation>
     </message>
     <message>
         <source>色の説明</source>
@@ -467,11 +467,11 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>表示(&amp;S)</source>
-        <translation>Show (&amp;S)</translation>
+        <translation>&amp;Show</translation>
     </message>
     <message>
         <source>見守る地点(&amp;W)</source>
-        <translation>Watched places (&amp;W)</translation>
+        <translation>&amp;Watched places</translation>
     </message>
     <message>
         <source>ログを書けません</source>
@@ -673,7 +673,7 @@ Watched places
     </message>
     <message>
         <source>暑さの知らせ </source>
-        <translation>Heat news: </translation>
+        <translation>Heat update: </translation>
     </message>
     <message>
         <source>・</source>
@@ -712,7 +712,7 @@ Watched places
     </message>
     <message>
         <source>激しい運動や重労働では危険がある。積極的に水分・塩分を補給する。</source>
-        <translation>Danger in hard exercise or heavy work. Take water and salt actively.</translation>
+        <translation>Danger in hard exercise or heavy work. Drink water and take salt often.</translation>
     </message>
     <message>
         <source>運動や激しい作業では定期的に十分な休息をとる。</source>
@@ -836,7 +836,7 @@ Watched places
     </message>
     <message>
         <source>「予」の付いた値は予報です。</source>
-        <translation>Values marked F are forecasts.</translation>
+        <translation>Values marked F are forecasts. </translation>
     </message>
     <message>
         <source>環境省熱中症予防情報サイトのデータを加工して作成</source>
@@ -883,10 +883,6 @@ Watched places
     <message>
         <source>この地点の暑さ指数はありません</source>
         <translation>no heat-stress index for this point</translation>
-    </message>
-    <message>
-        <source>現在</source>
-        <translation> now</translation>
     </message>
     <message>
         <source>前日のデータを取得できませんでした</source>
@@ -1077,6 +1073,10 @@ Yesterday&apos;s heat stress </translation>
     <message>
         <source>yyyy/M/d H:mm</source>
         <translation>d MMM yyyy H:mm</translation>
+    </message>
+    <message>
+        <source>%1現在</source>
+        <translation>as of %1</translation>
     </message>
 </context>
 </TS>

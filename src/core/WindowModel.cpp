@@ -234,7 +234,7 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown) {
     strip.source =
         !readings.observedAt.isValid()
             ? (wbgtShown ? MinistryCredit() : QString())
-            : JoinedParts({credits, readings.observedAt.toString(QStringLiteral("H:mm")) + Text::tr("現在")});
+            : JoinedParts({credits, Text::tr("%1現在").arg(readings.observedAt.toString(QStringLiteral("H:mm")))});
     // Today is fresh: only yesterday's part failed, and the strip says just that.
     if (readings.failed == TDayReadings::Failed::Yesterday) {
         strip.notice = {Text::tr("前日のデータを取得できませんでした"),

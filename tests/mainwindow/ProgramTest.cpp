@@ -155,7 +155,7 @@ TEST(Language, TheProgramsAndQtsOwnWordsFollowTheLanguage) {
     const auto backToJapanese = qScopeGuard([] { InstallLanguage(TLanguage::Japanese); });
     InstallLanguage(TLanguage::English);
     EXPECT_EQ(CurrentLanguage(), TLanguage::English);
-    EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("Quit (&X)"));
+    EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("&Quit"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
     InstallLanguage(TLanguage::Japanese);
     EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
@@ -175,7 +175,7 @@ TEST_F(AmedasWindowTest, InEnglishEveryTextIsEnglishAndTheStationHasItsEnglishNa
     EXPECT_EQ(CurrentLanguage(), TLanguage::English);
     EXPECT_EQ(Label("Panel1")->text(), QStringLiteral("20 Jul 2026 Takamatsu discomfort index"));
     EXPECT_EQ(GridRow(0), QStringList({"Hour", "Temp.", "Humidity", "Yesterday", "Today", "Heat stress",
-                                       "Index (silver: yesterday)", "Feels"}));
+                                       "Index (grey bar: yesterday)", "Feels"}));
     for (int row = 1; row <= 24; ++row)
         EXPECT_FALSE(HasJapanese(GridRow(row).join(u'|'))) << GridRow(row).join(u'|').toStdString();
     EXPECT_EQ(GridRow(1)[colFeeling], QStringLiteral("Comfortable"));
