@@ -370,6 +370,18 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>%1 を外しました（%2 か所）</source>
+        <translation>Removed %1 (%2 left)</translation>
+    </message>
+    <message>
+        <source>%1 を見守る地点に加えました（%2 か所）</source>
+        <translation>Added %1 to the watched places (%2 in all)</translation>
+    </message>
+    <message>
+        <source>%1 を %2 番目にしました</source>
+        <translation>Moved %1 to place %2</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>

@@ -208,7 +208,14 @@ void TDlgSettings::CreateWatch(QVBoxLayout* layout) {
             [this](QListWidgetItem* item) { AddWatched(item->data(Qt::UserRole).toString()); });
     connect(WatchUpBtn, &QPushButton::clicked, this, [this] { MoveWatched(-1); });
     connect(WatchDownBtn, &QPushButton::clicked, this, [this] { MoveWatched(1); });
-    connect(WatchRemoveBtn, &QPushButton::clicked, this, [this] { delete WatchList->currentItem(); });
+    connect(WatchRemoveBtn, &QPushButton::clicked, this, [this] {
+        QListWidgetItem* item = WatchList->currentItem();
+        if (!item)
+            return;
+        const QString text = item->text();
+        delete item;
+        valueSaid_->Say(TDlgSettings::tr("%1 を外しました（%2 か所）").arg(text).arg(WatchList->count()));
+    });
 }
 
 QString TDlgSettings::WatchedText(const QString& station) const {
@@ -259,6 +266,9 @@ void TDlgSettings::AddWatched(const QString& station) {
     item->setData(Qt::UserRole, station);
     WatchSearch->clear();
     WatchSearch->setFocus();
+    // The list changed out of sight of the focus: said, with how many there are now.
+    valueSaid_->Say(
+        TDlgSettings::tr("%1 を見守る地点に加えました（%2 か所）").arg(item->text()).arg(WatchList->count()));
 }
 
 void TDlgSettings::MoveWatched(int step) {
@@ -269,6 +279,7 @@ void TDlgSettings::MoveWatched(int step) {
     QListWidgetItem* item = WatchList->takeItem(row);
     WatchList->insertItem(target, item);
     WatchList->setCurrentRow(target);
+    valueSaid_->Say(TDlgSettings::tr("%1 を %2 番目にしました").arg(item->text()).arg(target + 1));
 }
 
 void TDlgSettings::CreateAdvanced() {

@@ -91,8 +91,13 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
         EXPECT_TRUE(d.isVisible()); // Enter added, and did not close the window
         ASSERT_EQ(d.WatchList->count(), 2);
         EXPECT_EQ(d.WatchList->item(0)->text(), QStringLiteral("大阪（大阪・62078）"));
+        // Each change of the list is said, for the focus stays in the search field.
+        auto* said = d.findChild<Announcer*>(QStringLiteral("ValueSaid"));
+        ASSERT_NE(said, nullptr);
+        EXPECT_EQ(said->text(), QStringLiteral("東京（東京・44132） を見守る地点に加えました（2 か所）"));
         d.WatchList->setCurrentRow(1);
         d.WatchUpBtn->click();
+        EXPECT_EQ(said->text(), QStringLiteral("東京（東京・44132） を 1 番目にしました"));
     });
     EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("44132,62078"));
     ASSERT_EQ(int(program->Core().ListedPlaces().size()), 2);
@@ -104,6 +109,8 @@ TEST_F(AmedasWindowTest, WatchedPlacesAreChosenWithTheStationSearchInTheSettings
         EXPECT_EQ(d.WatchList->item(0)->text(), QStringLiteral("東京（東京・44132）"));
         d.WatchList->setCurrentRow(0);
         d.WatchRemoveBtn->click();
+        EXPECT_EQ(d.findChild<Announcer*>(QStringLiteral("ValueSaid"))->text(),
+                  QStringLiteral("東京（東京・44132） を外しました（1 か所）"));
     });
     EXPECT_EQ(IniFile(PlacementFileName()).ReadString("Watch", "Points", ""), QStringLiteral("62078"));
     ASSERT_EQ(int(program->Core().ListedPlaces().size()), 1);
