@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kAfterShowMs = 1000;
+// A window kept in the tray for days would otherwise gather every notice of
+// the summer: the newest few are what was missed (each says its hour).
+constexpr qsizetype kMostPending = 5;
 
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
@@ -42,6 +45,8 @@ void Announcer::Say(const QString& text) {
         if (pending_.isEmpty())
             window()->installEventFilter(this);
         pending_.append(text);
+        if (pending_.size() > kMostPending)
+            pending_.removeFirst();
         return;
     }
     SayNow(text);

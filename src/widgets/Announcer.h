@@ -7,7 +7,8 @@
 // appears, not an alert message), which appears anew with each text.
 // It takes no room on the screen; what it says is also said elsewhere (a
 // notification, a banner). What it is given while its window is hidden (at
-// start, or in the tray) is said, together, when the window shows.
+// start, or in the tray) is said, together, when the window shows: the
+// newest five of it.
 class Announcer : public QLabel {
     Q_OBJECT
 public:

@@ -35,6 +35,14 @@ TEST(Announcer, NewsWhileTheWindowIsHiddenIsSaidWhenItShows) {
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return announcer->Pending().isEmpty(); }));
     EXPECT_EQ(announcer->text(), QStringLiteral("熱中症特別警戒アラート 香川県（高松）"));
+
+    // Days in the tray gather no more than the newest five.
+    window.hide();
+    for (int hour = 9; hour <= 16; ++hour)
+        announcer->Say(QStringLiteral("暑さ指数 %1時").arg(hour));
+    EXPECT_EQ(announcer->Pending(), QStringList({QStringLiteral("暑さ指数 12時"), QStringLiteral("暑さ指数 13時"),
+                                                 QStringLiteral("暑さ指数 14時"), QStringLiteral("暑さ指数 15時"),
+                                                 QStringLiteral("暑さ指数 16時")}));
 }
 
 } // namespace
