@@ -11,6 +11,7 @@
 #include "points/PointSearch.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -335,6 +336,9 @@ void TCore::EndRefresh() {
 // An area's alert names the user's places in that area, the shown one first,
 // whichever brought it: 「熱中症警戒アラート 香川県（高松・多度津）」.
 QList<TNotification> TCore::WithAreasPlaces(const TPlace& bringer, QList<TNotification> news) {
+    // Only an area's alert (said once for its area) names places; nothing else needs the lookups.
+    if (std::none_of(news.begin(), news.end(), [](const TNotification& n) { return !n.once.isEmpty(); }))
+        return news;
     const QString area = AlertAreaOf(bringer.Station());
     if (area.isEmpty())
         return news;
