@@ -1090,5 +1090,17 @@ Yesterday&apos;s heat stress </translation>
         <source>%1現在</source>
         <translation>as of %1</translation>
     </message>
+    <message>
+        <source>%1 までのデータ（更新できません）</source>
+        <translation>Data up to %1 (cannot update)</translation>
+    </message>
+    <message>
+        <source>気象庁に接続できないため、以前に取得して保存してあった %1 までの観測値を表示しています。現在の値ではありません。
+
+</source>
+        <translation>The Japan Meteorological Agency cannot be reached: these are the observations up to %1, kept from an earlier download. They are not current.
+
+</translation>
+    </message>
 </context>
 </TS>

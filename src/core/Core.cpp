@@ -3,9 +3,11 @@
 #include "diagnostics/TraceSink.h"
 #include "observation/DayReadings.h"
 #include "observation/WbgtSource.h"
+#include "platform/AppPaths.h"
 #include "platform/Exception.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
+#include "platform/KeptFiles.h"
 #include "platform/Language.h"
 #include "points/PointCatalogue.h"
 #include "points/PointSearch.h"
@@ -17,6 +19,8 @@ namespace {
 
 // How long the watched places' news waits for the others to answer.
 constexpr int kNewsWaitMs = 3000;
+constexpr int kSweepFirstMs = 60'000;
+constexpr int kSweepEveryMs = 24 * 3600'000;
 // The shown place's refresh's trace lines keep the name of the window
 // operation they always had.
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
@@ -48,6 +52,11 @@ TCore::TCore() {
     // A small file: read before anything is shown.
     settings_ = std::make_unique<TIniFileData>();
     http_ = new HttpClient(this);
+    kept_ = std::make_unique<TKeptFiles>(KeptFilesFolder());
+    // Said once: the program goes on, asking again for what it could not keep.
+    kept_->Said = [](const QString& problem) {
+        WriteErrorLog(QStringLiteral("TKeptFiles.Keep:Finished files are not kept between runs: ") + problem);
+    };
     Timer1 = new QTimer(this);
     Timer1->setInterval(RefreshIntervalMs());
     connect(Timer1, &QTimer::timeout, this, [this] { Shielded([this] { RefreshNow(); }); });
@@ -198,6 +207,7 @@ TPlace& TCore::PlaceFor(const QString& station, const QString& name) {
     }
     auto place = std::make_unique<TPlace>(*http_, station, name);
     TPlace* raw = place.get();
+    raw->SetKept(kept_.get());
     raw->Tray.SetRules(RulesOf(*settings_));
     raw->WbgtSource().AlertAreaOf = [this](const QString& of) { return AlertAreaOf(of); };
     connect(raw, &TPlace::Changed, this, [this, raw](bool daysChanged, const QList<TNotification>& news) {
@@ -249,6 +259,14 @@ void TCore::Start() {
         return;
     RefreshNow();
     Timer1->start();
+    // The kept files are swept a minute after the start, out of its way, and then daily.
+    auto* sweep = new QTimer(this);
+    sweep->setInterval(kSweepFirstMs);
+    connect(sweep, &QTimer::timeout, this, [this, sweep] {
+        sweep->setInterval(kSweepEveryMs);
+        kept_->Sweep(TClock::NowUtc());
+    });
+    sweep->start();
 }
 
 void TCore::RefreshNow() {

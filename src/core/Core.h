@@ -14,6 +14,7 @@
 #include <vector>
 
 class HttpClient;
+class TKeptFiles;
 class QTimer;
 class TDM1;
 class TPointSearch;
@@ -42,6 +43,8 @@ public:
     TIniFileData* Settings() const { return settings_.get(); }
     // The one request queue every place reads through.
     HttpClient& Http() const { return *http_; }
+    // The finished files kept between runs.
+    TKeptFiles& Kept() const { return *kept_; }
     // The shown place; null before the places are set up and once closed.
     TPlace* ShownPlace() const;
     // A place followed, by its station; null when none is.
@@ -137,6 +140,7 @@ private:
 
     std::unique_ptr<TIniFileData> settings_;
     HttpClient* http_ = nullptr;
+    std::unique_ptr<TKeptFiles> kept_;
     QTimer* newsTimer_ = nullptr;
     std::vector<std::unique_ptr<TPlace>> places_;
     TWatchModel watchModel_;

@@ -25,6 +25,10 @@ void TPlace::SetName(const QString& name) {
     Window.RefreshStarting(name_);
 }
 
+void TPlace::SetKept(TKeptFiles* kept) {
+    amedas_->Kept = kept;
+}
+
 void TPlace::SetShown(bool shown) {
     const bool changed = shown != shown_;
     shown_ = shown;
@@ -152,6 +156,11 @@ void TPlace::AnswerDays(const TDayReadings& readings) {
     QList<TNotification> news;
     if (readings.failed == TDayReadings::Failed::Today) {
         failure_ = readings.message;
+        Tray.RefreshFailed();
+    } else if (readings.keptOnly) {
+        // Kept hours are shown, but nothing is judged or said of them as if current.
+        failure_ = readings.message;
+        days_ = readings;
         Tray.RefreshFailed();
     } else {
         failure_.clear();

@@ -14,6 +14,7 @@ class HttpClient;
 class TAmedasSource;
 class TDaySource;
 class TIniFileData;
+class TKeptFiles;
 class TPageSource;
 class TWbgtSource;
 
@@ -38,6 +39,8 @@ public:
     // still waiting in the queue too.
     void SetShown(bool shown);
     bool Shown() const { return shown_; }
+    // Where its finished files are kept between runs; none by default.
+    void SetKept(TKeptFiles* kept);
 
     // Reads its days from the source the settings name (their point is this
     // place's). False, doing nothing, while a read of its days runs. Settings

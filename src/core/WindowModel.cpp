@@ -281,6 +281,19 @@ TStatusLine FailureLine(const QString& what, const QString& message, const QDate
             TStatusLine::Kind::Failure};
 }
 
+TStatusLine KeptLine(const TDayReadings& readings, const QDateTime& now) {
+    const QDateTime until = ToJst(readings.keptUntil);
+    const QString time = until.date() == ToJst(now).date() ? until.toString(QStringLiteral("H:mm"))
+                                                           : QLocale().toString(until, Text::tr("M/d H:mm"));
+    const QString text = Text::tr("%1 までのデータ（更新できません）").arg(time);
+    return {text,
+            Text::tr("気象庁に接続できないため、以前に取得して保存してあった %1 までの観測値を表示しています。"
+                     "現在の値ではありません。\n\n")
+                    .arg(time) +
+                readings.message,
+            TStatusLine::Kind::Failure};
+}
+
 namespace {
 
 // The range of step i of a scale that begins anew at each edge: 「55未満」,
@@ -449,7 +462,13 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
     if (const TLatestHour latest = LatestHour(*readings.today, readings.yesterday.get()); latest.yesterdays24)
         header_ += Text::tr("　最新 前日24時 %1").arg(latest.hour->GetIndexText());
     shown_ = readings;
-    lastSuccess_ = now;
+    if (readings.keptOnly) {
+        // Hours kept from an earlier run are shown for what they are: not current.
+        notice_ = KeptLine(readings, now);
+        daysFailed_ = true;
+    } else {
+        lastSuccess_ = now;
+    }
     ShowStrip();
     return daysChanged;
 }

@@ -55,6 +55,9 @@ TSourceStrip StripAfterRefresh(const TDayReadings& readings, bool wbgtShown);
 // the service's time is one this machine's clock cannot believe.
 TStatusLine FailureLine(const QString& what, const QString& message, const QDateTime& lastSuccess, const QDateTime& now,
                         bool clockDoubted = false);
+// Hours kept from earlier runs, shown while the service cannot be reached:
+// up to when they go, never as current.
+TStatusLine KeptLine(const TDayReadings& readings, const QDateTime& now);
 
 // The settings' line: the settings or placement files that could not be read
 // (then the defaults are shown and nothing is rewritten), or else the values

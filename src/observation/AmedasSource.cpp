@@ -4,6 +4,7 @@
 #include "observation/DayHours.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
+#include "platform/KeptFiles.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,7 @@ quint64 TAmedasSource::Begin(const QString& base, const QString& station) {
     unchanged_ = false;
     implausibleTime_ = false;
     todayAnswered_ = false;
+    keptOnly_ = false;
     error_.clear();
     return ++runs_;
 }
@@ -101,6 +103,15 @@ TDayReadings TAmedasSource::Result() const {
         }
         return result;
     }
+    if (keptOnly_) {
+        result.day = JstNow().date();
+        result.today = today_;
+        result.yesterday = yesterday_;
+        result.keptOnly = true;
+        result.keptUntil = keptUntil_;
+        result.message = keptError_;
+        return result;
+    }
     result.day = Today();
     result.today = today_;
     result.yesterday = yesterday_;
@@ -135,7 +146,11 @@ QString TAmedasSource::BlockUrl(const QString& name) const {
 
 void TAmedasSource::OnLatestTime() {
     if (!latestReply_->Ok()) {
-        Finish(AddressForMessages(base_) + QStringLiteral("data/latest_time.txt: ") + latestReply_->Error());
+        const QString error =
+            AddressForMessages(base_) + QStringLiteral("data/latest_time.txt: ") + latestReply_->Error();
+        if (latestStation_ != StationKey() && UseKeptDays(error))
+            return;
+        Finish(error);
         return;
     }
     const Expected<QDateTime> latest = ParseLatestTime(latestReply_->Body());
@@ -192,16 +207,19 @@ void TAmedasSource::RequestBlocks() {
             if (start > pendingLatest_)
                 break;
             const QString name = TAmedasBlock::FileName(day, hour);
+            const QDateTime lastKey = start.addSecs(kBlockHours * 3600 - 600);
+            const bool finished = lastKey.secsTo(pendingLatest_) > kSettleSeconds;
+            if (finished && !cache_.contains({StationKey(), name}))
+                ReadKeptBlock(name, day, hour);
             const auto cached = cache_.find({StationKey(), name});
             if (cached != cache_.end()) {
                 pendingReadings_.insert(cached->second);
                 continue;
             }
-            const QDateTime lastKey = start.addSecs(kBlockHours * 3600 - 600);
             Request& request = blockRequests_[name];
             request.day = day;
             request.hour = hour;
-            request.finishedBlock = lastKey.secsTo(pendingLatest_) > kSettleSeconds;
+            request.finishedBlock = finished;
             // Today is shown without yesterday, so a slow yesterday may hold only a few connections.
             HttpRequestClass requestClass = RequestClass;
             requestClass.background = day != today;
@@ -266,7 +284,8 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
     }
     if (!reply.Ok())
         return BlockFailed(request, QStringLiteral("Observation block %1: %2").arg(url, reply.Error()));
-    Expected<Readings> read = TAmedasBlock::Read(reply.TakeBody(), url);
+    const QByteArray body = reply.TakeBody();
+    Expected<Readings> read = TAmedasBlock::Read(body, url);
     if (!read) {
         // An unreadable block is no empty one: its day failed, and it is asked
         // again at the next refresh.
@@ -283,8 +302,69 @@ bool TAmedasSource::ReadBlock(const QString& name, Request& request) {
                                      "hours left out")
                           .arg(url)
                           .arg(foreign));
-    else if (request.finishedBlock)
+    else if (request.finishedBlock) {
         cache_[{StationKey(), name}] = readings;
+        if (Kept)
+            Kept->Keep(base_, station_, name, body);
+    }
+    return true;
+}
+
+bool TAmedasSource::ReadKeptBlock(const QString& name, const QDate& day, int hour) {
+    if (!Kept)
+        return false;
+    const std::optional<QByteArray> body = Kept->Read(base_, station_, name);
+    if (!body)
+        return false;
+    Expected<Readings> read = TAmedasBlock::Read(*body, name);
+    // Kept only when it read and held its own hours alone: anything else is not what was kept.
+    if (!read || TAmedasBlock::KeepOwnHours(*read, day, hour) > 0) {
+        WriteErrorLog(QStringLiteral("TAmedasSource.ReadBlocks:The kept block %1 of %2 no longer reads; asked again")
+                          .arg(name, station_));
+        Kept->Drop(base_, station_, name);
+        return false;
+    }
+    cache_[{StationKey(), name}] = std::move(*read);
+    return true;
+}
+
+bool TAmedasSource::UseKeptDays(const QString& error) {
+    if (!Kept)
+        return false;
+    const QDate today = JstNow().date();
+    Readings readings;
+    for (const QDate& day : {today.addDays(-1), today}) {
+        for (int hour = 0; hour < 24; hour += kBlockHours) {
+            const QString name = TAmedasBlock::FileName(day, hour);
+            if (cache_.contains({StationKey(), name}) || ReadKeptBlock(name, day, hour))
+                readings.insert(cache_[{StationKey(), name}]);
+        }
+    }
+    auto todayHours = std::make_shared<TDayHours>();
+    auto yesterdayHours = std::make_shared<TDayHours>();
+    TAmedasBlock::FillDay(*todayHours, today, readings);
+    TAmedasBlock::FillDay(*yesterdayHours, today.addDays(-1), readings);
+    // The newest hour with a reading, today's 24 first.
+    QDateTime until;
+    for (const auto& [day, hours] :
+         {std::pair{today, todayHours.get()}, std::pair{today.addDays(-1), yesterdayHours.get()}}) {
+        for (int i = hours->Count() - 1; i >= 0 && !until.isValid(); --i)
+            if (hours->Items(i)->Valid())
+                until = JstDateTime(day, QTime(0, 0)).addSecs(qint64(hours->Items(i)->Hour()) * 3600);
+        if (until.isValid())
+            break;
+    }
+    if (!until.isValid())
+        return false;
+    WriteLog(QStringLiteral("TAmedasSource.Read:%1; showing the hours kept up to %2")
+                 .arg(error, until.toString(Qt::ISODate)),
+             llWarning);
+    keptOnly_ = true;
+    keptUntil_ = until;
+    keptError_ = error;
+    today_ = std::move(todayHours);
+    yesterday_ = std::move(yesterdayHours);
+    Finish(QString());
     return true;
 }
 

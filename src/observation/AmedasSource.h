@@ -13,6 +13,7 @@
 #include <memory>
 
 class TDayHours;
+class TKeptFiles;
 
 // One station's today and yesterday from the agency's observation service.
 // A read asks for data/latest_time.txt first; today is that time's JST date.
@@ -43,6 +44,10 @@ public:
     bool Running() const { return running_; }
     // Whose requests these are, for the queue: the shown place's by default.
     HttpRequestClass RequestClass;
+    // Where finished blocks are kept between runs; none by default. With it,
+    // a first read whose latest time cannot be had shows the kept hours of
+    // today and yesterday, said as not current (TDayReadings::keptOnly).
+    TKeptFiles* Kept = nullptr;
 
     // Of the last finished read.
     bool Failed() const { return !error_.isEmpty(); }
@@ -95,6 +100,12 @@ private:
     // today's, of yesterday alone otherwise. False when the read has ended.
     bool BlockFailed(const Request& request, const QString& message);
     bool ReadBlock(const QString& name, Request& request);
+    // A finished block kept on disk, into the blocks held; false when none is
+    // kept or it no longer reads (then it is dropped and asked for).
+    bool ReadKeptBlock(const QString& name, const QDate& day, int hour);
+    // The kept hours of the machine's today and yesterday, when the latest
+    // time cannot be had before any read of the station: false when none is kept.
+    bool UseKeptDays(const QString& error);
     void Complete();
     void Forget();
     void Finish(const QString& error);
@@ -111,6 +122,10 @@ private:
     bool unchanged_ = false;
     bool implausibleTime_ = false;
     bool todayAnswered_ = false;
+    // The last read showed only kept blocks: why, and the newest hour they hold.
+    bool keptOnly_ = false;
+    QDateTime keptUntil_;
+    QString keptError_;
     QString error_;
     // Yesterday could not be read at the last read; today could.
     QString yesterdayError_;

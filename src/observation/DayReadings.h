@@ -42,4 +42,8 @@ struct TDayReadings {
         QString address;
     };
     std::vector<TMissingBlock> missing;
+    // The service could not be reached (message says why) and the hours are
+    // those kept on disk from earlier runs, up to keptUntil: never current.
+    bool keptOnly = false;
+    QDateTime keptUntil;
 };

@@ -10,6 +10,7 @@
 
 namespace {
 QString executablePathOverride;
+QString keptFilesFolderOverride;
 
 struct WrittenFolders {
     QString executablePath; // the path they were decided for
@@ -81,4 +82,15 @@ QString ChangeFileExt(const QString& path, const QString& extension) {
     const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype end = dot > nameStart ? dot : path.size();
     return path.first(end) + extension;
+}
+
+QString KeptFilesFolder() {
+    if (!keptFilesFolderOverride.isEmpty())
+        return keptFilesFolderOverride;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return folder.isEmpty() ? QString() : folder + u'/';
+}
+
+void SetKeptFilesFolderForTesting(const QString& folder) {
+    keptFilesFolderOverride = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }

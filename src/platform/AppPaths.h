@@ -24,6 +24,10 @@ QString UnwritableSettingsBeside();
 // enough for root, an immutable folder or a read-only file system.
 bool IsWritableFolder(const QString& folder);
 void SetExecutablePathForTesting(const QString& path);
+// Where finished service files are kept between runs, ending in "/": the
+// user's cache folder, not made until a file is kept.
+QString KeptFilesFolder();
+void SetKeptFilesFolderForTesting(const QString& folder);
 
 // The path with the extension of its file name (from the last dot, when the
 // name has one after its first character) replaced by extension (".ini").

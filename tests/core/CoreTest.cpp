@@ -441,3 +441,45 @@ TEST_F(CoreTest, AnotherSourceReadsTheDaysAnewAndKeepsTheHeatStressIndex) {
 }
 
 } // namespace
+
+namespace {
+
+// A start on the same day as the last one, with its finished blocks kept.
+TEST_F(CoreTest, ASecondStartAsksForNoFinishedBlockAndAStartWithTheServiceDownShowsTheKeptHours) {
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(WatchedPlaceRead());
+    core.reset();
+    service.TakeRequests();
+
+    core = std::make_unique<TCore>();
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(WatchedPlaceRead());
+    std::vector<std::string> blocks;
+    for (const std::string& request : service.TakeRequests())
+        if (request.starts_with("point/"))
+            blocks.push_back(request);
+    std::sort(blocks.begin(), blocks.end());
+    // Home's and the watched place's block still open at 14:50, nothing else.
+    EXPECT_EQ(blocks, (std::vector<std::string>{"point/44132/20260720_12.json", "point/72086/20260720_12.json"}));
+    EXPECT_EQ(core->WindowModel().Notice().text, QString());
+    core.reset();
+
+    service.FailObservations(503);
+    core = std::make_unique<TCore>();
+    core->Start();
+    ASSERT_TRUE(Settled());
+    const TWindowModel& shown = core->WindowModel();
+    EXPECT_EQ(shown.Notice().text, QStringLiteral("11:00 までのデータ（更新できません）"));
+    EXPECT_TRUE(shown.Notice().toolTip.contains(QStringLiteral("503"))) << shown.Notice().toolTip.toStdString();
+    EXPECT_EQ(shown.Header(), QStringLiteral("2026/7/20 高松 不快指数"));
+    EXPECT_TRUE(shown.Grid().Rows()[10].todayIndex.has_value());
+    EXPECT_FALSE(shown.Grid().Rows()[11].todayIndex.has_value());
+    EXPECT_TRUE(shown.Grid().Rows()[23].yesterdayIndex.has_value());
+    // Not current: the source line gives no time, and the tray says it could not update.
+    EXPECT_FALSE(shown.Source().contains(QStringLiteral("現在"))) << shown.Source().toStdString();
+    EXPECT_TRUE(core->TrayModel().ShowsFailure());
+}
+
+} // namespace

@@ -18,6 +18,8 @@ class ProgramRun:
         self.name = name
         self.work = tempfile.mkdtemp(prefix="sultrix-%s-" % name)
         self.children = []
+        # The program keeps finished files in the user's cache: this run's own.
+        os.environ["XDG_CACHE_HOME"] = os.path.join(self.work, "cache")
 
     def fail(self, message):
         print("%s: %s" % (self.name, message), file=sys.stderr)

@@ -4,11 +4,13 @@
 #include "observation/DayHours.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
+#include "platform/KeptFiles.h"
 #include "platform/ScopeGuard.h"
 #include "support/AmedasService.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -466,6 +468,98 @@ TEST_F(AmedasSourceTest, DaysAreJstWhateverTheMachinesZone) {
         }
         EXPECT_EQ(files.size(), size_t(1 + 8 + (c.latest.time().hour() / 3 + 1)));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A station read by one run, then by the next (a new source, as after a
+// restart) with the same folder of kept files.
+class KeptBlocksTest : public AmedasSourceTest {
+protected:
+    KeptBlocksTest() {
+        source.Kept = &kept;
+        nextRun.Kept = &kept;
+        service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    }
+    std::vector<std::string> ReadNextRun() {
+        QSignalSpy finished(&nextRun, &TAmedasSource::Finished);
+        nextRun.Start(service.Base(), QStringLiteral("72086"));
+        EXPECT_TRUE(finished.wait(5000));
+        std::vector<std::string> requests = service.TakeRequests();
+        std::sort(requests.begin(), requests.end());
+        return requests;
+    }
+    QTemporaryDir dir;
+    TKeptFiles kept{dir.path() + u'/'};
+    TAmedasSource nextRun{http};
+};
+
+TEST_F(KeptBlocksTest, TheNextRunAsksOnlyForTheBlocksThatCanStillChange) {
+    Read();
+    const TDayReadings first = source.Result();
+
+    // Yesterday's eight and today's up to 9 o'clock were finished and kept;
+    // the 12 o'clock block (last key 14:50) was not.
+    EXPECT_EQ(ReadNextRun(), Blocks("72086", {"20260720_12"}));
+    ASSERT_FALSE(nextRun.Failed()) << nextRun.Error().toStdString();
+    const TDayReadings second = nextRun.Result();
+    for (int hour = 1; hour <= 24; ++hour) {
+        SCOPED_TRACE(hour);
+        EXPECT_EQ(second.today->Items(hour - 1)->GetIndexText(), first.today->Items(hour - 1)->GetIndexText());
+        EXPECT_EQ(second.yesterday->Items(hour - 1)->GetIndexText(), first.yesterday->Items(hour - 1)->GetIndexText());
+    }
+    EXPECT_TRUE(kept.Read(service.Base(), QStringLiteral("72086"), QStringLiteral("20260720_09.json")));
+    EXPECT_FALSE(kept.Read(service.Base(), QStringLiteral("72086"), QStringLiteral("20260720_12.json")));
+    EXPECT_FALSE(second.keptOnly);
+}
+
+TEST_F(KeptBlocksTest, AKeptBlockThatNoLongerReadsIsDroppedAndAskedAgain) {
+    Read();
+    // Kept whole, but not a block (as a file of an older program might be).
+    ASSERT_TRUE(kept.Keep(service.Base(), QStringLiteral("72086"), QStringLiteral("20260719_06.json"), "[1,2]"));
+    // Kept whole, but speaking for hours not its own.
+    ASSERT_TRUE(kept.Keep(service.Base(), QStringLiteral("72086"), QStringLiteral("20260719_09.json"),
+                          R"({"20260719150000":{"temp":[30.1,0],"humidity":[60,0]}})"));
+
+    EXPECT_EQ(ReadNextRun(), Blocks("72086", {"20260719_06", "20260719_09", "20260720_12"}));
+    EXPECT_FALSE(nextRun.Failed()) << nextRun.Error().toStdString();
+    EXPECT_TRUE(nextRun.Result().yesterday->Items(6)->Valid());
+    // Asked again, read and kept anew.
+    EXPECT_TRUE(
+        kept.Read(service.Base(), QStringLiteral("72086"), QStringLiteral("20260719_06.json"))->contains("2026"));
+}
+
+TEST_F(KeptBlocksTest, WithTheServiceDownAFirstReadShowsTheKeptHoursAsNotCurrent) {
+    Read();
+    TClock::SetForTesting([] { return Jst(2026, 7, 20, 15, 5).toUTC(); });
+    const ScopeGuard machineClock([] { TClock::SetForTesting({}); });
+    service.Replace("latest_time.txt", 503, "");
+
+    ReadNextRun();
+    ASSERT_FALSE(nextRun.Failed());
+    const TDayReadings offline = nextRun.Result();
+    EXPECT_TRUE(offline.keptOnly);
+    EXPECT_EQ(offline.day, QDate(2026, 7, 20));
+    // The kept blocks run to 11:50; their newest whole hour is 11:00.
+    EXPECT_EQ(offline.keptUntil, Jst(2026, 7, 20, 11, 0));
+    EXPECT_TRUE(offline.message.contains(QStringLiteral("503"))) << offline.message.toStdString();
+    EXPECT_FALSE(offline.observedAt.isValid());
+    EXPECT_TRUE(offline.today->Items(10)->Valid());
+    EXPECT_FALSE(offline.today->Items(11)->Valid());
+    EXPECT_TRUE(offline.yesterday->Items(20)->Valid());
+
+    // A source that has read the station before keeps what it showed and fails.
+    QSignalSpy finished(&source, &TAmedasSource::Finished);
+    source.Start(service.Base(), QStringLiteral("72086"));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(source.Failed());
+    // Nothing kept of a station: the failure as before.
+    QSignalSpy other(&nextRun, &TAmedasSource::Finished);
+    nextRun.Start(service.Base(), QStringLiteral("62078"));
+    ASSERT_TRUE(other.wait(5000));
+    EXPECT_TRUE(nextRun.Failed());
 }
 
 } // namespace

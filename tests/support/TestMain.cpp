@@ -1,4 +1,7 @@
+#include "platform/AppPaths.h"
 #include "platform/HttpClient.h"
+
+#include <QTemporaryDir>
 #ifdef SULTRIX_TEST_WIDGETS
 #include "widgets/Application.h"
 
@@ -29,5 +32,8 @@ int main(int argc, char** argv) {
 #else
     QCoreApplication app(argc, argv);
 #endif
+    // Files kept between runs go to this run's own folder, never the user's cache.
+    QTemporaryDir kept;
+    SetKeptFilesFolderForTesting(kept.path());
     return RUN_ALL_TESTS();
 }
