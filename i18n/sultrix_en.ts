@@ -767,6 +767,81 @@ Watched places
     </message>
 </context>
 <context>
+    <name>WeekModel</name>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1（予報）%2</source>
+        <translation>%1 (forecast) %2</translation>
+    </message>
+    <message>
+        <source>%1 ℃</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1（夜の途中まで）</source>
+        <translation>%1 (night not over)</translation>
+    </message>
+    <message>
+        <source>%1（欠測あり）</source>
+        <translation>%1 (hours missing)</translation>
+    </message>
+    <message>
+        <source>%1 熱帯夜</source>
+        <translation>%1 tropical night</translation>
+    </message>
+    <message>
+        <source>M/d（ddd）</source>
+        <translation>ddd M/d</translation>
+    </message>
+    <message>
+        <source>今日 %1</source>
+        <translation>Today %1</translation>
+    </message>
+    <message>
+        <source>明日 %1</source>
+        <translation>Tomorrow %1</translation>
+    </message>
+    <message>
+        <source>明後日 %1</source>
+        <translation>Day after %1</translation>
+    </message>
+    <message>
+        <source>%1。不快指数の最高 %2。暑さ指数の最高 %3。夜の最低気温 %4。</source>
+        <translation>%1. Highest discomfort index %2. Highest heat-stress index %3. Lowest night temperature %4.</translation>
+    </message>
+    <message>
+        <source>%1 の一週間の推移</source>
+        <translation>The week at %1</translation>
+    </message>
+    <message>
+        <source>過去の日を読み込んでいます</source>
+        <translation>Reading the past days</translation>
+    </message>
+    <message>
+        <source>過去の日はまだ読み込んでいません</source>
+        <translation>The past days are not read yet</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <translation>M/d</translation>
+    </message>
+    <message>
+        <source>取得できなかった日：%1</source>
+        <translation>Days that could not be had: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>WindowModel</name>
     <message>
         <source>出典：気象庁ホームページ</source>

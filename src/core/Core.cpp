@@ -213,6 +213,7 @@ TPlace& TCore::PlaceFor(const QString& station, const QString& name) {
     connect(raw, &TPlace::Changed, this, [this, raw](bool daysChanged, const QList<TNotification>& news) {
         Shielded([&] { OnPlaceChanged(*raw, daysChanged, news); });
     });
+    connect(raw, &TPlace::WeekChanged, this, [this, raw] { emit WeekChanged(raw->Station()); });
     connect(raw, &TPlace::DaysReadEnded, this, [this, raw] {
         Shielded([&] {
             if (raw == ShownPlace()) {
@@ -313,7 +314,20 @@ void TCore::ReadShown() {
         shown->ReadDays(SettingsFor(*shown));
 }
 
+void TCore::OpenWeek(const QString& station) {
+    TPlace* place = FindPlace(station);
+    if (!place || !settings_)
+        return;
+    const TWeekReadings* week = place->Week();
+    // Read once a day; what could not be had is asked for again at the next opening.
+    const bool due =
+        !week || (place->Days().day.isValid() && week->today != place->Days().day) || !week->errors.isEmpty();
+    if (!due || !place->ReadWeek(*settings_))
+        emit WeekChanged(station);
+}
+
 void TCore::OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& news) {
+    emit WeekChanged(place.Station());
     if (&place == ShownPlace()) {
         emit WindowChanged(daysChanged);
         UpdateTray();

@@ -97,6 +97,9 @@ public:
     // index on or off reads or clears it alone, and a new watched list reads
     // the new places while the places that stay keep what they hold.
     void ChoicesChanged(const TIniFileData& before);
+    // The week view opened for a place (the shown one or a listed one): its
+    // week is read unless it is held already.
+    void OpenWeek(const QString& station);
     // The window is closing: nothing is read any more.
     void Stop();
     // The window has closed: the settings go too.
@@ -111,6 +114,8 @@ signals:
     // A refresh has written its end line.
     void RefreshFinished();
     void CatalogueFailed(const QString& message);
+    // What the week view shows of a place changed.
+    void WeekChanged(const QString& station);
     // A failure nothing else caught, for the standard error box.
     void UnexpectedFailure(const QString& message);
 

@@ -3,18 +3,25 @@
 #include "observation/AmedasSource.h"
 #include "observation/PageSource.h"
 #include "observation/WbgtSource.h"
+#include "observation/WeekSource.h"
 #include "platform/HttpClient.h"
 #include "platform/JstClock.h"
 #include "settings/Settings.h"
 
 TPlace::TPlace(HttpClient& http, const QString& station, const QString& name, QObject* parent)
     : QObject(parent), http_(http), station_(station), name_(name), pages_(new TPageSource(http, this)),
-      amedas_(new TAmedasSource(http, this)), wbgtSource_(new TWbgtSource(http, this)) {
+      amedas_(new TAmedasSource(http, this)), wbgtSource_(new TWbgtSource(http, this)),
+      week_(new TWeekSource(http, this)) {
     SetShown(false);
     for (TDaySource* source : {static_cast<TDaySource*>(pages_), static_cast<TDaySource*>(amedas_)})
         connect(source, &TDaySource::Finished, this, [this, source] { OnDaysRead(source); });
     connect(amedas_, &TAmedasSource::TodayRead, this, &TPlace::OnTodayRead);
     connect(wbgtSource_, &TWbgtSource::Finished, this, &TPlace::OnWbgtRead);
+    connect(week_, &TWeekSource::Finished, this, [this] {
+        readingWeek_ = false;
+        weekRead_ = true;
+        emit WeekChanged();
+    });
     Window.RefreshStarting(name_);
 }
 
@@ -27,6 +34,27 @@ void TPlace::SetName(const QString& name) {
 
 void TPlace::SetKept(TKeptFiles* kept) {
     amedas_->Kept = kept;
+    week_->Kept = kept;
+}
+
+bool TPlace::ReadWeek(const TIniFileData& settings) {
+    if (readingWeek_)
+        return false;
+    readingWeek_ = true;
+    weekAmedasBase_ = settings.AmedasBase;
+    weekWbgtBase_ = settings.WbgtService();
+    const QDate today = days_.day.isValid() ? days_.day : JstNow().date();
+    week_->Start(weekAmedasBase_, weekWbgtBase_, station_, today);
+    emit WeekChanged();
+    return true;
+}
+
+const TWeekReadings* TPlace::Week() const {
+    return weekRead_ ? &week_->Result() : nullptr;
+}
+
+TWeekModel TPlace::WeekModel() const {
+    return BuildWeekModel(station_, name_, Week(), readingWeek_, days_, wbgt_, JstNow());
 }
 
 void TPlace::SetShown(bool shown) {
@@ -126,6 +154,8 @@ void TPlace::Abandon() {
         daysSource_->Abandon();
     readingDays_ = false;
     AbandonWbgt();
+    week_->Abandon();
+    readingWeek_ = false;
 }
 
 void TPlace::AbandonWbgt() {
@@ -138,6 +168,9 @@ void TPlace::Forget() {
         daysSource_->Abandon();
     readingDays_ = false;
     days_ = TDayReadings();
+    week_->Abandon();
+    readingWeek_ = false;
+    weekRead_ = false;
     failure_.clear();
     daysAskedAt_ = QDateTime();
     Window = TWindowModel();
@@ -165,6 +198,11 @@ void TPlace::AnswerDays(const TDayReadings& readings) {
     } else {
         failure_.clear();
         days_ = readings;
+        // A week once read follows the day: after midnight its seven days are others.
+        if (weekRead_ && !readingWeek_ && week_->Result().today != days_.day) {
+            readingWeek_ = true;
+            week_->Start(weekAmedasBase_, weekWbgtBase_, station_, days_.day);
+        }
         const QString observedAt =
             readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();
         if (showDays && readings.today)

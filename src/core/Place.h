@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TrayModel.h"
+#include "core/WeekModel.h"
 #include "core/WindowModel.h"
 #include "observation/DayReadings.h"
 #include "observation/WbgtReadings.h"
@@ -17,6 +18,7 @@ class TIniFileData;
 class TKeptFiles;
 class TPageSource;
 class TWbgtSource;
+class TWeekSource;
 
 // One station the program follows (home, a watched place, or one shown for a
 // while) and all it knows of it: its readers, with the finished blocks and
@@ -77,6 +79,15 @@ public:
     void AnswerDays(const TDayReadings& readings);
     void AnswerWbgt(const TWbgtReadings& wbgt);
 
+    // Its seven days before today, read when first asked for (the week view)
+    // and again when its day has moved on. False, doing nothing, while they are read.
+    bool ReadWeek(const TIniFileData& settings);
+    bool ReadingWeek() const { return readingWeek_; }
+    // Null before they were first read.
+    const TWeekReadings* Week() const;
+    // The week view of it: the week with its live days and heat-stress index.
+    TWeekModel WeekModel() const;
+
     // What the window shows of it, and what the tray and its rules say.
     TWindowModel Window;
     TTrayModel Tray;
@@ -89,6 +100,8 @@ signals:
     // A read ended: its days' (with today, or failed) or its heat-stress files'.
     void DaysReadEnded();
     void WbgtReadEnded();
+    // Its week was read; the week view also follows Changed.
+    void WeekChanged();
 
 private:
     void OnDaysRead(TDaySource* source);
@@ -104,6 +117,11 @@ private:
     TPageSource* pages_;
     TAmedasSource* amedas_;
     TWbgtSource* wbgtSource_;
+    TWeekSource* week_;
+    bool readingWeek_ = false;
+    bool weekRead_ = false;
+    QString weekAmedasBase_;
+    QString weekWbgtBase_;
     TDaySource* daysSource_ = nullptr;
     bool readingDays_ = false;
     bool readingWbgt_ = false;
