@@ -505,6 +505,10 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
         <source>&lt;p&gt;&lt;b&gt;不快指数の色と体感&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;2&quot;&gt;%1&lt;/table&gt;&lt;p&gt;本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。&lt;br&gt;帯の長さは指数100で列の幅いっぱいです。&lt;/p&gt;&lt;p&gt;&lt;b&gt;暑さ指数（WBGT）の段階&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;2&quot;&gt;%2&lt;/table&gt;&lt;p&gt;「予」の付いた値は予報です。暑さ指数は4月下旬から10月下旬まで提供されます。&lt;br&gt;出典：環境省熱中症予防情報サイト（https://www.wbgt.env.go.jp/）のデータを加工して作成&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;The discomfort index: colours and how it feels&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;2&quot;&gt;%1&lt;/table&gt;&lt;p&gt;Today&apos;s index is shown as a coloured bar, yesterday&apos;s as a silver bar (the upper half).&lt;br&gt;A bar fills the column at an index of 100.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Heat-stress index (WBGT) levels&lt;/b&gt;&lt;/p&gt;&lt;table cellspacing=&quot;2&quot;&gt;%2&lt;/table&gt;&lt;p&gt;Values marked F are forecasts. The heat-stress index is published from late April to late October.&lt;br&gt;Source: Ministry of the Environment heat illness prevention site (https://www.wbgt.env.go.jp/), processed by this program&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>一週間の推移(&amp;G)</source>
+        <translation>The wee&amp;k</translation>
+    </message>
 </context>
 <context>
     <name>TProgram</name>
@@ -570,6 +574,69 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     <message>
         <source>：</source>
         <translation>: </translation>
+    </message>
+</context>
+<context>
+    <name>TWeekDialog</name>
+    <message>
+        <source>一週間の推移</source>
+        <translation>The week</translation>
+    </message>
+    <message>
+        <source>地点(&amp;P)</source>
+        <translation>&amp;Place</translation>
+    </message>
+    <message>
+        <source>一週間の推移のグラフ</source>
+        <translation>Chart of the week</translation>
+    </message>
+    <message>
+        <source>同じ内容を下の表で一日ずつ読めます</source>
+        <translation>The table below gives the same, one day a row</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>不快指数の最高</source>
+        <translation>Highest discomfort index</translation>
+    </message>
+    <message>
+        <source>暑さ指数の最高</source>
+        <translation>Highest heat-stress index</translation>
+    </message>
+    <message>
+        <source>夜の最低気温</source>
+        <translation>Lowest night temperature</translation>
+    </message>
+    <message>
+        <source>一日ずつの表</source>
+        <translation>One day a row</translation>
+    </message>
+    <message>
+        <source>不快指数</source>
+        <translation>Discomfort index</translation>
+    </message>
+    <message>
+        <source>暑さ指数</source>
+        <translation>Heat-stress index</translation>
+    </message>
+    <message>
+        <source>不快指数（観測）</source>
+        <translation>Discomfort index (observed)</translation>
+    </message>
+    <message>
+        <source>暑さ指数（推計）</source>
+        <translation>Heat-stress index (estimated)</translation>
+    </message>
+    <message>
+        <source>暑さ指数（予報）</source>
+        <translation>Heat-stress index (forecast)</translation>
+    </message>
+    <message>
+        <source>現在</source>
+        <translation>Now</translation>
     </message>
 </context>
 <context>

@@ -155,6 +155,9 @@ TWeekModel BuildWeekModel(const QString& station, const QString& name, const TWe
     model.title = Text::tr("%1 の一週間の推移").arg(name);
     model.now = ToJst(now);
     const QDate today = days.day.isValid() ? days.day : model.now.date();
+    if (model.now.date() != today && days.observedAt.isValid())
+        model.now = ToJst(days.observedAt);
+    model.today = today;
     std::vector<DayData> data;
     for (QDate day = today.addDays(-kPastDays); day <= today.addDays(kDaysAhead); day = day.addDays(1))
         data.push_back({day});

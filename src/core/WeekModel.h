@@ -47,7 +47,9 @@ struct TWeekModel {
     std::vector<TWeekPoint> discomfort;
     std::vector<TWeekPoint> wbgt;
     std::vector<TWeekPoint> wbgtForecast;
-    // The chart's span, and the present moment.
+    // The day the week is around, the chart's span, and the present moment:
+    // the clock's, or the newest observation's when the clock is of another day.
+    QDate today;
     QDateTime start;
     QDateTime end;
     QDateTime now;

@@ -280,13 +280,15 @@ void TFormMain::CreateActions() {
     Act_Legend = NamedAction(TFormMain::tr("色の説明(&L)"), QStringLiteral("Act_Legend"), this);
     Act_Settings = NamedAction(TFormMain::tr("設定(&T)…"), QStringLiteral("Act_Settings"), this);
     Act_Settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    Act_Week = NamedAction(TFormMain::tr("一週間の推移(&G)"), QStringLiteral("Act_Week"), this);
+    Act_Week->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     Act_Help = NamedAction(TFormMain::tr("使い方(&H)"), QStringLiteral("Act_Help"), this);
     Act_Help->setShortcut(QKeySequence(Qt::Key_F1));
     Act_About = NamedAction(TFormMain::tr("バージョン情報(&A)"), QStringLiteral("Act_About"), this);
     Act_Details = NamedAction(TFormMain::tr("状態の説明(&I)"), QStringLiteral("Act_Details"), this);
     Act_Details->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     // Window-wide shortcuts, whichever child has the focus.
-    addActions({Act_Refresh, Act_Conf, Act_Settings, Act_Help, Act_Details, ActEnd});
+    addActions({Act_Refresh, Act_Conf, Act_Settings, Act_Week, Act_Help, Act_Details, ActEnd});
     connect(Act_Details, &QAction::triggered, this, [this] { ShowStatusDetails(); });
     connect(ActEnd, &QAction::triggered, this, [this] { Guarded([this] { ActEndExecute(); }); });
     connect(Act_Refresh, &QAction::triggered, Act_GetURLData, &QAction::trigger);
@@ -310,7 +312,7 @@ void TFormMain::CreateActions() {
     PlacesMenu->setObjectName(QStringLiteral("PlacesMenu"));
     PlacesMenu->menuAction()->setVisible(false);
     PopupMenu1->addMenu(PlacesMenu);
-    PopupMenu1->addActions({Act_Refresh, Act_Conf, Act_Settings});
+    PopupMenu1->addActions({Act_Refresh, Act_Week, Act_Conf, Act_Settings});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({Act_Details, Act_Legend, Act_Help, Act_About});
     PopupMenu1->addSeparator();

@@ -37,6 +37,8 @@ public:
     QAction* Act_Legend = nullptr;
     // 「設定…」 (Ctrl+,): the settings window.
     QAction* Act_Settings = nullptr;
+    // The week view of the shown place (Ctrl+G).
+    QAction* Act_Week = nullptr;
     // 「使い方」 (F1) and 「バージョン情報」.
     QAction* Act_Help = nullptr;
     QAction* Act_About = nullptr;

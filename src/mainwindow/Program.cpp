@@ -15,7 +15,9 @@
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PointDialog.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/SettingsDialog.h"
+#include "widgets/WeekDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +48,8 @@ TProgram::TProgram() {
         emit DayLog.Unavailable(ExceptionMessage(e));
     }
 
-    tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Conf, form->Act_Settings, form->Act_Help,
-                           form->Act_About, form->ActEnd},
+    tray_ = new TTrayIcon({form->Act_Show, form->Act_Refresh, form->Act_Week, form->Act_Conf, form->Act_Settings,
+                           form->Act_Help, form->Act_About, form->ActEnd},
                           this);
     TCore* core = core_.get();
     connect(core, &TCore::WindowChanged, form, [this](bool daysChanged) {
@@ -75,12 +77,18 @@ TProgram::TProgram() {
     connect(form->Act_GetURLData, &QAction::triggered, this, [this] { Guarded([this] { Act_GetURLDataExecute(); }); });
     connect(form->Act_Conf, &QAction::triggered, this, [this] { Guarded([this] { Act_ConfExecute(); }); });
     connect(form->Act_Settings, &QAction::triggered, this, [this] { Guarded([this] { Act_SettingsExecute(); }); });
+    connect(form->Act_Week, &QAction::triggered, this, [this] { Guarded([this] { Act_WeekExecute(); }); });
+    connect(core, &TCore::WeekChanged, this, [this](const QString& station) {
+        if (weekDialog_ && weekDialog_->isVisible() && weekDialog_->Station() == station)
+            ShowWeek(station);
+    });
     connect(form, &TFormMain::Activated, this, [this] { Guarded([this] { core_->Start(); }); });
     connect(form, &TFormMain::Closing, this, &TProgram::OnClosing);
     connect(form, &TFormMain::Closed, this, &TProgram::OnClosed);
 }
 
 TProgram::~TProgram() {
+    weekDialog_.reset();
     dlgSettings_.reset();
     dlgSelectPoint_.reset();
     formMain_.reset();
@@ -270,4 +278,41 @@ void TProgram::OnClosed() {
     core_->Close();
     WriteLog(QStringLiteral("TFormMain.FormClose ") + ExecutablePath(), llEnd);
     QCoreApplication::quit();
+}
+
+TWeekDialog* TProgram::WeekDialog() {
+    if (!weekDialog_) {
+        weekDialog_ = std::make_unique<TWeekDialog>(formMain_.get());
+        connect(weekDialog_.get(), &TWeekDialog::PlaceChosen, this, [this](const QString& station) {
+            Guarded([&] {
+                ShowWeek(station);
+                core_->OpenWeek(station);
+            });
+        });
+    }
+    return weekDialog_.get();
+}
+
+void TProgram::Act_WeekExecute() {
+    TPlace* shown = core_->ShownPlace();
+    if (!shown)
+        return;
+    QList<std::pair<QString, QString>> places = {{shown->Station(), shown->Name()}};
+    for (const TPlace* listed : core_->ListedPlaces())
+        places.append({listed->Station(), listed->Name()});
+    TWeekDialog* dialog = WeekDialog();
+    dialog->SetPlaces(places, shown->Station());
+    ShowWeek(shown->Station());
+    if (!dialog->isVisible())
+        FitToScreen(dialog);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    core_->OpenWeek(shown->Station());
+}
+
+// The chosen place's week, whole, as it stands now.
+void TProgram::ShowWeek(const QString& station) {
+    if (const TPlace* place = core_->FindPlace(station); place && weekDialog_)
+        weekDialog_->ShowWeek(place->WeekModel());
 }

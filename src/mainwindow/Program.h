@@ -14,6 +14,7 @@ class TFormMain;
 class TIniFileData;
 class TPointSearch;
 class TTrayIcon;
+class TWeekDialog;
 
 // The window manager: makes the main window, the dialogs, the tray and the
 // message boxes, opens the day's log as the trace sink, and shows what the
@@ -47,6 +48,10 @@ public:
     // Made on first use.
     TDlgSettings* DlgSettings();
     TCore& Core() { return *core_; }
+    // The week view, made on first use.
+    TWeekDialog* WeekDialog();
+    // Opens it on the shown place; another listed place is chosen in it.
+    void Act_WeekExecute();
     // Null once the window has closed.
     TIniFileData* IniFileData() const { return core_->Settings(); }
     TTrayIcon* TrayIcon() const { return tray_; }
@@ -95,6 +100,8 @@ private:
     std::unique_ptr<TFormMain> formMain_;
     std::unique_ptr<TDlgSelectPoint> dlgSelectPoint_;
     std::unique_ptr<TDlgSettings> dlgSettings_;
+    std::unique_ptr<TWeekDialog> weekDialog_;
+    void ShowWeek(const QString& station);
     // The point dialog's choice, a copy of the settings: only OK hands it on.
     std::unique_ptr<TIniFileData> pointChoice_;
     TTrayIcon* tray_ = nullptr;
