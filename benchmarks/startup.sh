@@ -7,6 +7,8 @@
 #           (no network, settings, log or tray)
 #   sultrix Sultrix from start to its first paint of a filled grid
 # and, in summer, Sultrix with a ministry that answers each file 5 s late.
+# Each Sultrix start is cold (no files kept from an earlier run) or warm (a
+# second start on the same day, with the finished blocks kept in its cache).
 # Each: wall time to the first filled paint, CPU time (user + system) and peak
 # RSS of the whole run, medians, and the ratios to the yardsticks. With CALLGRIND=1, instructions to the first filled
 # paint too (CALLGRIND_RUNS interleaved runs under callgrind, 3 by default).
@@ -39,10 +41,10 @@ server() { # name latest-time [options...]: starts a sample server, sets $port_<
 server december 2026-12-16T14:50
 server summer 2026-07-20T14:50
 server slow 2026-07-20T14:50 --wbgt-delay 5
-for name in december summer slow; do
+for name in december summer slow december-warm summer-warm; do
   mkdir -p "$work/$name"
   cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/$name/"
-  port=$(eval echo "\$port_$name")
+  port=$(eval echo "\$port_${name%-warm}")
   printf '[URL]\nSource=amedas\nAmedasBase=http://127.0.0.1:%s/bosai/amedas/\nURL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n[WBGT]\nBase=http://127.0.0.1:%s/\n' \
     "$port" "$port" >"$work/$name/Sultrix.ini"
 done
@@ -66,11 +68,17 @@ usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 print("%.1f %.1f %d" % (wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss))
 ' "$name" "$@" >>"$work/$name.runs"
 }
-sultrix() { # folder what: one start of Sultrix with a fresh log and placement, to
-  # the first paint of today's hours (1) or of the heat-stress values too (wbgt)
+fresh() { # folder: a fresh log and placement; a cold start's folder loses its kept files too
   rm -rf "$work/$1/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$1/Sultrix.ini"
-  SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 measure "sultrix-$1" "$work/$1/Sultrix"
+  case $1 in *-warm) ;; *) rm -rf "$work/$1/cache" ;; esac
 }
+sultrix() { # folder what: one start of Sultrix, to the first paint of today's
+  # hours (1) or of the heat-stress values too (wbgt)
+  fresh "$1"
+  XDG_CACHE_HOME="$work/$1/cache" SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 measure "sultrix-$1" "$work/$1/Sultrix"
+}
+# The warm folders' first start keeps the day's finished blocks.
+sultrix december-warm 1; sultrix summer-warm wbgt; rm -f "$work"/sultrix-*-warm.runs
 for _ in $(seq "$runs"); do
   measure bare "$bench/benchmarks/bench_bare_window"
   measure static-december "$bench/benchmarks/bench_static_window"
@@ -78,6 +86,8 @@ for _ in $(seq "$runs"); do
   measure static-summer "$bench/benchmarks/bench_static_window" --summer
   sultrix summer wbgt
   sultrix slow 1
+  sultrix december-warm 1
+  sultrix summer-warm wbgt
 done
 column() { cut -d' ' -f"$2" "$work/$1.runs" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
@@ -95,8 +105,10 @@ echo "medians of $runs interleaved runs"
 report bare
 report static-december bare
 report sultrix-december static-december bare
+report sultrix-december-warm static-december bare
 report static-summer bare
 report sultrix-summer static-summer bare
+report sultrix-summer-warm static-summer bare
 report sultrix-slow static-summer bare
 echo "summer's wall time with a ministry 5 s late, to December's:" \
   "$(ratio "$(column sultrix-slow 1)" "$(column sultrix-december 1)")×"
@@ -110,47 +122,71 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
     awk '/^summary:/ {print $2}' "$out" >>"$work/$name.instructions"
   }
   callgrind_sultrix() { # folder what
-    rm -rf "$work/$1/Log"; sed -i '/^\[TFormMain\]/,$d' "$work/$1/Sultrix.ini"
-    SULTRIX_SLOWDOWN=50 SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 instructions "sultrix-$1" "$work/$1/Sultrix"
+    fresh "$1"
+    XDG_CACHE_HOME="$work/$1/cache" SULTRIX_SLOWDOWN=50 SULTRIX_QUIT_AFTER_FILLED_PAINT=$2 \
+      instructions "sultrix-$1" "$work/$1/Sultrix"
   }
   for _ in $(seq "${CALLGRIND_RUNS:-3}"); do
     instructions bare "$bench/benchmarks/bench_bare_window"
     instructions static-december "$bench/benchmarks/bench_static_window"
     callgrind_sultrix december 1
+    callgrind_sultrix december-warm 1
     instructions static-summer "$bench/benchmarks/bench_static_window" --summer
     callgrind_sultrix summer wbgt
+    callgrind_sultrix summer-warm wbgt
   done
-  # Qt's HTTP stack alone for the summer start-up's downloads: the paths the
-  # program asked for, as a server that logs them saw, downloaded by a bare
-  # QCoreApplication, less the same program asking none.
-  server floor 2026-07-20T14:50 --log-requests
-  mkdir -p "$work/floor"
-  cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/floor/"
-  sed "s|127.0.0.1:$port_summer|127.0.0.1:$port_floor|g" "$work/summer/Sultrix.ini" >"$work/floor/Sultrix.ini"
-  SULTRIX_QUIT_AFTER_FILLED_PAINT=wbgt "$work/floor/Sultrix" >/dev/null 2>&1 || true
-  sed -n 's/^GET \(\/[^ ]*\) 200$/\1/p' "$work/floor.server" >"$work/floor.paths"
+  # Qt's HTTP stack alone for each start's downloads: the paths the program
+  # asked for, as a server that logs them saw, downloaded by a bare
+  # QCoreApplication, less the same program asking none. A warm start's
+  # paths are those of a second start with the first one's kept files.
+  floor_paths() { # season latest-time what: sets $work/floor-<season>-{cold,warm}.paths
+    server "floor$1" "$2" --log-requests
+    mkdir -p "$work/floor$1"
+    cp "$bench/src/Sultrix" "$bench"/src/tbl*.xml "$work/floor$1/"
+    sed "s|127.0.0.1:[0-9]*|127.0.0.1:$(eval echo "\$port_floor$1")|g" "$work/$1/Sultrix.ini" >"$work/floor$1/Sultrix.ini"
+    for start in cold warm; do
+      local seen; seen=$(wc -l <"$work/floor$1.server")
+      XDG_CACHE_HOME="$work/floor$1/cache" SULTRIX_QUIT_AFTER_FILLED_PAINT=$3 "$work/floor$1/Sultrix" >/dev/null 2>&1 || true
+      sed -i '/^\[TFormMain\]/,$d' "$work/floor$1/Sultrix.ini"
+      tail -n +"$((seen + 1))" "$work/floor$1.server" | sed -n 's/^GET \(\/[^ ]*\) 200$/\1/p' >"$work/floor-$1-$start.paths"
+    done
+  }
+  floor_paths december 2026-12-16T14:50 1
+  floor_paths summer 2026-07-20T14:50 wbgt
   for _ in $(seq "${CALLGRIND_RUNS:-3}"); do
-    for what in asked none; do
+    for what in december-cold december-warm summer-cold summer-warm none; do
+      paths="$work/floor-$what.paths"; [ $what = none ] && paths="$work/floor-summer-cold.paths"
+      port=$port_floorsummer; case $what in december-*) port=$port_floordecember ;; esac
       valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$bench/benchmarks/bench_network_floor" \
-        "http://127.0.0.1:$port_floor" "$([ $what = none ] && echo --none)" <"$work/floor.paths" >/dev/null 2>&1 ||
+        "http://127.0.0.1:$port" "$([ $what = none ] && echo --none)" <"$paths" >/dev/null 2>&1 ||
         { echo "startup.sh: bench_network_floor failed" >&2; exit 1; }
       awk '/^summary:/ {print $2}' "$work/callgrind.out" >>"$work/floor-$what.instructions"
     done
   done
   millions() { median <"$work/$1.instructions" | awk '{printf "%.1f", $1 / 1e6}'; }
   echo "instructions to the first filled paint, medians of ${CALLGRIND_RUNS:-3} interleaved runs"
-  for pair in bare: static-december:bare sultrix-december:static-december static-summer:bare \
-    sultrix-summer:static-summer; do
+  for pair in bare: static-december:bare sultrix-december:static-december sultrix-december-warm:static-december \
+    static-summer:bare sultrix-summer:static-summer sultrix-summer-warm:static-summer; do
     name=${pair%%:*} yardstick=${pair#*:}
-    printf '%-16s %7.1f M' "$name" "$(millions "$name")"
+    printf '%-21s %7.1f M' "$name" "$(millions "$name")"
     [ -n "$yardstick" ] && printf '   vs %s: %s×' "$yardstick" \
       "$(ratio "$(median <"$work/$name.instructions")" "$(median <"$work/$yardstick.instructions")")"
+    case $name in sultrix-*)
+      # The floor: the static window plus what the start's own downloads cost in Qt.
+      kind=${name#sultrix-}; case $kind in *-warm) ;; *) kind=$kind-cold ;; esac
+      floor=$(awk -v s="$(median <"$work/$yardstick.instructions")" -v a="$(median <"$work/floor-$kind.instructions")" \
+        -v b="$(median <"$work/floor-none.instructions")" 'BEGIN {print s + a - b}')
+      printf '   vs static + %d downloads (%.1f M): %s×' "$(wc -l <"$work/floor-$kind.paths")" \
+        "$(awk -v f="$floor" 'BEGIN {print f / 1e6}')" "$(ratio "$(median <"$work/$name.instructions")" "$floor")"
+      ;;
+    esac
     echo
   done
-  printf "Qt's HTTP for the summer start-up's %d downloads (200 answers), in a bare program: %.1f M\n" \
-    "$(wc -l <"$work/floor.paths")" \
-    "$(awk -v a="$(median <"$work/floor-asked.instructions")" -v b="$(median <"$work/floor-none.instructions")" \
-      'BEGIN {print (a - b) / 1e6}')"
+  for kind in december-cold december-warm summer-cold summer-warm; do
+    echo "$kind start asks for $(wc -l <"$work/floor-$kind.paths") files:" \
+      "$(grep -c '/point/' "$work/floor-$kind.paths" || true) observation blocks"
+  done
+  echo "a warm December start asks for:"; sed 's/^/  /' "$work/floor-december-warm.paths"
 fi
 
 # https: a TLS server whose certificate is not trusted; the refresh fails after

@@ -30,6 +30,7 @@ QString HelpText() {
                     "<tr><td><b>矢印・PageUp・PageDown・Home・End</b></td><td>表の升目を移る</td></tr>"
                     "<tr><td><b>Enter</b></td><td>選んだ時刻の詳しい値</td></tr>"
                     "<tr><td><b>Ctrl+I</b></td><td>状態の説明（表の上下の各行の意味と詳しい内容）</td></tr>"
+                    "<tr><td><b>Ctrl+G</b></td><td>一週間の推移（過去7日・今日・予報の2日のグラフと表）</td></tr>"
                     "<tr><td><b>F1</b></td><td>この使い方</td></tr>"
                     "<tr><td><b>Ctrl+Q</b></td><td>終了</td></tr>"
                     "<tr><td><b>メニューキー</b></td><td>メニューを開く（右クリックでも）</td></tr>"

@@ -5,7 +5,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
@@ -14,13 +13,20 @@
 
 namespace {
 
-// The first line of a kept file, then the body's length and SHA-256: a file
+// The first line of a kept file, then the body's length and BLAKE2b hash: a file
 // cut short, changed or of another program never reads as kept.
 const QByteArray kMagic = QByteArrayLiteral("Sultrix kept file 1\n");
 
+bool IsNameCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.' ||
+           c == u'-';
+}
+
+// Letters, digits, "_", "." and "-", not beginning with a dot or a dash: never a path of its own.
 bool IsPlainName(const QString& part) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]{0,99}$"));
-    return plain.match(part).hasMatch();
+    if (part.isEmpty() || part.size() > 100 || part.front() == u'.' || part.front() == u'-')
+        return false;
+    return std::all_of(part.begin(), part.end(), IsNameCharacter);
 }
 
 // "https://www.jma.go.jp/bosai/amedas/" → "www.jma.go.jp_bosai_amedas": one
@@ -32,14 +38,15 @@ QString BaseFolder(const QString& base) {
         key += u'_' + QString::number(url.port());
     for (const QString& segment : url.path().split(u'/', Qt::SkipEmptyParts))
         key += u'_' + segment;
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.-]"));
-    key.replace(unsafe, QStringLiteral("_"));
+    for (QChar& c : key)
+        if (!IsNameCharacter(c))
+            c = u'_';
     return key.left(100);
 }
 
 QByteArray Header(const QByteArray& body) {
     return kMagic + QByteArray::number(body.size()) + ' ' +
-           QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
+           QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex() + '\n';
 }
 
 } // namespace
