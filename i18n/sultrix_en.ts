@@ -600,15 +600,15 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>不快指数の最高</source>
-        <translation>Highest discomfort index</translation>
+        <translation>Top discomfort</translation>
     </message>
     <message>
         <source>暑さ指数の最高</source>
-        <translation>Highest heat-stress index</translation>
+        <translation>Top heat stress</translation>
     </message>
     <message>
         <source>夜の最低気温</source>
-        <translation>Lowest night temperature</translation>
+        <translation>Night low</translation>
     </message>
     <message>
         <source>一日ずつの表</source>
@@ -616,23 +616,23 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     </message>
     <message>
         <source>不快指数</source>
-        <translation>Discomfort index</translation>
+        <translation>Discomfort</translation>
     </message>
     <message>
         <source>暑さ指数</source>
-        <translation>Heat-stress index</translation>
+        <translation>Heat stress</translation>
     </message>
     <message>
         <source>不快指数（観測）</source>
-        <translation>Discomfort index (observed)</translation>
+        <translation>Discomfort (observed)</translation>
     </message>
     <message>
         <source>暑さ指数（推計）</source>
-        <translation>Heat-stress index (estimated)</translation>
+        <translation>Heat stress (estimated)</translation>
     </message>
     <message>
         <source>暑さ指数（予報）</source>
-        <translation>Heat-stress index (forecast)</translation>
+        <translation>Heat stress (forecast)</translation>
     </message>
     <message>
         <source>現在</source>
@@ -845,7 +845,7 @@ Watched places
     </message>
     <message>
         <source>%1（予報）%2</source>
-        <translation>%1 (forecast) %2</translation>
+        <translation>%1 %2, forecast</translation>
     </message>
     <message>
         <source>%1 ℃</source>

@@ -17,6 +17,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,10 +27,13 @@ namespace {
 
 // The scales' spans: the discomfort index's bands from 寒い to たまらない,
 // the heat-stress index's levels up to 危険.
+// Both in three steps, so that their grid lines are the same and their
+// labels fit a small chart at a large font.
 constexpr double kDiscomfortMin = 40;
-constexpr double kDiscomfortMax = 95;
+constexpr double kDiscomfortMax = 100;
 constexpr double kWbgtMin = 10;
 constexpr double kWbgtMax = 40;
+constexpr int kValueTicks = 4;
 // A value with none this close before it starts a new stretch of line: the
 // observations are hourly, the forecast for the days ahead three-hourly.
 constexpr qint64 kHourMs = 3600'000;
@@ -126,17 +130,20 @@ TWeekDialog::TWeekDialog(QWidget* parent) : QDialog(parent) {
     ChartView = new QChartView(this);
     ChartView->setObjectName(QStringLiteral("WeekChart"));
     ChartView->setRenderHint(QPainter::Antialiasing);
-    ChartView->setMinimumSize(560, 260);
+    ChartView->setMinimumSize(420, 160);
     // The table below says the same, row by row: the chart takes no focus.
     ChartView->setFocusPolicy(Qt::NoFocus);
     ChartView->setAccessibleName(tr("一週間の推移のグラフ"));
     ChartView->setAccessibleDescription(tr("同じ内容を下の表で一日ずつ読めます"));
-    layout->addWidget(ChartView, 3);
+    // The chart and the table share the height as the user drags the bar between them.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(ChartView);
+    layout->addWidget(split, 1);
 
     NoteLabel = new QLabel(this);
     NoteLabel->setObjectName(QStringLiteral("WeekNote"));
     NoteLabel->setWordWrap(true);
-    layout->addWidget(NoteLabel);
 
     Rows = new QStandardItemModel(0, 4, this);
     Rows->setHorizontalHeaderLabels({tr("日付"), tr("不快指数の最高"), tr("暑さ指数の最高"), tr("夜の最低気温")});
@@ -148,9 +155,15 @@ TWeekDialog::TWeekDialog(QWidget* parent) : QDialog(parent) {
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setTabKeyNavigation(false);
     Table->verticalHeader()->hide();
-    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 8);
+    // A cell too long for its column, as at a large font, takes a second line.
+    Table->setWordWrap(true);
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    layout->addWidget(Table, 2);
+    Table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    split->addWidget(Table);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(NoteLabel);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -203,11 +216,13 @@ void TWeekDialog::ShowChart(const TWeekModel& model) {
     discomfort->setRange(kDiscomfortMin, kDiscomfortMax);
     discomfort->setTitleText(tr("不快指数"));
     discomfort->setLabelFormat(QStringLiteral("%d"));
+    discomfort->setTickCount(kValueTicks);
     chart->addAxis(discomfort, Qt::AlignLeft);
     auto* wbgt = new QValueAxis(chart);
     wbgt->setRange(kWbgtMin, kWbgtMax);
     wbgt->setTitleText(tr("暑さ指数"));
     wbgt->setLabelFormat(QStringLiteral("%d"));
+    wbgt->setTickCount(kValueTicks);
     chart->addAxis(wbgt, Qt::AlignRight);
 
     AddLevelBands(chart, model, wbgt, time);
