@@ -136,6 +136,32 @@ def run():
           % (focused, wanted))
     listener.deregister("object:state-changed:focused")
 
+    # The week view by its shortcut: a table of ten days, today current, each cell in words.
+    subprocess.run(["xdotool", "key", "ctrl+g"], env=env, check=False, timeout=10)
+
+    def week_table():
+        for node in walk(app):
+            if node.get_role() == Atspi.Role.TABLE and node.get_name() == "一日ずつの表" and node.get_n_rows() == 10:
+                cell = node.get_accessible_at(0, 1)
+                if cell is not None and cell.get_name() not in (None, "", "—"):
+                    return node
+        return None
+
+    week = wait_for("the week view's table with its past days", week_table)
+    week_headers = [week.get_column_header(c).get_name() if week.get_column_header(c) else None for c in range(4)]
+    check(week_headers == ["日付", "不快指数の最高", "暑さ指数の最高", "夜の最低気温"],
+          "the week's column headers %r" % week_headers)
+    today_row = [week.get_accessible_at(7, c).get_name() for c in range(4)]
+    check(today_row[0].startswith("今日 7/20"), "the week's eighth row is today: %r" % today_row)
+    check(today_row[1].split(" ")[0] in (table.get_accessible_at(h, 4).get_name() for h in range(24)),
+          "today's highest index %r is one of the grid's" % today_row[1])
+    check(week.get_accessible_at(7, 0).get_state_set().contains(Atspi.StateType.SELECTED),
+          "today is the week's current row")
+    past = [week.get_accessible_at(r, 3).get_name() for r in range(7)]
+    check(all(name.endswith("℃") for name in past), "each past night's lowest temperature: %r" % past)
+    ahead = week.get_accessible_at(8, 2).get_name()
+    check("（予報）" in ahead, "tomorrow's heat stress is said as a forecast: %r" % ahead)
+
     failed = [what for ok, what in checks if not ok]
     for what in failed:
         print("accessibility_test: " + what, file=sys.stderr)
