@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>Announcer</name>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>HelpText</name>
     <message>
         <source>&lt;h3&gt;不快指数表示システム（Sultrix）&lt;/h3&gt;&lt;p&gt;バージョン %1&lt;/p&gt;&lt;h4&gt;データ&lt;/h4&gt;&lt;p&gt;観測値：気象庁のアメダス観測データ。出典：気象庁ホームページ（気象庁ホームページ利用規約に従って利用しています）。&lt;/p&gt;&lt;p&gt;暑さ指数・熱中症警戒アラート：環境省熱中症予防情報サイト。出典：環境省熱中症予防情報サイト。予報と実況推定値はこのプログラムが加工して表示しています。&lt;/p&gt;&lt;p&gt;市区町村の名前・読み・役所の位置：code4fukui/localgovjp（CC0 1.0、国土地理院の地図と地方公共団体情報システム機構の資料から作成）。地点の検索で近くの観測所を示すのに使っています。&lt;/p&gt;&lt;p&gt;表示は目安です。熱中症の予防には、周りの状況と体調にも気を配ってください。&lt;/p&gt;&lt;h4&gt;ライセンス&lt;/h4&gt;&lt;p&gt;このプログラムは Qt 6（LGPL v3）、SimpleIni（MIT ライセンス）を使っています。データの利用条件は上の各出典の利用規約に従います。&lt;/p&gt;</source>
@@ -365,10 +372,6 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
     <message>
         <source>言語（次回の起動から）(&amp;G)</source>
         <translation>Lan&amp;guage (from the next start)</translation>
-    </message>
-    <message>
-        <source>%1：%2</source>
-        <translation>%1: %2</translation>
     </message>
     <message>
         <source>%1 を外しました（%2 か所）</source>

@@ -1,5 +1,8 @@
 #include "widgets/Announcer.h"
 
+#include <QComboBox>
+#include <QRegularExpression>
+
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QTimer>
@@ -78,4 +81,15 @@ void Announcer::SayNow(const QString& text) {
     show();
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void SpeakComboValue(QComboBox* box, const QLabel* label, Announcer* announcer) {
+    // The label's words without its mnemonic: 「不快指数(&F)」 is 「不快指数」.
+    const QString words = QString(label->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+    box->setAccessibleDescription(box->currentText());
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box, words, announcer] {
+        box->setAccessibleDescription(box->currentText());
+        if (box->hasFocus())
+            announcer->Say(Announcer::tr("%1：%2").arg(words, box->currentText()));
+    });
 }

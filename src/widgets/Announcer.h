@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+class QComboBox;
+
 // A line that assistive technology reads out as soon as it says something:
 // to a screen reader it is a notification (Orca speaks a notification that
 // appears, not an alert message), which appears anew with each text.
@@ -23,3 +25,11 @@ private:
     void SayNow(const QString& text);
     QStringList pending_;
 };
+
+// Qt 6.4 gives a combo box's value only as its name, which Orca replaces
+// with the box's label and does not speak again on a change, and it tells a
+// changed description in a form Orca cannot speak. So the value is the box's
+// description, which Orca speaks on focus, and a change on the focused box
+// is said by the window's announcer with the label's words:
+// 「不快指数：やや暑い（75以上）から」.
+void SpeakComboValue(QComboBox* box, const QLabel* label, Announcer* announcer);

@@ -21,7 +21,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -130,21 +129,7 @@ TDlgSettings::TDlgSettings(QWidget* parent) : QDialog(parent) {
     outer->addWidget(valueSaid_);
     for (QLabel* label : findChildren<QLabel*>())
         if (auto* box = qobject_cast<QComboBox*>(label->buddy()))
-            SpeakValue(box, QString(label->text()).remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))));
-}
-
-// Qt 6.4 gives a combo box's value only as its name, which Orca replaces
-// with the box's label and does not speak again on a change, and it tells a
-// changed description in a form Orca cannot speak. So the value is the box's
-// description, which Orca speaks on focus, and a change on the focused box
-// is said by the dialog's announcer: 「不快指数：やや暑い（75以上）から」.
-void TDlgSettings::SpeakValue(QComboBox* box, const QString& label) {
-    box->setAccessibleDescription(box->currentText());
-    connect(box, &QComboBox::currentIndexChanged, box, [this, box, label] {
-        box->setAccessibleDescription(box->currentText());
-        if (box->hasFocus())
-            valueSaid_->Say(TDlgSettings::tr("%1：%2").arg(label, box->currentText()));
-    });
+            SpeakComboValue(box, label, valueSaid_);
 }
 
 TDlgSettings::~TDlgSettings() = default;

@@ -77,7 +77,6 @@ private:
     void MoveWatched(int step);
     QString WatchedText(const QString& station) const;
     void UpdateEnabled();
-    void SpeakValue(QComboBox* box, const QString& label);
     void FitContent();
 
     // The settings as loaded: what the choices are stored over to check them.

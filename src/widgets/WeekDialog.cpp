@@ -3,6 +3,7 @@
 #include "observation/HourIndex.h"
 #include "observation/WbgtFiles.h"
 #include "platform/JstClock.h"
+#include "widgets/Announcer.h"
 #include "widgets/BgrColor.h"
 
 #include <QAreaSeries>
@@ -169,6 +170,10 @@ TWeekDialog::TWeekDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    placeSaid_ = new Announcer(this);
+    placeSaid_->setObjectName(QStringLiteral("WeekPlaceSaid"));
+    layout->addWidget(placeSaid_);
+    SpeakComboValue(PlaceBox, placeLabel, placeSaid_);
     connect(PlaceBox, &QComboBox::activated, this, [this] { emit PlaceChosen(Station()); });
     setTabOrder(PlaceBox, Table);
     resize(760, 760);
@@ -176,12 +181,18 @@ TWeekDialog::TWeekDialog(QWidget* parent) : QDialog(parent) {
 
 TWeekDialog::~TWeekDialog() = default;
 
+void TWeekDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Table->setFocus();
+}
+
 void TWeekDialog::SetPlaces(const QList<std::pair<QString, QString>>& places, const QString& current) {
     const QSignalBlocker quiet(PlaceBox);
     PlaceBox->clear();
     for (const auto& [station, name] : places)
         PlaceBox->addItem(name, station);
     PlaceBox->setCurrentIndex(std::max(0, PlaceBox->findData(current)));
+    PlaceBox->setAccessibleDescription(PlaceBox->currentText());
 }
 
 QString TWeekDialog::Station() const {

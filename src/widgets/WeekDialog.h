@@ -7,6 +7,7 @@
 #include <QString>
 #include <utility>
 
+class Announcer;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -39,7 +40,13 @@ public:
 signals:
     void PlaceChosen(const QString& station);
 
+protected:
+    // Opens with the keyboard in the table, on today.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowChart(const TWeekModel& model);
     void ShowTable(const TWeekModel& model);
+    // Says a place chosen by keyboard.
+    Announcer* placeSaid_ = nullptr;
 };

@@ -56,6 +56,15 @@ TEST_F(WeekViewTest, CtrlGShowsTheShownPlacesWeekAndAWatchedPlaceChosenInItShows
     // The keyboard starts on today, in the table; the chart takes no focus.
     EXPECT_EQ(week->Table->currentIndex().row(), 7);
     EXPECT_EQ(week->ChartView->focusPolicy(), Qt::NoFocus);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(week));
+    EXPECT_EQ(QApplication::focusWidget(), week->Table);
+    // Tab goes round the place, the table and Close, the chart never in it.
+    QStringList chain;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain.append(QApplication::focusWidget()->metaObject()->className());
+    }
+    EXPECT_EQ(chain, (QStringList{"QPushButton", "QComboBox", "QTableView"}));
     // Every observed hour is in the chart: seven days and today's 14.
     int discomfortPoints = 0;
     for (QAbstractSeries* series : week->ChartView->chart()->series())
@@ -76,6 +85,7 @@ TEST_F(WeekViewTest, CtrlGShowsTheShownPlacesWeekAndAWatchedPlaceChosenInItShows
     week->PlaceBox->setFocus();
     QTest::keyClick(week->PlaceBox, Qt::Key_Down);
     EXPECT_EQ(week->Station(), QStringLiteral("44132"));
+    EXPECT_EQ(week->PlaceBox->accessibleDescription(), QStringLiteral("東京"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return week->windowTitle() == QStringLiteral("東京 の一週間の推移"); }, 10'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !week->NoteLabel->isVisible(); }, 10'000))
         << week->NoteLabel->text().toStdString();
