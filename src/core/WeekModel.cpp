@@ -132,7 +132,7 @@ void FillNight(TWeekRow& row, const DayData& day, const DayData* next, const QDa
 QString DateText(const QDate& day, const QDate& today) {
     // The weekday in the program's language, whatever the desktop's locale.
     const QLocale locale(CurrentLanguage() == TLanguage::Japanese ? QLocale::Japanese : QLocale::English);
-    const QString date = locale.toString(day, Text::tr("M/d（ddd）"));
+    QString date = locale.toString(day, Text::tr("M/d（ddd）"));
     if (day == today)
         return Text::tr("今日 %1").arg(date);
     if (day == today.addDays(1))

@@ -44,7 +44,7 @@ TEST_F(KeptFilesTest, ADamagedOrTruncatedFileIsDroppedNotRead) {
         {"truncated", [](const QByteArray& file) { return file.left(file.size() - 10); }},
         {"one byte changed", [](QByteArray file) { return file.replace(file.size() - 2, 1, "X"); }},
         {"longer", [](const QByteArray& file) { return file + "more"; }},
-        {"no header", [&](const QByteArray&) { return body; }},
+        {"no header", [&](const QByteArray&) { return QByteArray(body); }},
         {"empty", [](const QByteArray&) { return QByteArray(); }},
     };
     for (const Case& c : cases) {
