@@ -75,6 +75,41 @@ static float ReadWbgtAlert(const IniFile& ini, QStringList& warnings) {
     return TIniFileData::DefaultWbgtAlert;
 }
 
+// One of the words, case aside; anything else gives the default (the first), said.
+static int ReadWord(const IniFile& ini, const QString& section, const QString& key, const QStringList& words,
+                    int defaultIndex, QStringList& warnings) {
+    const QString text = ini.ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultIndex;
+    for (int i = 0; i < words.size(); ++i)
+        if (text.compare(words[i], Qt::CaseInsensitive) == 0)
+            return i;
+    warnings.append(QStringLiteral("[%1] %2=%3 is none of %4: %5 is used")
+                        .arg(section, key, text.left(40), words.join(QStringLiteral(", ")), words[defaultIndex]));
+    return defaultIndex;
+}
+
+// A number from low to high; anything else gives the default, said.
+static double ReadNumber(const IniFile& ini, const QString& section, const QString& key, double low, double high,
+                         double defaultValue, QStringList& warnings) {
+    const QString text = ini.ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return defaultValue;
+    const ParsedNumber number = TextToNumber(text);
+    if (number.status == ParsedNumber::Ok && std::isfinite(double(number.value)) && number.value >= low &&
+        number.value <= high)
+        return double(number.value);
+    warnings.append(QStringLiteral("[%1] %2=%3 is no number %4 to %5: %6 is used")
+                        .arg(section, key, text.left(40))
+                        .arg(low)
+                        .arg(high)
+                        .arg(defaultValue));
+    return defaultValue;
+}
+
+const QStringList kActivityWords = {QStringLiteral("daily"), QStringLiteral("sport"), QStringLiteral("work")};
+const QStringList kWorkWords = {QStringLiteral("rest"), QStringLiteral("light"), QStringLiteral("moderate")};
+
 // "1" or "0"; anything else gives the default, said.
 static bool ReadSwitch(const IniFile& ini, const QString& section, const QString& key, bool defaultValue,
                        QStringList& warnings) {
@@ -208,12 +243,17 @@ void TIniFileData::Reset() {
     AlertBand = DefaultAlertBand;
     WbgtBase = DefaultWbgtBase.toString();
     WbgtAlert = DefaultWbgtAlert;
+    WbgtAlertFollowsActivity = true;
     WbgtEnabled = true;
     NotifyAreaAlerts = true;
     TrayShows = TTrayShows::Danger;
     CloseToTray = true;
     Language.clear();
     WatchedStations.clear();
+    Activity = TActivity();
+    Acclimatisation = TAcclimatisationRule();
+    NotifyAcclimatisation = true;
+    NotifyNight = true;
 }
 
 QString TIniFileData::SettingsFileName() {
@@ -231,6 +271,27 @@ static void CheckIsText(const QString& fileName) {
     const QString text = utf8.decode(bytes);
     if (utf8.hasError() || bytes.contains('\0'))
         throw EInOutError(QStringLiteral("The settings file %1 is not UTF-8 text").arg(fileName));
+}
+
+static bool ReadWbgtAlertFollowsActivity(const IniFile& ini) {
+    const QString text = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Alert"), QString()).trimmed();
+    return text.isEmpty() || text.compare(QStringLiteral("activity"), Qt::CaseInsensitive) == 0;
+}
+
+void TIniFileData::ReadActivity(const IniFile& ini) {
+    const QString section = QStringLiteral("Activity");
+    Activity.kind = TActivityKind(ReadWord(ini, section, QStringLiteral("For"), kActivityWords, 0, ReadWarnings));
+    Activity.work = TWorkIntensity(ReadWord(ini, section, QStringLiteral("Work"), kWorkWords, 2, ReadWarnings));
+    Activity.usedToHeat = ReadSwitch(ini, section, QStringLiteral("UsedToHeat"), false, ReadWarnings);
+    const TAcclimatisationRule rule;
+    Acclimatisation.from =
+        float(ReadNumber(ini, section, QStringLiteral("HeatFrom"), 15, 40, double(rule.from), ReadWarnings));
+    Acclimatisation.hotDays =
+        int(ReadNumber(ini, section, QStringLiteral("HotDays"), 1, 7, rule.hotDays, ReadWarnings));
+    Acclimatisation.jump =
+        float(ReadNumber(ini, section, QStringLiteral("Jump"), 0.5, 15, double(rule.jump), ReadWarnings));
+    NotifyAcclimatisation = ReadSwitch(ini, section, QStringLiteral("Acclimatisation"), true, ReadWarnings);
+    NotifyNight = ReadSwitch(ini, section, QStringLiteral("Night"), true, ReadWarnings);
 }
 
 void TIniFileData::Read() {
@@ -253,13 +314,15 @@ void TIniFileData::Read() {
         AmedasBase = ini.ReadString(kSection, QStringLiteral("AmedasBase"), DefaultAmedasBase.toString());
         AlertBand = ReadAlertBand(ini, ReadWarnings);
         WbgtBase = ini.ReadString(QStringLiteral("WBGT"), QStringLiteral("Base"), DefaultWbgtBase.toString());
-        WbgtAlert = ReadWbgtAlert(ini, ReadWarnings);
+        WbgtAlertFollowsActivity = ReadWbgtAlertFollowsActivity(ini);
+        WbgtAlert = WbgtAlertFollowsActivity ? DefaultWbgtAlert : ReadWbgtAlert(ini, ReadWarnings);
         WbgtEnabled = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("Enabled"), true, ReadWarnings);
         NotifyAreaAlerts = ReadSwitch(ini, QStringLiteral("WBGT"), QStringLiteral("AreaAlerts"), true, ReadWarnings);
         TrayShows = ReadTrayShows(ini, ReadWarnings);
         CloseToTray = ReadSwitch(ini, QStringLiteral("Window"), QStringLiteral("CloseToTray"), true, ReadWarnings);
         Language = ReadLanguage(ini, ReadWarnings);
         WatchedStations = ReadWatchedStations(ini, PointURL.left(5), ReadWarnings);
+        ReadActivity(ini);
         CheckIsText(ini.FileName());
     } catch (const std::exception& e) {
         ReadFailure = ExceptionMessage(e);
@@ -320,7 +383,8 @@ void TIniFileData::WriteChoices() {
            {QStringLiteral("Alert"), {{QStringLiteral("Band"), QString::number(AlertBand)}}},
            {QStringLiteral("WBGT"),
             {{QStringLiteral("Enabled"), SwitchText(WbgtEnabled)},
-             {QStringLiteral("Alert"), QString::number(double(WbgtAlert))},
+             {QStringLiteral("Alert"),
+              WbgtAlertFollowsActivity ? QStringLiteral("activity") : QString::number(double(WbgtAlert))},
              {QStringLiteral("AreaAlerts"), SwitchText(NotifyAreaAlerts)},
              {QStringLiteral("Base"), WbgtBase}}},
            {QStringLiteral("Tray"),
@@ -328,7 +392,16 @@ void TIniFileData::WriteChoices() {
               TrayShows == TTrayShows::Danger ? QStringLiteral("danger") : QStringLiteral("discomfort")}}},
            {QStringLiteral("Window"),
             {{QStringLiteral("CloseToTray"), SwitchText(CloseToTray)}, {QStringLiteral("Language"), Language}}},
-           {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}}});
+           {QStringLiteral("Watch"), {{QStringLiteral("Points"), WatchedStations.join(u',')}}},
+           {QStringLiteral("Activity"),
+            {{QStringLiteral("For"), kActivityWords[int(Activity.kind)]},
+             {QStringLiteral("Work"), kWorkWords[int(Activity.work)]},
+             {QStringLiteral("UsedToHeat"), SwitchText(Activity.usedToHeat)},
+             {QStringLiteral("HeatFrom"), QString::number(double(Acclimatisation.from))},
+             {QStringLiteral("HotDays"), QString::number(Acclimatisation.hotDays)},
+             {QStringLiteral("Jump"), QString::number(double(Acclimatisation.jump))},
+             {QStringLiteral("Acclimatisation"), SwitchText(NotifyAcclimatisation)},
+             {QStringLiteral("Night"), SwitchText(NotifyNight)}}}});
 }
 
 // Why an address cannot be used, the first reason that applies; empty when it can.

@@ -19,6 +19,28 @@ enum class TObservationSource { Amedas, Pages };
 // (and the discomfort index otherwise), or always the discomfort index.
 enum class TTrayShows { Danger, Discomfort };
 
+// What the user does in the heat, whose guidance and limit the program speaks
+// of: daily life, sport, or work of an intensity, used to the heat or not.
+enum class TActivityKind { Daily, Sport, Work };
+enum class TWorkIntensity { Rest, Light, Moderate };
+struct TActivity {
+    TActivityKind kind = TActivityKind::Daily;
+    // Of work: the lower limits by default, as for a body not used to the heat.
+    TWorkIntensity work = TWorkIntensity::Moderate;
+    bool usedToHeat = false;
+    bool operator==(const TActivity&) const = default;
+};
+
+// When a day's heat is sudden for a body not yet used to it: a coming day's
+// highest heat-stress index at From or more after fewer than HotDays of the
+// seven days before reached From, or Jump or more above the mean of the three
+// days before. The program's own rule, its numbers settings.
+struct TAcclimatisationRule {
+    float from = 25;
+    int hotDays = 4;
+    float jump = 3;
+    bool operator==(const TAcclimatisationRule&) const = default;
+};
 class TIniFileData {
 public:
     static constexpr QStringView DefaultTodayPrefix = u"http://www.jma.go.jp/jp/amedas_h/today-";
@@ -68,6 +90,9 @@ public:
     // ReadWarnings).
     QString WbgtBase;
     float WbgtAlert = DefaultWbgtAlert;
+    // "Alert" missing or "activity": the alert follows the activity's limit
+    // (the work's reference value; 28 otherwise) and WbgtAlert is not used.
+    bool WbgtAlertFollowsActivity = true;
     // Section "WBGT", "Enabled": 0 turns the heat-stress index off, keeping its address.
     bool WbgtEnabled = true;
     // Section "WBGT", "AreaAlerts": 0 announces no 熱中症警戒アラート.
@@ -80,6 +105,16 @@ public:
     // Section "Window", "Language": "ja" or "en"; empty: the desktop's. Taken
     // at the start; anything else is said in ReadWarnings and gives empty.
     QString Language;
+    // Section "Activity": "For" (daily, sport or work), "Work" (rest, light or
+    // moderate) and "UsedToHeat" (1 or 0); the acclimatisation rule's numbers
+    // "HeatFrom", "HotDays" and "Jump"; and whether the news of a body not
+    // used to the heat ("Acclimatisation") and of a hot night ("Night") is
+    // announced (1 or 0). A value that cannot be used gives the default, said
+    // in ReadWarnings.
+    TActivity Activity;
+    TAcclimatisationRule Acclimatisation;
+    bool NotifyAcclimatisation = true;
+    bool NotifyNight = true;
     // Section "Watch", key "Points": up to five places watched beside the
     // shown one, by five-digit station number, in the user's order
     // ("44132,62078"). A text that is no station number, a repeated one and
@@ -135,5 +170,6 @@ public:
     static QString SettingsFileName();
 
 private:
+    void ReadActivity(const IniFile& ini);
     void Store(const QString& what, const QList<IniFile::Section>& sections);
 };
