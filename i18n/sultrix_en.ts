@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ActivityRules</name>
+    <message>
+        <source>安静</source>
+        <translation>at rest</translation>
+    </message>
+    <message>
+        <source>軽い作業</source>
+        <translation>light</translation>
+    </message>
+    <message>
+        <source>中程度</source>
+        <translation>moderate</translation>
+    </message>
+    <message>
+        <source>作業（%1・%2）</source>
+        <translation>Work (%1, %2)</translation>
+    </message>
+    <message>
+        <source>暑さに慣れている</source>
+        <translation>used to heat</translation>
+    </message>
+    <message>
+        <source>暑さに不慣れ</source>
+        <translation>not used to heat</translation>
+    </message>
+    <message>
+        <source>危険は少ないが、激しい運動や重労働では起こりうる。</source>
+        <translation>Little danger, but it can happen in hard exercise or heavy labour.</translation>
+    </message>
+    <message>
+        <source>運動や激しい作業のときは、定期的に十分な休息を。</source>
+        <translation>In exercise or hard work, rest fully at regular times.</translation>
+    </message>
+    <message>
+        <source>外出時は炎天下を避け、室内では室温の上昇に注意を。</source>
+        <translation>Out of doors keep out of the blazing sun; indoors watch the room temperature rise.</translation>
+    </message>
+    <message>
+        <source>高齢者は安静にしていても危険が大きい。外出はなるべく避け、涼しい室内へ。</source>
+        <translation>Older people are in great danger even at rest. Stay in as far as you can, in a cool room.</translation>
+    </message>
+    <message>
+        <source>高齢の家族は家の中でも危険です。涼しい部屋でエアコンを止めずに過ごせているか確かめて。</source>
+        <translation> Older family members are in danger at home too: check that they stay in a cool room with the air conditioner on.</translation>
+    </message>
+    <message>
+        <source>ほぼ安全（適宜水分補給）：危険は小さいが、水分・塩分は適宜とる。</source>
+        <translation>Almost safe (drink as needed): little danger, but take water and salt as needed.</translation>
+    </message>
+    <message>
+        <source>注意（積極的に水分補給）：兆候に気をつけ、運動の合間に水分・塩分を積極的に。</source>
+        <translation>Caution (drink actively): watch for the signs, and take water and salt between the exercise.</translation>
+    </message>
+    <message>
+        <source>警戒（積極的に休憩）：積極的に休憩し、水分・塩分を補給。激しい運動は30分おきくらいに休憩を。</source>
+        <translation>Warning (rest actively): rest often and take water and salt; in hard exercise rest about every 30 minutes.</translation>
+    </message>
+    <message>
+        <source>厳重警戒（激しい運動は中止）：持久走など体温が上がる運動は避け、10〜20分おきに休憩と水分・塩分を。暑さに弱い人は軽くするか中止。</source>
+        <translation>Severe warning (stop hard exercise): avoid exercise that raises the body temperature, like long runs; rest and take water and salt every 10 to 20 minutes. Those weak in the heat should ease off or stop.</translation>
+    </message>
+    <message>
+        <source>運動は原則中止：特別の場合以外は運動を中止。子どもは特に中止を。</source>
+        <translation>Stop exercise as a rule: stop unless it is a special case, children above all.</translation>
+    </message>
+    <message>
+        <source>運動</source>
+        <translation>Sport</translation>
+    </message>
+    <message>
+        <source>日常生活</source>
+        <translation>Daily life</translation>
+    </message>
+    <message>
+        <source>%1の基準値 %2。</source>
+        <translation>%1: reference value %2.</translation>
+    </message>
+    <message>
+        <source>%1の基準値 %2 を %3 超えています</source>
+        <translation>%3 above the reference value %2 of %1</translation>
+    </message>
+    <message>
+        <source>%1の基準値 %2 に達しています</source>
+        <translation>At the reference value %2 of %1</translation>
+    </message>
+    <message>
+        <source>%1の基準値 %2 まであと %3</source>
+        <translation>%3 below the reference value %2 of %1</translation>
+    </message>
+    <message>
+        <source>本日は「WBGT 28 以上が 1 時間以上」の見込み：事業者に熱中症対策（報告の体制、重篤化を防ぐ手順、その周知）が義務づけられる条件です（2025年6月1日から）。</source>
+        <translation>Today WBGT 28 or above is expected for an hour or more: the condition under which employers must have heat-stroke measures (a way to report, steps to keep it from getting worse, and telling everyone of them), since 1 June 2025.</translation>
+    </message>
+    <message>
+        <source>過去7日で暑さ指数%1以上の日はありません。</source>
+        <translation>No day of the past seven reached a heat-stress index of %1.</translation>
+    </message>
+    <message>
+        <source>過去7日で暑さ指数%1以上は%2日だけ。</source>
+        <translation>Only %2 of the past seven days reached a heat-stress index of %1.</translation>
+    </message>
+    <message>
+        <source>最高の暑さ指数 %1 は前の3日の平均 %2 より %3 高い。</source>
+        <translation>The highest heat-stress index, %1, is %3 above the mean of the three days before, %2.</translation>
+    </message>
+    <message>
+        <source>暑熱順化ができていない体に急な暑さです。</source>
+        <translation> Sudden heat for a body not yet used to it.</translation>
+    </message>
+    <message>
+        <source>暑くなり始めの数日は運動を軽く短くし、体を慣らして。</source>
+        <translation> In the first days of the heat keep exercise light and short, and let the body get used to it.</translation>
+    </message>
+</context>
+<context>
     <name>AmedasSource</name>
     <message>
         <source>気象庁の最新時刻が不自然です</source>
@@ -385,6 +500,54 @@ Try another spelling (hiragana, romaji), a prefecture or a nearby municipality</
         <source>%1 を %2 番目にしました</source>
         <translation>Moved %1 to place %2</translation>
     </message>
+    <message>
+        <source>していることの基準から</source>
+        <translation>From the limit of what you do</translation>
+    </message>
+    <message>
+        <source>日常生活</source>
+        <translation>Daily life</translation>
+    </message>
+    <message>
+        <source>運動・スポーツ</source>
+        <translation>Sport</translation>
+    </message>
+    <message>
+        <source>作業・仕事</source>
+        <translation>Work</translation>
+    </message>
+    <message>
+        <source>していること(&amp;V)</source>
+        <translation>Acti&amp;vity</translation>
+    </message>
+    <message>
+        <source>安静（楽な座位）</source>
+        <translation>At rest (sitting at ease)</translation>
+    </message>
+    <message>
+        <source>軽い作業（書く・組み立てなどの手作業、ゆっくり歩く）</source>
+        <translation>Light (hand work such as writing or assembly, walking slowly)</translation>
+    </message>
+    <message>
+        <source>中程度（くぎ打ちなど腕を続けて使う作業、ふつうの速さで歩く）</source>
+        <translation>Moderate (steady arm work such as hammering nails, walking at a normal pace)</translation>
+    </message>
+    <message>
+        <source>作業の強さ(&amp;K)</source>
+        <translation>Wor&amp;k intensity</translation>
+    </message>
+    <message>
+        <source>暑さの中の作業に体が慣れている(&amp;S)</source>
+        <translation>U&amp;sed to working in the heat</translation>
+    </message>
+    <message>
+        <source>暑さに慣れていない体に急な暑さを通知する(&amp;B)</source>
+        <translation>Tell of sudden heat for a &amp;body not used to it</translation>
+    </message>
+    <message>
+        <source>暑い夜を通知する(&amp;P)</source>
+        <translation>Tell of hot nights</translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -741,6 +904,10 @@ Watched places
     <message>
         <source>%1%2 %3。%4</source>
         <translation>%1%2 %3. %4</translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation>. </translation>
     </message>
 </context>
 <context>

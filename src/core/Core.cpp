@@ -1,5 +1,7 @@
 #include "core/Core.h"
 
+#include "core/ActivityRules.h"
+
 #include "diagnostics/TraceSink.h"
 #include "observation/DayReadings.h"
 #include "observation/WbgtSource.h"
@@ -175,8 +177,11 @@ bool TCore::Reading() const {
 }
 
 TAlertSettings TCore::RulesOf(const TIniFileData& settings) {
-    return {settings.AlertBand, settings.WbgtAlert, settings.NotifyAreaAlerts,
-            settings.TrayShows == TTrayShows::Danger};
+    // Unless the user chose a value, the heat-stress alert follows what they do.
+    const float wbgtAlert =
+        settings.WbgtAlertFollowsActivity ? ActivityAlertValue(settings.Activity) : settings.WbgtAlert;
+    return {settings.AlertBand, wbgtAlert, settings.NotifyAreaAlerts, settings.TrayShows == TTrayShows::Danger,
+            settings.Activity};
 }
 
 // The listed places are read from the observation service only: pages name one point.
@@ -209,6 +214,7 @@ TPlace& TCore::PlaceFor(const QString& station, const QString& name) {
     TPlace* raw = place.get();
     raw->SetKept(kept_.get());
     raw->Tray.SetRules(RulesOf(*settings_));
+    raw->Window.SetActivity(settings_->Activity);
     raw->WbgtSource().AlertAreaOf = [this](const QString& of) { return AlertAreaOf(of); };
     connect(raw, &TPlace::Changed, this, [this, raw](bool daysChanged, const QList<TNotification>& news) {
         Shielded([&] { OnPlaceChanged(*raw, daysChanged, news); });
@@ -502,6 +508,10 @@ void TCore::ChoicesChanged(const TIniFileData& before) {
         std::stable_partition(judged.begin(), judged.end(), [shown](const TPlace* place) { return place == shown; });
         for (TPlace* place : judged) {
             place->Tray.SetRules(rules);
+            // The lines speak of the new activity at once.
+            place->Window.SetActivity(rules.activity);
+            if (place->Wbgt().state != TWbgtReadings::State::NotAsked)
+                place->Window.WbgtAnswered(place->Wbgt(), JstNow());
             watchModel_.AddNews(place->Name(), WithAreasPlaces(*place, place->Tray.RulesChanged()), announced_);
         }
         SayWatchNews();

@@ -1,5 +1,7 @@
 #include "core/TrayModel.h"
 
+#include "core/ActivityRules.h"
+
 #include "core/WindowModel.h"
 #include "observation/DayHours.h"
 #include "observation/WbgtReadings.h"
@@ -75,13 +77,15 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     if (wbgt.latest) {
         lines.append(
             Text::tr("暑さ指数 %1　%2").arg(WbgtWithLevel(wbgt.latest->wbgt), WbgtHourText(*wbgt.latest, wbgt.day)));
+        if (const QString gap = LimitGap(Activity, wbgt.latest->wbgt); !gap.isEmpty())
+            lines.append(gap);
         const int level = WbgtLevel(wbgt.latest->wbgt);
         if (level >= kWbgtWarningLevel) {
             wbgtLead_ = wbgt.latest->wbgt;
             wbgtColor_ = WbgtLevelColor(level);
         }
     }
-    const TDangerLine danger = DangerLine(wbgt);
+    const TDangerLine danger = DangerLine(wbgt, Activity);
     if (!danger.alert.isEmpty()) {
         lines.append(danger.alert);
         alertFlag_ = danger.strong ? TWbgtAlertArea::SpecialIssued : TWbgtAlertArea::Issued;
@@ -100,10 +104,16 @@ QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const T
     const qint64 observedHour = observed ? WbgtHourCount(*observed) : 0;
     if (highest) {
         const int level = WbgtLevel(highest->wbgt);
+        // The user's own limit first, then its guidance.
+        const QString gap = LimitGap(Activity, highest->wbgt);
+        const QString advice = gap.isEmpty() ? ActivityGuidance(Activity, level) : gap + Text::tr("。");
+        const QString duty = WorkDutyLine(Activity, wbgt);
         const TNotification news{Text::tr("暑さ指数 %1 %2").arg(WbgtLevelName(level), pointName),
                                  Text::tr("%1%2 %3。%4")
-                                     .arg(WbgtHourText(*highest, wbgt.day), forecast ? Text::tr("（予報）") : QString(),
-                                          WbgtText(highest->wbgt), WbgtLevelAdvice(level)),
+                                         .arg(WbgtHourText(*highest, wbgt.day),
+                                              forecast ? Text::tr("（予報）") : QString(), WbgtText(highest->wbgt),
+                                              advice) +
+                                     (duty.isEmpty() ? QString() : u'\n' + duty),
                                  level >= 3};
         lastWbgt_ = TJudged<float>{highest->wbgt, observedHour, news};
     }

@@ -50,6 +50,8 @@ struct TAlertSettings {
     float wbgtAlert = TIniFileData::DefaultWbgtAlert;
     bool areaAlertsNotified = true;
     bool heatStressLeads = true;
+    // Whose guidance and limit the news speaks of.
+    TActivity activity;
     bool operator==(const TAlertSettings&) const = default;
 };
 
@@ -67,14 +69,17 @@ public:
     // The settings' [Tray] Shows: whether a heat-stress index of 警戒 or above
     // takes the icon's place of the discomfort index.
     bool HeatStressLeads = true;
+    // What the user does: the heat-stress news gives its guidance and limit.
+    TActivity Activity;
     void SetRules(const TAlertSettings& rules) {
+        Activity = rules.activity;
         Alert.AlertBand = rules.alertBand;
         WbgtAlert.AlertValue = rules.wbgtAlert;
         AreaAlertsNotified = rules.areaAlertsNotified;
         HeatStressLeads = rules.heatStressLeads;
     }
     TAlertSettings Rules() const {
-        return {Alert.AlertBand, WbgtAlert.AlertValue, AreaAlertsNotified, HeatStressLeads};
+        return {Alert.AlertBand, WbgtAlert.AlertValue, AreaAlertsNotified, HeatStressLeads, Activity};
     }
 
     // After a refresh that showed the days: the latest valid hour of today and

@@ -1,5 +1,7 @@
 #include "core/WindowModel.h"
 
+#include "core/ActivityRules.h"
+
 #include "observation/WbgtFiles.h"
 #include "platform/JstClock.h"
 
@@ -176,7 +178,7 @@ TStatusLine SettingsLine(const QStringList& unreadable, const QStringList& warni
     return {};
 }
 
-TDangerLine DangerLine(const TWbgtReadings& wbgt) {
+TDangerLine DangerLine(const TWbgtReadings& wbgt, const TActivity& activity) {
     TDangerLine line;
     const bool notAPoint = wbgt.state == TWbgtReadings::State::NotAPoint;
     if (wbgt.state != TWbgtReadings::State::Read && !notAPoint)
@@ -213,8 +215,12 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt) {
                          .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level), WbgtHourText(*wbgt.latest, wbgt.day)));
         if (strongest == TWbgtAlertArea::None)
             line.color = WbgtLevelColor(level);
-        details.append(WbgtLevelName(level) + Text::tr("：") + WbgtLevelAdvice(level));
+        if (const QString gap = LimitGap(activity, wbgt.latest->wbgt); !gap.isEmpty())
+            parts.append(gap);
+        details.append(WbgtLevelName(level) + Text::tr("：") + ActivityGuidance(activity, level));
     }
+    details.append(WorkDutyLine(activity, wbgt));
+    details.removeAll(QString());
     // The area's alert stands; the station itself has no value to add.
     if (notAPoint && !parts.isEmpty())
         parts.append(Text::tr("この地点の暑さ指数はありません"));
@@ -416,6 +422,8 @@ QString TDayGrid::HourToolTip(int hour, const QDateTime& now) const {
             Text::tr("\n暑さ指数（予報）%1　%2 発表").arg(WbgtWithLevel(*row.wbgt), JstClockText(forecastMadeAt_, now));
     else if (row.wbgt)
         tip += Text::tr("\n暑さ指数 ") + WbgtWithLevel(*row.wbgt);
+    if (const QString gap = row.wbgt ? LimitGap(Activity, *row.wbgt) : QString(); !gap.isEmpty())
+        tip += u'\n' + gap;
     if (const auto before = yesterdayWbgt_[size_t(hour - 1)])
         tip += Text::tr("\n前日の暑さ指数 ") + WbgtWithLevel(*before);
     return tip;
@@ -476,7 +484,7 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
 void TWindowModel::WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now) {
     grid_.ShowWbgt(wbgt);
     wbgtLine_ = WbgtStatusLine(wbgt, now);
-    danger_ = DangerLine(wbgt);
+    danger_ = DangerLine(wbgt, activity_);
     wbgtColumnShown_ = wbgt.state == TWbgtReadings::State::Read;
     sourceToolTip_ = WbgtSourceNote(wbgt);
     ShowStrip();

@@ -2,6 +2,7 @@
 
 #include "observation/DayReadings.h"
 #include "observation/WbgtReadings.h"
+#include "settings/Settings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -80,7 +81,9 @@ struct TDangerLine {
     // The whole of it, for the tooltip: the alert's advice too.
     QString toolTip;
 };
-TDangerLine DangerLine(const TWbgtReadings& wbgt);
+// With the user's activity: the work's limit in the text, its guidance and
+// the employer's duty in the tooltip.
+TDangerLine DangerLine(const TWbgtReadings& wbgt, const TActivity& activity = {});
 // From this heat-stress level up (警戒) the level leads the feeling word and the tray.
 constexpr int kWbgtWarningLevel = 2;
 // The alert an area flag stands for (「熱中症警戒アラート」, 「熱中症特別警戒アラート」);
@@ -165,6 +168,8 @@ public:
     QString SpokenCell(int col, int hour) const;
     // The mark of a forecast value.
     static QString ForecastMark();
+    // Whose limit an hour's tooltip speaks of.
+    TActivity Activity;
 
 private:
     std::array<TGridRow, 24> rows_;
@@ -191,6 +196,12 @@ public:
     // The heat-stress index read after the days: its column, its line and the
     // credits. Until it comes, the column shows what it showed.
     void WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now);
+    // What the user does, whose guidance and limit the lines speak of; said
+    // from the next heat-stress answer on.
+    void SetActivity(const TActivity& activity) {
+        activity_ = activity;
+        grid_.Activity = activity;
+    }
     // A refresh that showed nothing: the grid stays; the strip says what
     // failed and since when. Before any success the header still names the point.
     void Failed(const QString& what, const QString& message, const QString& pointName, const QDateTime& now,
@@ -227,6 +238,7 @@ public:
     static int TopRowShowing(int latestRow, int topRow, int visibleRows);
 
 private:
+    TActivity activity_;
     void SetHeader(const QDate& day);
     void ShowStrip();
 

@@ -27,6 +27,11 @@
 #include <QVBoxLayout>
 
 namespace {
+// The heat-stress alert's choice that follows what the user does.
+constexpr float kFollowsActivity = -1;
+} // namespace
+
+namespace {
 // The ministry's levels from which one may be warned: 注意 to 危険, each at its lower edge.
 
 QIcon Swatch(quint32 bgr) {
@@ -147,6 +152,8 @@ void TDlgSettings::CreateAlerts(QFormLayout* form) {
     form->addRow(TDlgSettings::tr("不快指数(&F)"), AlertBandBox);
 
     WbgtAlertBox = new QComboBox(parent);
+    // Below every level: the value that follows what the user does.
+    WbgtAlertBox->addItem(TDlgSettings::tr("していることの基準から"), kFollowsActivity);
     WbgtAlertBox->addItem(TDlgSettings::tr("通知しない"), 0.0f);
     for (const float edge : kWbgtLevelEdges) {
         const int level = WbgtLevel(edge);
@@ -156,6 +163,26 @@ void TDlgSettings::CreateAlerts(QFormLayout* form) {
     form->addRow(TDlgSettings::tr("暑さ指数(&H)"), WbgtAlertBox);
     AreaAlertsCheck = new QCheckBox(TDlgSettings::tr("熱中症警戒アラート・特別警戒アラートを通知する(&A)"), parent);
     form->addRow(AreaAlertsCheck);
+
+    ActivityBox = new QComboBox(parent);
+    ActivityBox->addItem(TDlgSettings::tr("日常生活"), int(TActivityKind::Daily));
+    ActivityBox->addItem(TDlgSettings::tr("運動・スポーツ"), int(TActivityKind::Sport));
+    ActivityBox->addItem(TDlgSettings::tr("作業・仕事"), int(TActivityKind::Work));
+    form->addRow(TDlgSettings::tr("していること(&V)"), ActivityBox);
+    WorkBox = new QComboBox(parent);
+    WorkBox->addItem(TDlgSettings::tr("安静（楽な座位）"), int(TWorkIntensity::Rest));
+    WorkBox->addItem(TDlgSettings::tr("軽い作業（書く・組み立てなどの手作業、ゆっくり歩く）"),
+                     int(TWorkIntensity::Light));
+    WorkBox->addItem(TDlgSettings::tr("中程度（くぎ打ちなど腕を続けて使う作業、ふつうの速さで歩く）"),
+                     int(TWorkIntensity::Moderate));
+    form->addRow(TDlgSettings::tr("作業の強さ(&K)"), WorkBox);
+    UsedToHeatCheck = new QCheckBox(TDlgSettings::tr("暑さの中の作業に体が慣れている(&S)"), parent);
+    form->addRow(UsedToHeatCheck);
+    AcclimatisationCheck = new QCheckBox(TDlgSettings::tr("暑さに慣れていない体に急な暑さを通知する(&B)"), parent);
+    form->addRow(AcclimatisationCheck);
+    NightCheck = new QCheckBox(TDlgSettings::tr("暑い夜を通知する(&P)"), parent);
+    form->addRow(NightCheck);
+    connect(ActivityBox, &QComboBox::currentIndexChanged, this, &TDlgSettings::UpdateEnabled);
 }
 
 // Up to five places watched beside the shown one, found with the station search.
@@ -293,6 +320,9 @@ void TDlgSettings::UpdateEnabled() {
     WbgtEdit->setEnabled(WbgtCheck->isChecked());
     WbgtAlertBox->setEnabled(WbgtCheck->isChecked());
     AreaAlertsCheck->setEnabled(WbgtCheck->isChecked());
+    const bool work = ActivityBox->currentData().toInt() == int(TActivityKind::Work);
+    WorkBox->setEnabled(work);
+    UsedToHeatCheck->setEnabled(work);
 }
 
 void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
@@ -300,9 +330,14 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
     SelectData(AlertBandBox, settings.AlertBand);
     // A level the user wrote by hand that is none of the ministry's stays as it is.
     const int level = WbgtAlertBox->findData(settings.WbgtAlert);
-    if (level < 0)
+    if (level < 0 && !settings.WbgtAlertFollowsActivity)
         WbgtAlertBox->addItem(TDlgSettings::tr("%1以上から").arg(double(settings.WbgtAlert)), settings.WbgtAlert);
-    SelectData(WbgtAlertBox, settings.WbgtAlert);
+    SelectData(WbgtAlertBox, settings.WbgtAlertFollowsActivity ? kFollowsActivity : settings.WbgtAlert);
+    SelectData(ActivityBox, int(settings.Activity.kind));
+    SelectData(WorkBox, int(settings.Activity.work));
+    UsedToHeatCheck->setChecked(settings.Activity.usedToHeat);
+    AcclimatisationCheck->setChecked(settings.NotifyAcclimatisation);
+    NightCheck->setChecked(settings.NotifyNight);
     AreaAlertsCheck->setChecked(settings.NotifyAreaAlerts);
     WbgtCheck->setChecked(settings.WbgtEnabled);
     SelectData(TrayBox, int(settings.TrayShows));
@@ -334,7 +369,13 @@ static QString AsFolder(const QString& address) {
 
 void TDlgSettings::Store(TIniFileData& settings) const {
     settings.AlertBand = AlertBandBox->currentData().toInt();
-    settings.WbgtAlert = WbgtAlertBox->currentData().toFloat();
+    settings.WbgtAlertFollowsActivity = WbgtAlertBox->currentData().toFloat() == kFollowsActivity;
+    if (!settings.WbgtAlertFollowsActivity)
+        settings.WbgtAlert = WbgtAlertBox->currentData().toFloat();
+    settings.Activity = {TActivityKind(ActivityBox->currentData().toInt()),
+                         TWorkIntensity(WorkBox->currentData().toInt()), UsedToHeatCheck->isChecked()};
+    settings.NotifyAcclimatisation = AcclimatisationCheck->isChecked();
+    settings.NotifyNight = NightCheck->isChecked();
     settings.NotifyAreaAlerts = AreaAlertsCheck->isChecked();
     settings.WbgtEnabled = WbgtCheck->isChecked();
     settings.TrayShows = TTrayShows(TrayBox->currentData().toInt());

@@ -36,6 +36,12 @@ public:
     QComboBox* AlertBandBox = nullptr;
     QComboBox* WbgtAlertBox = nullptr;
     QCheckBox* AreaAlertsCheck = nullptr;
+    // What the user does, whose guidance and limit the program speaks of.
+    QComboBox* ActivityBox = nullptr;
+    QComboBox* WorkBox = nullptr;
+    QCheckBox* UsedToHeatCheck = nullptr;
+    QCheckBox* AcclimatisationCheck = nullptr;
+    QCheckBox* NightCheck = nullptr;
     QCheckBox* WbgtCheck = nullptr;
     QComboBox* TrayBox = nullptr;
     QCheckBox* CloseToTrayCheck = nullptr;

@@ -376,6 +376,7 @@ TEST_F(CoreTest, ASlowYesterdayHoldsBackNeitherTodayNorTheHeatStressLineNorAWatc
 // heat-stress index off clears it without reading the days anew.
 TEST_F(CoreTest, ANewHomeKeepsTheRulesAndTurningTheHeatStressIndexOffIsNoSourceChange) {
     core->Settings()->AlertBand = 3;
+    core->Settings()->WbgtAlertFollowsActivity = false;
     core->Settings()->WbgtAlert = 25;
     core->Start();
     ASSERT_TRUE(Settled());

@@ -1,5 +1,7 @@
 #include "core/TrayModel.h"
 
+#include "core/ActivityRules.h"
+
 #include "SummerReadings.h"
 #include "core/WatchModel.h"
 #include "core/WindowModel.h"
@@ -146,7 +148,7 @@ TEST(TrayModel, NotificationsSayWhatAndWhereThenWhenAndWhatToDo) {
     };
     const QString advice = SummerAfternoon().alertTodayAdvice;
     const TNotification rise{QStringLiteral("暑さ指数 厳重警戒 高松"),
-                             QStringLiteral("15時（予報） 28.4。") + WbgtLevelAdvice(3), true};
+                             QStringLiteral("15時（予報） 28.4。") + ActivityGuidance({}, 3), true};
     const Case cases[] = {
         {"a rise ahead, no alert", TWbgtAlertArea::None, TWbgtAlertArea::None, 14, {rise}},
         {"today's alert",

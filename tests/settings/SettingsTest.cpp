@@ -82,6 +82,38 @@ TEST_F(IniFileDataTest, TheAlertBandComesFromItsOwnSection) {
     }
 }
 
+// What the user does: each value that cannot be used is said, and gives the default.
+TEST_F(IniFileDataTest, WhatTheUserDoesComesFromTheActivitySection) {
+    struct Case {
+        const char* text;
+        TActivity activity;
+        TAcclimatisationRule rule;
+        const char* warning; // empty: none
+    };
+    const TActivity daily;
+    const Case cases[] = {
+        {"", daily, {}, ""},
+        {"[Activity]\nFor=Sport\n", {TActivityKind::Sport}, {}, ""},
+        {"[Activity]\nFor=work\nWork=rest\nUsedToHeat=1\n", {TActivityKind::Work, TWorkIntensity::Rest, true}, {}, ""},
+        {"[Activity]\nFor=running\n", daily, {}, "[Activity] For=running is none of daily, sport, work: daily is used"},
+        {"[Activity]\nFor=work\nWork=heavy\n",
+         {TActivityKind::Work, TWorkIntensity::Moderate, false},
+         {},
+         "[Activity] Work=heavy is none of rest, light, moderate: moderate is used"},
+        {"[Activity]\nUsedToHeat=yes\n", daily, {}, "[Activity] UsedToHeat=yes is neither 1 nor 0: 0 is used"},
+        {"[Activity]\nHeatFrom=26\nHotDays=3\nJump=2.5\n", daily, {26, 3, 2.5f}, ""},
+        {"[Activity]\nHotDays=9\n", daily, {}, "[Activity] HotDays=9 is no number 1 to 7: 4 is used"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(SettingsPath(), c.text);
+        TIniFileData data;
+        EXPECT_EQ(data.Activity, c.activity) << c.text;
+        EXPECT_EQ(data.Acclimatisation, c.rule) << c.text;
+        const QStringList expected = *c.warning ? QStringList{QString::fromUtf8(c.warning)} : QStringList();
+        EXPECT_EQ(data.ReadWarnings, expected) << c.text;
+    }
+}
+
 TEST_F(IniFileDataTest, TheHeatStressIndexHasItsOwnSectionAndIsNeverWritten) {
     struct Case {
         const char* text;
@@ -91,6 +123,7 @@ TEST_F(IniFileDataTest, TheHeatStressIndexHasItsOwnSectionAndIsNeverWritten) {
     };
     const Case cases[] = {
         {"", "https://www.wbgt.env.go.jp/", 28, false},
+        {"[WBGT]\nAlert=activity\n", "https://www.wbgt.env.go.jp/", 28, false},
         {"[WBGT]\nBase=http://127.0.0.1:9/w/\nAlert=31\n", "http://127.0.0.1:9/w/", 31, false},
         {"[wbgt]\nalert=25.5\n", "https://www.wbgt.env.go.jp/", 25.5f, false},
         {"[WBGT]\nAlert=0\n", "https://www.wbgt.env.go.jp/", 0, false},
@@ -387,7 +420,15 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
         {"the defaults",
          [](TIniFileData&) {},
          {{"Alert/Band", "6"},
-          {"WBGT/Alert", "28"},
+          {"WBGT/Alert", "activity"},
+          {"Activity/For", "daily"},
+          {"Activity/Work", "moderate"},
+          {"Activity/UsedToHeat", "0"},
+          {"Activity/HeatFrom", "25"},
+          {"Activity/HotDays", "4"},
+          {"Activity/Jump", "3"},
+          {"Activity/Acclimatisation", "1"},
+          {"Activity/Night", "1"},
           {"WBGT/Enabled", "1"},
           {"WBGT/AreaAlerts", "1"},
           {"Tray/Shows", "danger"},
@@ -396,11 +437,28 @@ TEST_F(IniFileDataTest, TheChoicesAreWrittenUnderTheirKeysAndReadBack) {
         {"alerts off",
          [](TIniFileData& d) {
              d.AlertBand = 0;
+             d.WbgtAlertFollowsActivity = false;
              d.WbgtAlert = 0;
              d.NotifyAreaAlerts = false;
          },
          {{"Alert/Band", "0"}, {"WBGT/Alert", "0"}, {"WBGT/AreaAlerts", "0"}}},
-        {"a level between the ministry's", [](TIniFileData& d) { d.WbgtAlert = 25.5f; }, {{"WBGT/Alert", "25.5"}}},
+        {"a level between the ministry's",
+         [](TIniFileData& d) {
+             d.WbgtAlertFollowsActivity = false;
+             d.WbgtAlert = 25.5f;
+         },
+         {{"WBGT/Alert", "25.5"}}},
+        {"light work, used to the heat, the news of the heat off",
+         [](TIniFileData& d) {
+             d.Activity = {TActivityKind::Work, TWorkIntensity::Light, true};
+             d.NotifyAcclimatisation = false;
+             d.NotifyNight = false;
+         },
+         {{"Activity/For", "work"},
+          {"Activity/Work", "light"},
+          {"Activity/UsedToHeat", "1"},
+          {"Activity/Acclimatisation", "0"},
+          {"Activity/Night", "0"}}},
         {"the index off, its address kept",
          [](TIniFileData& d) { d.WbgtEnabled = false; },
          {{"WBGT/Enabled", "0"}, {"WBGT/Base", "https://www.wbgt.env.go.jp/"}}},
