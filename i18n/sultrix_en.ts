@@ -131,6 +131,53 @@
     </message>
 </context>
 <context>
+    <name>HeatNews</name>
+    <message>
+        <source>本日</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>明日</source>
+        <translation>tomorrow</translation>
+    </message>
+    <message>
+        <source>%1の最高 %2%3。</source>
+        <translation>Highest %1: %2%3. </translation>
+    </message>
+    <message>
+        <source>（予報）</source>
+        <translation> (forecast)</translation>
+    </message>
+    <message>
+        <source>暑さに慣れていない体に急な暑さ（%1）</source>
+        <translation>Sudden heat for a body not used to it (%1)</translation>
+    </message>
+    <message>
+        <source>急な暑さ %1</source>
+        <translation>Sudden heat %1</translation>
+    </message>
+    <message>
+        <source>今夜も暑さ指数25以上の予報。エアコンを止めずに、寝る前と起きた後に水分を</source>
+        <translation>Tonight too the heat-stress index is forecast at 25 or above. Keep the air conditioner on, and drink before going to bed and after getting up</translation>
+    </message>
+    <message>
+        <source>今夜も暑さ指数25以上の予報</source>
+        <translation>Tonight too forecast at 25 or above</translation>
+    </message>
+    <message>
+        <source>今夜も暑い %1</source>
+        <translation>Hot night %1</translation>
+    </message>
+    <message>
+        <source>昨夜は熱帯夜：今日は特に注意</source>
+        <translation>A tropical night last night: take extra care today</translation>
+    </message>
+    <message>
+        <source>昨夜は熱帯夜でした（最低気温 %1 ℃）。今日は特に水分・塩分と休憩を。</source>
+        <translation>Last night was a tropical night (lowest %1 °C). Today above all, take water, salt and rest.</translation>
+    </message>
+</context>
+<context>
     <name>HelpText</name>
     <message>
         <source>&lt;h3&gt;不快指数表示システム（Sultrix）&lt;/h3&gt;&lt;p&gt;バージョン %1&lt;/p&gt;&lt;h4&gt;データ&lt;/h4&gt;&lt;p&gt;観測値：気象庁のアメダス観測データ。出典：気象庁ホームページ（気象庁ホームページ利用規約に従って利用しています）。&lt;/p&gt;&lt;p&gt;暑さ指数・熱中症警戒アラート：環境省熱中症予防情報サイト。出典：環境省熱中症予防情報サイト。予報と実況推定値はこのプログラムが加工して表示しています。&lt;/p&gt;&lt;p&gt;市区町村の名前・読み・役所の位置：code4fukui/localgovjp（CC0 1.0、国土地理院の地図と地方公共団体情報システム機構の資料から作成）。地点の検索で近くの観測所を示すのに使っています。&lt;/p&gt;&lt;p&gt;表示は目安です。熱中症の予防には、周りの状況と体調にも気を配ってください。&lt;/p&gt;&lt;h4&gt;ライセンス&lt;/h4&gt;&lt;p&gt;このプログラムは Qt 6（LGPL v3）、SimpleIni（MIT ライセンス）を使っています。データの利用条件は上の各出典の利用規約に従います。&lt;/p&gt;</source>

@@ -126,6 +126,7 @@ QString AcclimatisationNews(const std::array<std::optional<float>, 7>& weekHighs
         return QString();
     const int hotDays = int(std::count_if(weekHighs.begin(), weekHighs.end(),
                                           [&](const auto& high) { return high && *high >= rule.from; }));
+    const int unknown = int(std::count(weekHighs.begin(), weekHighs.end(), std::nullopt));
     std::vector<float> lastThree;
     for (size_t i = weekHighs.size() - 3; i < weekHighs.size(); ++i)
         if (weekHighs[i])
@@ -136,7 +137,8 @@ QString AcclimatisationNews(const std::array<std::optional<float>, 7>& weekHighs
             : std::optional(std::accumulate(lastThree.begin(), lastThree.end(), 0.0) / double(lastThree.size()));
     const QString from = QString::number(double(rule.from));
     QString news;
-    if (hotDays < rule.hotDays) {
+    // A day not had counts neither way: the days had must settle it.
+    if (hotDays + unknown < rule.hotDays) {
         news = hotDays == 0 ? Text::tr("過去7日で暑さ指数%1以上の日はありません。").arg(from)
                             : Text::tr("過去7日で暑さ指数%1以上は%2日だけ。").arg(from).arg(hotDays);
     } else if (mean && double(comingHigh) - *mean >= double(rule.jump) - 1e-6) {

@@ -37,8 +37,9 @@ QString WorkDutyLine(const TActivity& activity, const TWbgtReadings& wbgt);
 // A body not yet used to the heat: the coming day's highest at the rule's
 // From or more after fewer than HotDays of the seven days before reached it,
 // or Jump or more above the mean of the three days before. weekHighs: the
-// seven days before the coming day, oldest first (a day not had is empty; a
-// missing day counts as not hot, and the mean takes the days there are).
+// seven days before the coming day, oldest first (a day not had is empty and
+// counts neither way: the rule speaks only when the days had settle it, and
+// the mean takes the days there are).
 // The sentence with the numbers; empty when the rule does not hold.
 QString AcclimatisationNews(const std::array<std::optional<float>, 7>& weekHighs, float comingHigh,
                             const TAcclimatisationRule& rule, const TActivity& activity);

@@ -1,6 +1,7 @@
 #include "core/Core.h"
 
 #include "core/ActivityRules.h"
+#include "core/HeatNews.h"
 
 #include "diagnostics/TraceSink.h"
 #include "observation/DayReadings.h"
@@ -14,6 +15,8 @@
 #include "points/PointCatalogue.h"
 #include "points/PointSearch.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 
@@ -23,6 +26,8 @@ namespace {
 constexpr int kNewsWaitMs = 3000;
 constexpr int kSweepFirstMs = 60'000;
 constexpr int kSweepEveryMs = 24 * 3600'000;
+// The heat news said today and yesterday, so that a restart does not say it again.
+const QString kAnnouncedFile = QStringLiteral("Sultrix.announced");
 // The shown place's refresh's trace lines keep the name of the window
 // operation they always had.
 const QString kRefresh = QStringLiteral("TFormMain.Act_GetURLDataExecute");
@@ -55,6 +60,7 @@ TCore::TCore() {
     settings_ = std::make_unique<TIniFileData>();
     http_ = new HttpClient(this);
     kept_ = std::make_unique<TKeptFiles>(KeptFilesFolder());
+    ReadAnnounced();
     // Said once: the program goes on, asking again for what it could not keep.
     kept_->Said = [](const QString& problem) {
         WriteErrorLog(QStringLiteral("TKeptFiles.Keep:Finished files are not kept between runs: ") + problem);
@@ -219,7 +225,13 @@ TPlace& TCore::PlaceFor(const QString& station, const QString& name) {
     connect(raw, &TPlace::Changed, this, [this, raw](bool daysChanged, const QList<TNotification>& news) {
         Shielded([&] { OnPlaceChanged(*raw, daysChanged, news); });
     });
-    connect(raw, &TPlace::WeekChanged, this, [this, raw] { emit WeekChanged(raw->Station()); });
+    connect(raw, &TPlace::WeekChanged, this, [this, raw] {
+        // A week read is judged at once; one just begun is only shown.
+        if (raw->ReadingWeek())
+            emit WeekChanged(raw->Station());
+        else
+            Shielded([&] { OnPlaceChanged(*raw, false, {}); });
+    });
     connect(raw, &TPlace::DaysReadEnded, this, [this, raw] {
         Shielded([&] {
             if (raw == ShownPlace()) {
@@ -326,21 +338,76 @@ void TCore::OpenWeek(const QString& station) {
         return;
     const TWeekReadings* week = place->Week();
     // Read once a day; what could not be had is asked for again at the next opening.
-    const bool due =
-        !week || (place->Days().day.isValid() && week->today != place->Days().day) || !week->errors.isEmpty();
+    const bool due = !week || !week->withBlocks || (place->Days().day.isValid() && week->today != place->Days().day) ||
+                     !week->errors.isEmpty();
     if (!due || !place->ReadWeek(*settings_))
         emit WeekChanged(station);
 }
 
-void TCore::OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& news) {
+void TCore::JudgeHeat(TPlace& place, QList<TNotification>& news) {
+    if (!settings_)
+        return;
+    const TWbgtReadings& wbgt = place.Wbgt();
+    const QDate today = ToJst(JstNow()).date();
+    // The rules look back a week: its estimates come first, once a day.
+    const TWeekReadings* week = place.Week();
+    if (wbgt.state == TWbgtReadings::State::Read && wbgt.day == today && !place.ReadingWeek() && !WeekHeld(wbgt, week))
+        place.ReadWeek(*settings_, false);
+    const THeatNewsChoices choices{settings_->Activity, settings_->Acclimatisation, settings_->NotifyAcclimatisation,
+                                   settings_->NotifyNight};
+    const THeatNews heat =
+        JudgeHeatNews(place.Station(), place.Name(), wbgt, place.Week(), place.Days(), choices, JstNow());
+    place.Window.SetHeatNews(heat.lines, heat.details);
+    news += heat.notifications;
+}
+
+void TCore::ReadAnnounced() {
+    QFile file(DataFolder() + kAnnouncedFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QDate yesterday = ToJst(JstNow()).date().addDays(-1);
+    // A few lines of keys; anything else in the file is no key of ours.
+    for (const QByteArray& line : file.read(64 * 1024).split('\n')) {
+        const QString key = QString::fromUtf8(line.trimmed());
+        if (key.startsWith(QStringLiteral("heat:")) && HeatNewsKeyDay(key) >= yesterday)
+            announced_.insert(key);
+    }
+    keptAnnounced_ = announced_;
+}
+
+// Written whole or not at all; a folder that cannot be written only means
+// that a restart may say the day's heat news again.
+void TCore::KeepAnnounced() {
+    const QDate yesterday = ToJst(JstNow()).date().addDays(-1);
+    QSet<QString> keys;
+    for (const QString& key : std::as_const(announced_))
+        if (key.startsWith(QStringLiteral("heat:")) && HeatNewsKeyDay(key) >= yesterday)
+            keys.insert(key);
+    if (keys == keptAnnounced_)
+        return;
+    QSaveFile file(DataFolder() + kAnnouncedFile);
+    QStringList lines(keys.begin(), keys.end());
+    lines.sort();
+    if (file.open(QIODevice::WriteOnly) && file.write((lines.join(u'\n') + u'\n').toUtf8()) >= 0 && file.commit())
+        keptAnnounced_ = keys;
+    else
+        WriteErrorLog(QStringLiteral("TCore.KeepAnnounced:%1: %2").arg(file.fileName(), file.errorString()));
+}
+
+void TCore::OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& answered) {
+    // An area's alert names its places; the place's own heat news follows.
+    QList<TNotification> news = WithAreasPlaces(place, answered);
+    JudgeHeat(place, news);
     emit WeekChanged(place.Station());
     if (&place == ShownPlace()) {
         emit WindowChanged(daysChanged);
         UpdateTray();
-        Announce(Unannounced(WithAreasPlaces(place, news)));
+        Announce(Unannounced(news));
+        KeepAnnounced();
         return;
     }
-    watchModel_.AddNews(place.Name(), WithAreasPlaces(place, news), announced_);
+    watchModel_.AddNews(place.Name(), news, announced_);
+    KeepAnnounced();
     UpdateTray();
     if (!news.isEmpty() && !newsTimer_->isActive())
         newsTimer_->start();

@@ -121,6 +121,12 @@ signals:
 
 private:
     static TAlertSettings RulesOf(const TIniFileData& settings);
+    // A place's news of the heat beyond the hour, into its window and its
+    // news; its week's estimates are read first when they are not held.
+    void JudgeHeat(TPlace& place, QList<TNotification>& news);
+    // The keys of the heat news said today and yesterday, kept between runs.
+    void ReadAnnounced();
+    void KeepAnnounced();
     bool ReadsListedPlaces() const;
     TIniFileData SettingsFor(const TPlace& place);
     QString HomeName();
@@ -130,7 +136,7 @@ private:
     void SyncPlaces();
     void ReadShown();
     void ReadListed(bool onlyNew);
-    void OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& news);
+    void OnPlaceChanged(TPlace& place, bool daysChanged, const QList<TNotification>& answered);
     void OnReadEnded(TPlace& place);
     void EndRefreshWhenDone();
     void EndRefresh();
@@ -162,4 +168,6 @@ private:
     bool starting_ = false;
     // Area alerts already announced, whichever place brought them.
     QSet<QString> announced_;
+    // The heat news keys last kept on disk.
+    QSet<QString> keptAnnounced_;
 };

@@ -37,14 +37,14 @@ void TPlace::SetKept(TKeptFiles* kept) {
     week_->Kept = kept;
 }
 
-bool TPlace::ReadWeek(const TIniFileData& settings) {
+bool TPlace::ReadWeek(const TIniFileData& settings, bool withBlocks) {
     if (readingWeek_)
         return false;
     readingWeek_ = true;
     weekAmedasBase_ = settings.AmedasBase;
     weekWbgtBase_ = settings.WbgtService();
     const QDate today = days_.day.isValid() ? days_.day : JstNow().date();
-    week_->Start(weekAmedasBase_, weekWbgtBase_, station_, today);
+    week_->Start(weekAmedasBase_, weekWbgtBase_, station_, today, withBlocks);
     emit WeekChanged();
     return true;
 }
@@ -201,7 +201,7 @@ void TPlace::AnswerDays(const TDayReadings& readings) {
         // A week once read follows the day: after midnight its seven days are others.
         if (weekRead_ && !readingWeek_ && week_->Result().today != days_.day) {
             readingWeek_ = true;
-            week_->Start(weekAmedasBase_, weekWbgtBase_, station_, days_.day);
+            week_->Start(weekAmedasBase_, weekWbgtBase_, station_, days_.day, week_->Result().withBlocks);
         }
         const QString observedAt =
             readings.observedAt.isValid() ? readings.observedAt.toString(QStringLiteral("HH:mm")) : QString();

@@ -81,7 +81,8 @@ public:
 
     // Its seven days before today, read when first asked for (the week view)
     // and again when its day has moved on. False, doing nothing, while they are read.
-    bool ReadWeek(const TIniFileData& settings);
+    // withBlocks false: the heat-stress estimates alone, for the rules.
+    bool ReadWeek(const TIniFileData& settings, bool withBlocks = true);
     bool ReadingWeek() const { return readingWeek_; }
     // Null before they were first read.
     const TWeekReadings* Week() const;

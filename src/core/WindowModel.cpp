@@ -448,6 +448,7 @@ void TWindowModel::Loading(const QString& pointName, const QDate& day, bool inSe
         danger_.toolTip = pointName_ + Text::tr("の暑さ指数と熱中症警戒アラートを読み込んでいます");
         danger_.color = kLoadingColor;
         wbgtLine_.text = Text::tr("暑さ指数 読み込み中");
+        wbgtReadLine_ = wbgtLine_;
     }
 }
 
@@ -483,7 +484,8 @@ bool TWindowModel::Answered(const TDayReadings& readings, bool showDays, const Q
 
 void TWindowModel::WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now) {
     grid_.ShowWbgt(wbgt);
-    wbgtLine_ = WbgtStatusLine(wbgt, now);
+    wbgtReadLine_ = WbgtStatusLine(wbgt, now);
+    ShowHeatNews();
     danger_ = DangerLine(wbgt, activity_);
     wbgtColumnShown_ = wbgt.state == TWbgtReadings::State::Read;
     sourceToolTip_ = WbgtSourceNote(wbgt);
@@ -507,6 +509,7 @@ void TWindowModel::Failed(const QString& what, const QString& message, const QSt
     if (std::exchange(loading_, false)) {
         danger_ = {};
         wbgtLine_ = {};
+        wbgtReadLine_ = {};
         source_.clear();
     }
     if (header_.isEmpty()) {
@@ -515,6 +518,20 @@ void TWindowModel::Failed(const QString& what, const QString& message, const QSt
     }
     notice_ = FailureLine(what, message, lastSuccess_, now, clockDoubted);
     daysFailed_ = true;
+}
+
+void TWindowModel::SetHeatNews(const QStringList& lines, const QStringList& details) {
+    heatLines_ = lines;
+    heatDetails_ = details;
+    ShowHeatNews();
+}
+
+void TWindowModel::ShowHeatNews() {
+    wbgtLine_ = wbgtReadLine_;
+    if (heatLines_.isEmpty())
+        return;
+    wbgtLine_.text = JoinedParts(QStringList{wbgtReadLine_.text} + heatLines_).trimmed();
+    wbgtLine_.toolTip = (QStringList{wbgtReadLine_.toolTip} + heatDetails_).join(u'\n').trimmed();
 }
 
 void TWindowModel::SetHeader(const QDate& day) {

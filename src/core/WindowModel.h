@@ -196,6 +196,9 @@ public:
     // The heat-stress index read after the days: its column, its line and the
     // credits. Until it comes, the column shows what it showed.
     void WbgtAnswered(const TWbgtReadings& wbgt, const QDateTime& now);
+    // The news of the heat beyond the hour (a body not used to it, a hot
+    // night): its short lines follow the heat-stress line, its sentences its tooltip.
+    void SetHeatNews(const QStringList& lines, const QStringList& details);
     // What the user does, whose guidance and limit the lines speak of; said
     // from the next heat-stress answer on.
     void SetActivity(const TActivity& activity) {
@@ -251,6 +254,11 @@ private:
     QString sourceToolTip_;
     TStatusLine notice_;
     TStatusLine wbgtLine_;
+    // The heat-stress line as its readings give it, before the heat news.
+    TStatusLine wbgtReadLine_;
+    QStringList heatLines_;
+    QStringList heatDetails_;
+    void ShowHeatNews();
     TDangerLine danger_;
     bool wbgtColumnShown_ = false;
     // Says 「読み込み中」 until the place's first answer, or its failure.

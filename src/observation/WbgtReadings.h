@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct TWbgtReadings {
     // Hours 1 to 24 of the day and the day before: the estimates.
     std::array<std::optional<float>, 24> today{};
     std::array<std::optional<float>, 24> yesterday{};
+    // Each day's highest estimate in the files read (the month's days so far,
+    // and on the 1st the month before's), for the rules that look back a week.
+    std::map<QDate, float> dayHighs;
     // The forecast at the day's hours after its last estimate.
     std::array<std::optional<float>, 24> forecast{};
     QDateTime forecastMadeAt;

@@ -21,6 +21,8 @@ namespace {
 // A month of hourly estimates is some 20 kB, an alert issue about as much.
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 constexpr int kSeasonWeeks = 26;
+// The days back whose highest estimates are kept: a week before tomorrow and more.
+constexpr int kHighDays = 10;
 
 QDateTime Jst(const QDate& day, int hour) {
     return JstDateTime(day, QTime(hour, 0));
@@ -167,6 +169,8 @@ void TWbgtSource::ChooseFiles(const QDate& day, const QList<QDateTime>& alertIss
     std::erase_if(schedules_, [&](const auto& schedule) { return !current.contains(schedule.first); });
     std::erase_if(failures_, [&](const auto& failure) { return !current.contains(failure.first); });
     std::erase_if(estimateDays_, [&](const auto& held) { return held.first < day.addDays(-1) || held.first > day; });
+    std::erase_if(dayHighs_,
+                  [&](const auto& held) { return held.first < day.addDays(-kHighDays) || held.first > day; });
     built_ = false;
 }
 
@@ -180,6 +184,7 @@ void TWbgtSource::Forget() {
     forecast_.reset();
     notAPoint_ = false;
     estimateDays_.clear();
+    dayHighs_.clear();
     areaLookedUp_ = false;
     areaKey_ = {};
     areaProblem_.clear();
@@ -351,9 +356,14 @@ QString TWbgtSource::ReadEstimates(const QByteArray& body, const QString& url) {
         return estimates.Error();
     if (estimates->point != station_)
         return QStringLiteral("%1: the estimates are of point %2").arg(url, estimates->point);
-    for (const TWbgtValue& value : estimates->values)
+    for (const TWbgtValue& value : estimates->values) {
         if (value.day >= shownAt_.date().addDays(-1) && value.day <= shownAt_.date())
             estimateDays_[value.day][size_t(value.hour - 1)] = value.wbgt;
+        if (value.day <= shownAt_.date()) {
+            const auto [held, added] = dayHighs_.try_emplace(value.day, value.wbgt);
+            held->second = std::max(held->second, value.wbgt);
+        }
+    }
     return QString();
 }
 
@@ -423,6 +433,7 @@ void TWbgtSource::Build() {
         result.today = today->second;
     if (const auto yesterday = estimateDays_.find(day.addDays(-1)); yesterday != estimateDays_.end())
         result.yesterday = yesterday->second;
+    result.dayHighs = dayHighs_;
     // Estimates that stopped hours ago are not shown as the day's.
     const std::optional<TWbgtValue> newest = NewestEstimate();
     const qint64 shownHour = WbgtHourCount({day, shownAt_.time().hour(), 0});

@@ -139,6 +139,8 @@ private:
     bool notAPoint_ = false;
     // The estimated hours of the day shown and the day before.
     std::map<QDate, std::array<std::optional<float>, 24>> estimateDays_;
+    // Each day's highest estimate of the files read.
+    std::map<QDate, float> dayHighs_;
     // The station's alert area, from the catalogue once a station.
     bool areaLookedUp_ = false;
     // Why the station's alerts are not read, when the catalogue gives no area.

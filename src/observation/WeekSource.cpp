@@ -28,8 +28,8 @@ TWeekSource::TWeekSource(HttpClient& http, QObject* parent) : QObject(parent), h
 
 TWeekSource::~TWeekSource() = default;
 
-void TWeekSource::Start(const QString& amedasBase, const QString& wbgtBase, const QString& station,
-                        const QDate& today) {
+void TWeekSource::Start(const QString& amedasBase, const QString& wbgtBase, const QString& station, const QDate& today,
+                        bool withBlocks) {
     Abandon();
     const QString amedas = amedasBase.endsWith(u'/') ? amedasBase : amedasBase + u'/';
     const QString wbgt = wbgtBase.trimmed().isEmpty() || wbgtBase.endsWith(u'/') ? wbgtBase.trimmed() : wbgtBase + u'/';
@@ -43,18 +43,24 @@ void TWeekSource::Start(const QString& amedasBase, const QString& wbgtBase, cons
     wbgtBase_ = wbgt;
     station_ = station;
     today_ = today;
+    withBlocks_ = withBlocks;
     running_ = true;
     errors_.clear();
     const QDate first = today.addDays(-kWeekDays);
     // A past day's hours 1 to 24 are its own blocks and the next day's first.
-    for (QDate day = first; day < today; day = day.addDays(1))
-        for (int hour = 0; hour < 24; hour += kBlockHours)
-            AskBlock(day, hour);
-    AskBlock(today, 0);
+    if (withBlocks) {
+        for (QDate day = first; day < today; day = day.addDays(1))
+            for (int hour = 0; hour < 24; hour += kBlockHours)
+                AskBlock(day, hour);
+        AskBlock(today, 0);
+    }
     const bool inSeason = TWbgtSource::InSeason(first) || TWbgtSource::InSeason(today.addDays(-1));
+    // The estimates alone: the month being read already comes with the
+    // heat-stress readings; only a month before is asked for (once, then kept).
     if (!wbgtBase_.isEmpty() && inSeason) {
-        AskEstimates(first);
-        if (MonthText(first) != MonthText(today.addDays(-1)))
+        if (withBlocks || MonthText(first) < MonthText(today))
+            AskEstimates(first);
+        if (MonthText(first) != MonthText(today.addDays(-1)) && withBlocks)
             AskEstimates(today.addDays(-1));
     }
     if (pending_.empty()) {
@@ -201,6 +207,7 @@ void TWeekSource::Build() {
     result_ = {};
     result_.today = today_;
     result_.errors = errors_;
+    result_.withBlocks = withBlocks_;
     for (QDate day = today_.addDays(-kWeekDays); day < today_; day = day.addDays(1)) {
         TWeekDay weekDay;
         weekDay.day = day;
@@ -211,7 +218,7 @@ void TWeekSource::Build() {
             any = any || hours->Items(i)->Valid();
         if (any)
             weekDay.hours = std::move(hours);
-        else
+        else if (withBlocks_)
             result_.daysNotHad.append(day);
         if (const auto held = estimates_.find(day); held != estimates_.end())
             weekDay.wbgt = held->second;

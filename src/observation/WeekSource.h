@@ -33,6 +33,8 @@ struct TWeekReadings {
     // The days whose observations could not be had at all, and why, each file named.
     QList<QDate> daysNotHad;
     QStringList errors;
+    // The observations were asked for too, not the estimates alone.
+    bool withBlocks = true;
 };
 
 // Reads a station's seven days before today from the agency's blocks and the
@@ -48,7 +50,9 @@ public:
 
     // today: the JST day the week ends before. An empty wbgtBase, or a week
     // out of the ministry's season, asks for no estimates.
-    void Start(const QString& amedasBase, const QString& wbgtBase, const QString& station, const QDate& today);
+    // withBlocks false: the estimates alone, for the rules that need no more.
+    void Start(const QString& amedasBase, const QString& wbgtBase, const QString& station, const QDate& today,
+               bool withBlocks = true);
     void Abandon();
     bool Running() const { return running_; }
     const TWeekReadings& Result() const { return result_; }
@@ -86,6 +90,7 @@ private:
     QString wbgtBase_;
     QString station_;
     QDate today_;
+    bool withBlocks_ = true;
     bool running_ = false;
     std::vector<Request> pending_;
     // What was read of the station, by file name: finished files stay.

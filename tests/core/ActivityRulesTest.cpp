@@ -101,11 +101,15 @@ TEST(ActivityRules, ABodyNotUsedToTheHeatIsSaidAfterCoolDaysOrAJump) {
          "最高の暑さ指数 28.0 は前の3日の平均 25.0 より 3.0 高い。"},
         {"a jump just under 3", {26, 26, 26, 26, 25, 25, 25}, 27.9f, ""},
         {"the coming day not hot", {20, 20, 20, 20, 20, 20, 20}, 24.9f, ""},
-        {"missing days count as not hot", {26, std::nullopt, 26, std::nullopt, 26, 26, std::nullopt}, 27, ""},
-        {"missing days leave too few hot ones",
+        {"missing days might have been hot",
          {26, std::nullopt, std::nullopt, std::nullopt, 26, 26, std::nullopt},
          27,
-         "過去7日で暑さ指数25以上は3日だけ。"},
+         ""},
+        {"a week not had at all", {}, 27, ""},
+        {"too few hot days whatever the missing ones were",
+         {22, 26, std::nullopt, 22, 24, std::nullopt, 23},
+         27,
+         "過去7日で暑さ指数25以上は1日だけ。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

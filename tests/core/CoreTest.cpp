@@ -1,5 +1,7 @@
 #include "core/Core.h"
 
+#include "core/ActivityRules.h"
+
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/IniFile.h"
@@ -481,6 +483,103 @@ TEST_F(CoreTest, ASecondStartAsksForNoFinishedBlockAndAStartWithTheServiceDownSh
     // Not current: the source line gives no time, and the tray says it could not update.
     EXPECT_FALSE(shown.Source().contains(QStringLiteral("現在"))) << shown.Source().toStdString();
     EXPECT_TRUE(core->TrayModel().ShowsFailure());
+}
+
+} // namespace
+
+namespace {
+
+// 高松's July estimates made by hand: seven days at 22 before a 27 today.
+std::string CoolWeekThenAHotDay() {
+    std::string csv = "Date,Time,72086\r\n";
+    for (int day = 13; day <= 19; ++day)
+        for (int hour = 1; hour <= 24; ++hour)
+            csv += "2026/7/" + std::to_string(day) + "," + std::to_string(hour) + ":00," +
+                   (hour >= 11 && hour <= 15 ? "22.0" : "18.0") + "\r\n";
+    for (int hour = 1; hour <= 14; ++hour)
+        csv += "2026/7/20," + std::to_string(hour) + ":00," + (hour == 14 ? "27.0" : "23.0") + "\r\n";
+    return csv;
+}
+
+TEST_F(CoreTest, ASuddenlyHotDayIsNotifiedOnceAcrossRefreshesAndRestartsAndSaidInTheWindow) {
+    service.ReplaceWbgt("est15WG/dl/wbgt_72086_202607.csv", 200, CoolWeekThenAHotDay());
+    QStringList titles;
+    RecordTitles(titles);
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles.contains(QStringLiteral("急な暑さ 高松")); }, 5000))
+        << titles.join(u'|').toStdString();
+    EXPECT_TRUE(core->WindowModel().WbgtLine().text.contains(QStringLiteral("暑さに慣れていない体に急な暑さ（本日）")))
+        << core->WindowModel().WbgtLine().text.toStdString();
+    EXPECT_TRUE(
+        core->WindowModel().WbgtLine().toolTip.contains(QStringLiteral("過去7日で暑さ指数25以上の日はありません。")))
+        << core->WindowModel().WbgtLine().toolTip.toStdString();
+    // The estimates held served: no week was read for it.
+    EXPECT_FALSE(core->ShownPlace()->Week());
+
+    core->RefreshNow();
+    ASSERT_TRUE(Settled());
+    core.reset();
+    core = std::make_unique<TCore>();
+    RecordTitles(titles);
+    core->Start();
+    ASSERT_TRUE(Settled());
+    QTest::qWait(200);
+    EXPECT_EQ(titles.count(QStringLiteral("急な暑さ 高松")), 1) << titles.join(u'|').toStdString();
+    // Still said in the window after the restart.
+    EXPECT_TRUE(core->WindowModel().WbgtLine().text.contains(QStringLiteral("急な暑さ")));
+}
+
+TEST_F(CoreTest, AHotEveningForecastIsNotifiedOnce) {
+    TClock::SetForTesting([] { return Jst(2026, 7, 20, 18, 5); });
+    service.SetLatest(Jst(2026, 7, 20, 18, 0));
+    // 21時 26.0 and 24時 25.5: the night stays at 25 or more.
+    service.ReplaceWbgt("prev15WG/dl/yohou_72086.csv", 200,
+                        ",,2026072021,2026072024,2026072103,2026072106,2026072109,2026072112,2026072115\r\n"
+                        "72086,2026/07/20 18:00, 260, 255, 250, 252, 270, 290, 300\r\n");
+    QStringList titles;
+    RecordTitles(titles);
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles.contains(QStringLiteral("今夜も暑い 高松")); }, 5000))
+        << titles.join(u'|').toStdString();
+    EXPECT_TRUE(core->WindowModel().WbgtLine().text.contains(QStringLiteral("今夜も暑さ指数25以上の予報")));
+    core->RefreshNow();
+    ASSERT_TRUE(Settled());
+    QTest::qWait(200);
+    EXPECT_EQ(titles.count(QStringLiteral("今夜も暑い 高松")), 1);
+}
+
+TEST_F(CoreTest, ModerateWorkNotUsedToHeatIsToldItsLimitAndTheGapToIt) {
+    core.reset();
+    IniFile settings(folder.filePath(QStringLiteral("Sultrix.ini")));
+    settings.WriteString("Activity", "For", "work");
+    settings.WriteString("Activity", "Work", "moderate");
+    settings.WriteString("Activity", "UsedToHeat", "0");
+    core = std::make_unique<TCore>();
+    QList<TNotification> said;
+    QObject::connect(core.get(), &TCore::Notify, [&](const TNotification& news) { said.append(news); });
+    core->Start();
+    ASSERT_TRUE(Settled());
+    // The alert follows the work's limit, 26.
+    EXPECT_EQ(core->TrayModel().WbgtAlert.AlertValue, 26.0f);
+    const TWbgtReadings& wbgt = core->ShownPlace()->Wbgt();
+    ASSERT_TRUE(wbgt.latest);
+    ASSERT_GE(wbgt.latest->wbgt, 26.0f) << "the sample's afternoon is above the limit";
+    const QString gap = QStringLiteral("作業（中程度・暑さに不慣れ）の基準値 26 を ") +
+                        QString::number(std::round((double(wbgt.latest->wbgt) - 26) * 10) / 10, 'f', 1) +
+                        QStringLiteral(" 超えています");
+    EXPECT_TRUE(core->WindowModel().Danger().text.contains(gap)) << core->WindowModel().Danger().text.toStdString();
+    EXPECT_TRUE(core->TrayModel().ToolTip().contains(QStringLiteral("基準値 26 を")))
+        << core->TrayModel().ToolTip().toStdString();
+    const auto heat = std::find_if(said.begin(), said.end(), [](const TNotification& news) {
+        return news.title.startsWith(QStringLiteral("暑さ指数"));
+    });
+    ASSERT_NE(heat, said.end());
+    EXPECT_TRUE(heat->body.contains(QStringLiteral("基準値 26 を"))) << heat->body.toStdString();
+    // The day reaches 28 for an hour or more: the employer's duty is said.
+    EXPECT_TRUE(heat->body.contains(QStringLiteral("「WBGT 28 以上が 1 時間以上」")) ==
+                WorkDutyLine({TActivityKind::Work}, wbgt).size() > 0);
 }
 
 } // namespace
