@@ -452,4 +452,32 @@ TEST_F(EndToEndTest, HeatStressAlertsReachARealNotificationDaemon) {
     ExpectACleanEnd();
 }
 
+// Moderate work, not used to the heat: the alert follows the work's
+// reference value, 26, and the notification the desktop shows gives the gap to it.
+TEST_F(EndToEndTest, AWorkersNotificationGivesTheirLimitAndTheGapToIt) {
+    const QByteArray display = StartXvfb();
+    if (display.isEmpty())
+        GTEST_SKIP() << "Xvfb cannot run on this machine";
+    ASSERT_TRUE(StartNotificationDaemon(display))
+        << "dbus-daemon or dunst cannot run (scripts/install-deps installs them)";
+    AmedasService service;
+    service.SetLatest(Jst(2026, 7, 20, 14, 50));
+    StartProgram(display, QStringLiteral("[URL]\nAmedasBase=%1\n[WBGT]\nBase=%2\n[Activity]\nFor=work\nWork=moderate\n"
+                                         "UsedToHeat=0\n")
+                              .arg(service.Base(), service.WbgtBase()));
+    WaitForARefresh();
+    QString history;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            history = QString::fromUtf8(Dunstctl({QStringLiteral("history")}));
+            return history.contains(QStringLiteral("作業（中程度・暑さに不慣れ）の基準値 26 を"));
+        },
+        20000))
+        << history.toStdString() << LogText().toStdString();
+    EXPECT_TRUE(history.contains(QStringLiteral("暑さ指数 ")) && history.contains(QStringLiteral(" 高松")))
+        << history.toStdString();
+    CloseTheProgram(display);
+    ExpectACleanEnd();
+}
+
 } // namespace
