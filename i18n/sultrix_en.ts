@@ -115,6 +115,18 @@
         <source>暑くなり始めの数日は運動を軽く短くし、体を慣らして。</source>
         <translation> In the first days of the heat keep exercise light and short, and let the body get used to it.</translation>
     </message>
+    <message>
+        <source>基準値 %1 を %2 超過</source>
+        <translation>%2 over the limit %1</translation>
+    </message>
+    <message>
+        <source>基準値 %1 に到達</source>
+        <translation>at the limit %1</translation>
+    </message>
+    <message>
+        <source>基準値 %1 まで %2</source>
+        <translation>%2 under the limit %1</translation>
+    </message>
 </context>
 <context>
     <name>AmedasSource</name>

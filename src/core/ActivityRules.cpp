@@ -103,6 +103,19 @@ QString LimitGap(const TActivity& activity, float wbgt) {
     return Text::tr("%1の基準値 %2 まであと %3").arg(WorkName(activity), limitText, Tenths(-gap));
 }
 
+QString ShortLimitGap(const TActivity& activity, float wbgt) {
+    const std::optional<float> limit = WorkLimit(activity);
+    if (!limit)
+        return QString();
+    const QString limitText = QString::number(double(*limit));
+    const double gap = std::round((double(wbgt) - double(*limit)) * 10) / 10;
+    if (gap > 0)
+        return Text::tr("基準値 %1 を %2 超過").arg(limitText, Tenths(gap));
+    if (gap == 0)
+        return Text::tr("基準値 %1 に到達").arg(limitText);
+    return Text::tr("基準値 %1 まで %2").arg(limitText, Tenths(-gap));
+}
+
 float ActivityAlertValue(const TActivity& activity) {
     return WorkLimit(activity).value_or(kWorkDutyWbgt);
 }

@@ -25,6 +25,8 @@ std::optional<float> WorkLimit(const TActivity& activity);
 // A value against the work's limit: 「作業（中程度・暑さに不慣れ）の基準値 26 を 1.5 超えています」
 // or 「… 基準値 26 まであと 2.0」; empty for daily life and sport.
 QString LimitGap(const TActivity& activity, float wbgt);
+// The same in few words, for the banner: 「基準値 26 を 1.5 超過」, 「基準値 26 まで 2.0」.
+QString ShortLimitGap(const TActivity& activity, float wbgt);
 // The value from which the heat-stress index is announced when the alert
 // follows the activity: the work's limit, else 28 (厳重警戒).
 float ActivityAlertValue(const TActivity& activity);

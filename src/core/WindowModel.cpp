@@ -215,8 +215,11 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt, const TActivity& activity) {
                          .arg(WbgtText(wbgt.latest->wbgt), WbgtLevelName(level), WbgtHourText(*wbgt.latest, wbgt.day)));
         if (strongest == TWbgtAlertArea::None)
             line.color = WbgtLevelColor(level);
-        if (const QString gap = LimitGap(activity, wbgt.latest->wbgt); !gap.isEmpty())
+        // Few words in the banner, the whole sentence in its tooltip.
+        if (const QString gap = ShortLimitGap(activity, wbgt.latest->wbgt); !gap.isEmpty()) {
             parts.append(gap);
+            details.append(LimitGap(activity, wbgt.latest->wbgt));
+        }
         details.append(WbgtLevelName(level) + Text::tr("：") + ActivityGuidance(activity, level));
     }
     details.append(WorkDutyLine(activity, wbgt));

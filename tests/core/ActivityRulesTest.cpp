@@ -31,6 +31,11 @@ TEST(ActivityRules, EachWorkHasItsReferenceValueAndTheGapIsSaidInTenths) {
         SCOPED_TRACE(c.gap);
         EXPECT_EQ(WorkLimit(c.activity), c.limit);
         EXPECT_EQ(LimitGap(c.activity, c.wbgt), QString::fromUtf8(c.gap));
+        // The banner's few words say the same figures.
+        const QString few = ShortLimitGap(c.activity, c.wbgt);
+        EXPECT_EQ(few.isEmpty(), !c.limit);
+        if (c.limit)
+            EXPECT_TRUE(QString::fromUtf8(c.gap).contains(few.section(u' ', 0, 1))) << few.toStdString();
         EXPECT_EQ(ActivityAlertValue(c.activity), c.limit.value_or(28));
     }
 }

@@ -569,7 +569,10 @@ TEST_F(CoreTest, ModerateWorkNotUsedToHeatIsToldItsLimitAndTheGapToIt) {
     const QString gap = QStringLiteral("作業（中程度・暑さに不慣れ）の基準値 26 を ") +
                         QString::number(std::round((double(wbgt.latest->wbgt) - 26) * 10) / 10, 'f', 1) +
                         QStringLiteral(" 超えています");
-    EXPECT_TRUE(core->WindowModel().Danger().text.contains(gap)) << core->WindowModel().Danger().text.toStdString();
+    EXPECT_TRUE(core->WindowModel().Danger().toolTip.contains(gap))
+        << core->WindowModel().Danger().toolTip.toStdString();
+    EXPECT_TRUE(core->WindowModel().Danger().text.contains(QStringLiteral("基準値 26 を ")))
+        << core->WindowModel().Danger().text.toStdString();
     EXPECT_TRUE(core->TrayModel().ToolTip().contains(QStringLiteral("基準値 26 を")))
         << core->TrayModel().ToolTip().toStdString();
     const auto heat = std::find_if(said.begin(), said.end(), [](const TNotification& news) {
