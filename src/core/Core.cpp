@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 
@@ -278,12 +279,19 @@ void TCore::Start() {
         return;
     RefreshNow();
     Timer1->start();
-    // The kept files are swept a minute after the start, out of its way, and then daily.
+    // The kept files are swept a minute after the start, out of its way, and
+    // then daily, on a worker thread: a folder of many files never holds the
+    // window. A file being kept meanwhile is new and stays.
     auto* sweep = new QTimer(this);
     sweep->setInterval(kSweepFirstMs);
     connect(sweep, &QTimer::timeout, this, [this, sweep] {
         sweep->setInterval(kSweepEveryMs);
-        kept_->Sweep(TClock::NowUtc());
+        QThreadPool::globalInstance()->start(
+            [folder = kept_->Folder(), maxBytes = kept_->MaxBytes, now = TClock::NowUtc()] {
+                TKeptFiles sweeper(folder);
+                sweeper.MaxBytes = maxBytes;
+                sweeper.Sweep(now);
+            });
     });
     sweep->start();
 }
