@@ -89,13 +89,24 @@ QString ActivityGuidance(const TActivity& activity, int level) {
     return DailyGuidance(level);
 }
 
-QString LimitGap(const TActivity& activity, float wbgt) {
+namespace {
+
+// A value less the work's limit, in tenths as the values are given; none for daily life and sport.
+std::optional<double> GapToLimit(const TActivity& activity, float wbgt) {
     const std::optional<float> limit = WorkLimit(activity);
     if (!limit)
+        return std::nullopt;
+    return std::round((double(wbgt) - double(*limit)) * 10) / 10;
+}
+
+} // namespace
+
+QString LimitGap(const TActivity& activity, float wbgt) {
+    const std::optional<double> gapToLimit = GapToLimit(activity, wbgt);
+    if (!gapToLimit)
         return QString();
-    const QString limitText = QString::number(double(*limit));
-    // In tenths, as the values are given.
-    const double gap = std::round((double(wbgt) - double(*limit)) * 10) / 10;
+    const double gap = *gapToLimit;
+    const QString limitText = QString::number(double(*WorkLimit(activity)));
     if (gap > 0)
         return Text::tr("%1の基準値 %2 を %3 超えています").arg(WorkName(activity), limitText, Tenths(gap));
     if (gap == 0)
@@ -104,11 +115,11 @@ QString LimitGap(const TActivity& activity, float wbgt) {
 }
 
 QString ShortLimitGap(const TActivity& activity, float wbgt) {
-    const std::optional<float> limit = WorkLimit(activity);
-    if (!limit)
+    const std::optional<double> gapToLimit = GapToLimit(activity, wbgt);
+    if (!gapToLimit)
         return QString();
-    const QString limitText = QString::number(double(*limit));
-    const double gap = std::round((double(wbgt) - double(*limit)) * 10) / 10;
+    const double gap = *gapToLimit;
+    const QString limitText = QString::number(double(*WorkLimit(activity)));
     if (gap > 0)
         return Text::tr("基準値 %1 を %2 超過").arg(limitText, Tenths(gap));
     if (gap == 0)

@@ -19,10 +19,6 @@ class Text {
 };
 
 constexpr int kNightFromHour = 21;
-// Last night: 18時 to 6時, judged with most of its hours there.
-constexpr int kLastNightFrom = 18;
-constexpr int kLastNightTo = 6;
-constexpr int kLastNightHoursNeeded = 10;
 
 QString Key(const QString& kind, const QString& station, const QDate& day) {
     return QStringLiteral("heat:%1:%2:%3").arg(kind, station, day.toString(Qt::ISODate));
@@ -123,26 +119,16 @@ void JudgeNight(THeatNews& heat, const QString& station, const QString& name, co
 }
 
 void JudgeLastNight(THeatNews& heat, const TDayReadings& days, const QDateTime& now) {
-    if (!days.today || !days.yesterday || days.keptOnly || days.day != now.date() || now.time().hour() < kLastNightTo)
+    if (!days.today || !days.yesterday || days.keptOnly || days.day != now.date() ||
+        now.time().hour() < TNightLow::ToHour)
         return;
-    std::optional<double> lowest;
-    int hours = 0;
-    const auto take = [&](const TDayHours& of, int hour) {
-        if (hour > of.Count() || !of.Items(hour - 1)->Valid())
-            return;
-        ++hours;
-        const double temperature = of.Items(hour - 1)->Temperature();
-        lowest = lowest ? std::min(*lowest, temperature) : temperature;
-    };
-    for (int hour = kLastNightFrom; hour <= 24; ++hour)
-        take(*days.yesterday, hour);
-    for (int hour = 1; hour <= kLastNightTo; ++hour)
-        take(*days.today, hour);
-    if (!lowest || hours < kLastNightHoursNeeded || *lowest < kTropicalNightCelsius)
+    const TNightLow night = NightLow(days.yesterday.get(), days.today.get());
+    if (!night.Judged() || *night.lowest < kTropicalNightCelsius)
         return;
+    const double lowest = *night.lowest;
     heat.lines.append(Text::tr("昨夜は熱帯夜：今日は特に注意"));
     heat.details.append(
-        Text::tr("昨夜は熱帯夜でした（最低気温 %1 ℃）。今日は特に水分・塩分と休憩を。").arg(Tenths(*lowest)));
+        Text::tr("昨夜は熱帯夜でした（最低気温 %1 ℃）。今日は特に水分・塩分と休憩を。").arg(Tenths(lowest)));
 }
 
 } // namespace

@@ -20,11 +20,6 @@ class Text {
 
 constexpr int kPastDays = 7;
 constexpr int kDaysAhead = 2;
-// The night runs from 18時 of a day to 6時 of the next.
-constexpr int kNightFromHour = 18;
-constexpr int kNightToHour = 6;
-// A night with fewer hours than this is not judged: one missing block leaves it judged.
-constexpr int kNightHoursNeeded = 10;
 
 using Hours = std::array<std::optional<float>, 24>;
 
@@ -41,15 +36,6 @@ QDateTime HourTime(const QDate& day, int hour) {
 
 QString Number(double value) {
     return QLocale().toString(value, 'f', 1);
-}
-
-std::optional<double> TemperatureAt(const DayData* day, int hour) {
-    if (!day || !day->hours || hour < 1 || hour > day->hours->Count())
-        return std::nullopt;
-    const TDisComf* item = day->hours->Items(hour - 1);
-    if (!item->Valid())
-        return std::nullopt;
-    return item->Temperature();
 }
 
 void FillDiscomfort(TWeekRow& row, TWeekModel& model, const DayData& day) {
@@ -100,28 +86,18 @@ void FillWbgt(TWeekRow& row, TWeekModel& model, const DayData& day) {
 }
 
 void FillNight(TWeekRow& row, const DayData& day, const DayData* next, const QDateTime& observedUntil) {
-    std::optional<double> lowest;
-    int hours = 0;
-    const auto take = [&](const DayData* of, int hour) {
-        if (const std::optional<double> temperature = TemperatureAt(of, hour)) {
-            ++hours;
-            lowest = lowest ? std::min(*lowest, *temperature) : *temperature;
-        }
-    };
-    for (int hour = kNightFromHour; hour <= 24; ++hour)
-        take(&day, hour);
-    for (int hour = 1; hour <= kNightToHour; ++hour)
-        take(next, hour);
+    const TNightLow night = NightLow(day.hours, next ? next->hours : nullptr);
+    const std::optional<double>& lowest = night.lowest;
     if (!lowest) {
         row.night = Text::tr("—");
         return;
     }
     const QString degrees = Text::tr("%1 ℃").arg(Number(*lowest));
-    if (observedUntil < HourTime(day.day.addDays(1), kNightToHour)) {
+    if (observedUntil < HourTime(day.day.addDays(1), TNightLow::ToHour)) {
         row.night = Text::tr("%1（夜の途中まで）").arg(degrees);
         return;
     }
-    if (hours < kNightHoursNeeded) {
+    if (!night.Judged()) {
         row.night = Text::tr("%1（欠測あり）").arg(degrees);
         return;
     }
@@ -143,6 +119,22 @@ QString DateText(const QDate& day, const QDate& today) {
 }
 
 } // namespace
+
+TNightLow NightLow(const TDayHours* evening, const TDayHours* morning) {
+    TNightLow night;
+    const auto take = [&](const TDayHours* of, int hour) {
+        if (!of || hour > of->Count() || !of->Items(hour - 1)->Valid())
+            return;
+        ++night.hours;
+        const double temperature = of->Items(hour - 1)->Temperature();
+        night.lowest = night.lowest ? std::min(*night.lowest, temperature) : temperature;
+    };
+    for (int hour = TNightLow::FromHour; hour <= 24; ++hour)
+        take(evening, hour);
+    for (int hour = 1; hour <= TNightLow::ToHour; ++hour)
+        take(morning, hour);
+    return night;
+}
 
 QString TWeekRow::Spoken() const {
     return Text::tr("%1。不快指数の最高 %2。暑さ指数の最高 %3。夜の最低気温 %4。").arg(date, discomfort, wbgt, night);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // One hour's value in the week's chart, with its band's or level's colour.
@@ -65,3 +66,17 @@ TWeekModel BuildWeekModel(const QString& station, const QString& name, const TWe
 
 // A temperature of 25.0 ℃ or more through the night makes it a tropical night (熱帯夜).
 constexpr double kTropicalNightCelsius = 25.0;
+// The night from 18時 of a day to 6時 of the next: its lowest hourly
+// temperature and how many of its 13 hours have one. Judged (tropical or
+// not) only with NightHoursNeeded of them: one missing block leaves it judged.
+struct TNightLow {
+    std::optional<double> lowest;
+    int hours = 0;
+    static constexpr int FromHour = 18;
+    static constexpr int ToHour = 6;
+    static constexpr int HoursNeeded = 10;
+    bool Judged() const { return lowest && hours >= HoursNeeded; }
+};
+class TDayHours;
+// evening: the day's hours; morning: the next day's (either may be null).
+TNightLow NightLow(const TDayHours* evening, const TDayHours* morning);
