@@ -910,15 +910,11 @@ as of %1</translation>
     </message>
     <message>
         <source>本日</source>
-        <translation>Today</translation>
+        <translation>today</translation>
     </message>
     <message>
         <source>明日</source>
         <translation>tomorrow</translation>
-    </message>
-    <message>
-        <source> 発表中。</source>
-        <translation> in force. </translation>
     </message>
     <message>
         <source>不快指数表示システム（更新できませんでした）</source>
@@ -950,7 +946,7 @@ Watched places
     </message>
     <message>
         <source>・</source>
-        <translation>, </translation>
+        <translation> and </translation>
     </message>
     <message>
         <source>%1の%2</source>
@@ -967,6 +963,14 @@ Watched places
     <message>
         <source>。</source>
         <translation>. </translation>
+    </message>
+    <message>
+        <source>%1 発表中。</source>
+        <translation>In force %1. </translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,10 @@ QList<TNotification> TTrayModel::RulesChanged() {
     return news;
 }
 
+QString TNotification::Line() const {
+    return line.isEmpty() ? title + Text::tr("：") + body.section(u'\n', 0, 0) : line;
+}
+
 QList<TNotification> TTrayModel::WbgtRefreshed(const QString& pointName, const TWbgtReadings& wbgt,
                                                const QDateTime& now) {
     wbgtLead_.reset();
@@ -152,7 +156,8 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     const QString name = WbgtAlertName(strongest);
     // Two days under different kinds say each day's own.
     const bool oneKind = days.size() == 1 || wbgt.alertToday == wbgt.alertTomorrow;
-    QString body = (oneKind ? days : kinds).join(Text::tr("・")) + Text::tr(" 発表中。");
+    // One sentence, so that each language puts the days where it says them.
+    QString body = Text::tr("%1 発表中。").arg((oneKind ? days : kinds).join(Text::tr("・")));
     const QString advice = wbgt.AlertAdvice(strongest);
     if (!advice.isEmpty())
         body += u'\n' + advice;

@@ -24,7 +24,7 @@ struct TNotification {
     // not the title and the body's first line: 「高松 14時 不快指数 81.3 暑くて汗が出る」.
     QString line = QString();
     // What the log and a list of places say of it.
-    QString Line() const { return line.isEmpty() ? title + QStringLiteral("：") + body.section(u'\n', 0, 0) : line; }
+    QString Line() const;
 };
 
 // The most dangerous watched place while its heat-stress index is 警戒 or above.

@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "core/SummerReadings.h"
 
 namespace {
 
@@ -157,6 +158,17 @@ TEST(Language, TheProgramsAndQtsOwnWordsFollowTheLanguage) {
     EXPECT_EQ(CurrentLanguage(), TLanguage::English);
     EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("&Quit"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+    // An area's alert in English word order, its line with an English colon.
+    TWbgtReadings wbgt = SummerAfternoon();
+    wbgt.alertToday = wbgt.alertTomorrow = TWbgtAlertArea::Issued;
+    wbgt.alertTodayIssuedAt = JstAt(wbgt.day, 5, 0);
+    wbgt.alertTomorrowIssuedAt = JstAt(wbgt.day, 17, 0);
+    TTrayModel tray;
+    const QList<TNotification> said = tray.WbgtRefreshed(QStringLiteral("Takamatsu"), wbgt, JstAt(wbgt.day, 15, 0));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.back().body.startsWith(QStringLiteral("In force today and tomorrow. ")))
+        << said.back().body.toStdString();
+    EXPECT_TRUE(said.back().Line().contains(QStringLiteral(": In force today"))) << said.back().Line().toStdString();
     InstallLanguage(TLanguage::Japanese);
     EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
     EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("終了(&X)"));
