@@ -233,6 +233,19 @@ TEST_F(WbgtSourceTest, OnTheFirstOfAMonthYesterdayComesFromTheMonthBefore) {
     EXPECT_FALSE(wbgt.today[3].has_value());
 }
 
+// Each day's highest estimate, for the rules that look back a week: across
+// the 1st from both months' files, the month before's the real file's tail
+// (8/31 19時 22.4, 20時 22.4, 21時 22.1, then empty: read by hand).
+TEST_F(WbgtSourceTest, EachDaysHighestEstimateComesFromTheFilesReadAcrossTheFirst) {
+    service.ReplaceWbgt("est15WG/dl/wbgt_44132_202608.csv", 200,
+                        ReadFixture(QStringLiteral("real/wbgt_44132_202608_tail.csv")).toStdString());
+    service.ReplaceWbgt("est15WG/dl/wbgt_44132_202609.csv", 200,
+                        "Date,Time,44132\r\n2026/9/1,1:00,21.9\r\n2026/9/1,2:00,22.6\r\n2026/9/1,3:00,\r\n");
+    Read(Jst(2026, 9, 1, 3, 0), QStringLiteral("44132"));
+    const std::map<QDate, float> highs = source.Result().dayHighs;
+    EXPECT_EQ(highs, (std::map<QDate, float>{{QDate(2026, 8, 31), 22.4f}, {QDate(2026, 9, 1), 22.6f}}));
+}
+
 // Between midnight and the day's first estimate, the latest value is the day before's 24時.
 TEST_F(WbgtSourceTest, UntilTheFirstEstimateOfTheDayMidnightsIsTheLatest) {
     service.ReplaceWbgt(kJuly, 200, "Date,Time,72086\n2026/7/19,23:00,26.1\n2026/7/19,24:00,25.4\n2026/7/20,1:00,\n");
