@@ -284,10 +284,8 @@ TWeekDialog* TProgram::WeekDialog() {
     if (!weekDialog_) {
         weekDialog_ = std::make_unique<TWeekDialog>(formMain_.get());
         connect(weekDialog_.get(), &TWeekDialog::PlaceChosen, this, [this](const QString& station) {
-            Guarded([&] {
-                ShowWeek(station);
-                core_->OpenWeek(station);
-            });
+            // The core says the week changed, read or not, and the view paints it then.
+            Guarded([&] { core_->OpenWeek(station); });
         });
     }
     return weekDialog_.get();
@@ -302,13 +300,16 @@ void TProgram::Act_WeekExecute() {
         places.append({listed->Station(), listed->Name()});
     TWeekDialog* dialog = WeekDialog();
     dialog->SetPlaces(places, shown->Station());
-    ShowWeek(shown->Station());
-    if (!dialog->isVisible())
+    // Open, the view paints what the core then says; shown anew, it is
+    // painted before it shows, never with another place's week.
+    core_->OpenWeek(shown->Station());
+    if (!dialog->isVisible()) {
+        ShowWeek(shown->Station());
         FitToScreen(dialog);
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
-    core_->OpenWeek(shown->Station());
 }
 
 // The chosen place's week, whole, as it stands now.
