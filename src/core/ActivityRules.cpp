@@ -101,30 +101,29 @@ std::optional<double> GapToLimit(const TActivity& activity, float wbgt) {
 
 } // namespace
 
-QString LimitGap(const TActivity& activity, float wbgt) {
-    const std::optional<double> gapToLimit = GapToLimit(activity, wbgt);
-    if (!gapToLimit)
+// The gap to the work's limit in words: over, at or under, each with the
+// limit as %1 and (but at) the gap as %2.
+QString GapWords(const TActivity& activity, float wbgt, const std::array<QString, 3>& words) {
+    const std::optional<double> gap = GapToLimit(activity, wbgt);
+    if (!gap)
         return QString();
-    const double gap = *gapToLimit;
-    const QString limitText = QString::number(double(*WorkLimit(activity)));
-    if (gap > 0)
-        return Text::tr("%1の基準値 %2 を %3 超えています").arg(WorkName(activity), limitText, Tenths(gap));
-    if (gap == 0)
-        return Text::tr("%1の基準値 %2 に達しています").arg(WorkName(activity), limitText);
-    return Text::tr("%1の基準値 %2 まであと %3").arg(WorkName(activity), limitText, Tenths(-gap));
+    const QString limit = QString::number(double(*WorkLimit(activity)));
+    if (*gap == 0)
+        return words[1].arg(limit);
+    return words[*gap > 0 ? 0 : 2].arg(limit, Tenths(std::abs(*gap)));
+}
+
+QString LimitGap(const TActivity& activity, float wbgt) {
+    const QString name = WorkName(activity);
+    return GapWords(activity, wbgt,
+                    {Text::tr("%1の基準値 %2 を %3 超えています").arg(name),
+                     Text::tr("%1の基準値 %2 に達しています").arg(name),
+                     Text::tr("%1の基準値 %2 まであと %3").arg(name)});
 }
 
 QString ShortLimitGap(const TActivity& activity, float wbgt) {
-    const std::optional<double> gapToLimit = GapToLimit(activity, wbgt);
-    if (!gapToLimit)
-        return QString();
-    const double gap = *gapToLimit;
-    const QString limitText = QString::number(double(*WorkLimit(activity)));
-    if (gap > 0)
-        return Text::tr("基準値 %1 を %2 超過").arg(limitText, Tenths(gap));
-    if (gap == 0)
-        return Text::tr("基準値 %1 に到達").arg(limitText);
-    return Text::tr("基準値 %1 まで %2").arg(limitText, Tenths(-gap));
+    return GapWords(activity, wbgt,
+                    {Text::tr("基準値 %1 を %2 超過"), Text::tr("基準値 %1 に到達"), Text::tr("基準値 %1 まで %2")});
 }
 
 float ActivityAlertValue(const TActivity& activity) {
