@@ -56,7 +56,7 @@ TAmedasSource::~TAmedasSource() = default;
 // A new read of the station, the one before dropped.
 quint64 TAmedasSource::Begin(const QString& base, const QString& station) {
     Abandon();
-    base_ = base.endsWith(u'/') ? base : base + u'/';
+    base_ = AsFolderAddress(base);
     station_ = station;
     running_ = true;
     unchanged_ = false;

@@ -105,7 +105,7 @@ QString TWbgtSource::AlertsUrl(const QDateTime& issuedAt) const {
 
 bool TWbgtSource::Start(const QString& base, const QString& station, const QDateTime& shownAt) {
     Abandon();
-    const QString normalBase = base.endsWith(u'/') ? base : base + u'/';
+    const QString normalBase = AsFolderAddress(base);
     if (normalBase != base_ || station != station_) {
         base_ = normalBase;
         station_ = station;

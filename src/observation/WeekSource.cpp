@@ -31,8 +31,8 @@ TWeekSource::~TWeekSource() = default;
 void TWeekSource::Start(const QString& amedasBase, const QString& wbgtBase, const QString& station, const QDate& today,
                         bool withBlocks) {
     Abandon();
-    const QString amedas = amedasBase.endsWith(u'/') ? amedasBase : amedasBase + u'/';
-    const QString wbgt = wbgtBase.trimmed().isEmpty() || wbgtBase.endsWith(u'/') ? wbgtBase.trimmed() : wbgtBase + u'/';
+    const QString amedas = AsFolderAddress(amedasBase);
+    const QString wbgt = AsFolderAddress(wbgtBase);
     // Another station's files are never this one's.
     if (station != station_ || amedas != amedasBase_ || wbgt != wbgtBase_) {
         blocks_.clear();

@@ -259,6 +259,11 @@ void HttpReply::Finish(int status, const QString& failure, const QByteArray& bod
 
 // ---------------------------------------------------------------- HttpClient
 
+QString AsFolderAddress(const QString& base) {
+    const QString address = base.trimmed();
+    return address.isEmpty() || address.endsWith(u'/') ? address : address + u'/';
+}
+
 QString AddressForMessages(const QString& url) {
     // An address is a line or two; a settings file may hold anything.
     constexpr qsizetype kLongest = 300;

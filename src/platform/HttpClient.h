@@ -154,6 +154,8 @@ private:
 // The address as messages and the log may show it: without a user name or
 // password it may carry.
 QString AddressForMessages(const QString& url);
+// A service's base address as a folder, ending in "/"; empty stays empty.
+QString AsFolderAddress(const QString& base);
 
 // Lets go of a reply and of receiver's connections to it. A finished reply may
 // be the one whose signal runs the caller, so it goes from the event loop; one

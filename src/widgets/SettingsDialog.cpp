@@ -1,9 +1,9 @@
 #include "widgets/SettingsDialog.h"
 
-#include "observation/HourIndex.h"
-
 #include "core/WindowModel.h"
+#include "observation/HourIndex.h"
 #include "observation/WbgtFiles.h"
+#include "platform/HttpClient.h"
 #include "points/PointSearch.h"
 #include "widgets/Announcer.h"
 #include "widgets/BgrColor.h"
@@ -362,11 +362,6 @@ void TDlgSettings::Load(const TIniFileData& settings, bool startsAtLogin) {
     UpdateEnabled();
 }
 
-// A base address names a folder: the / it ends with is added when left out.
-static QString AsFolder(const QString& address) {
-    return address.isEmpty() || address.endsWith(u'/') ? address : address + u'/';
-}
-
 void TDlgSettings::Store(TIniFileData& settings) const {
     settings.AlertBand = AlertBandBox->currentData().toInt();
     settings.WbgtAlertFollowsActivity = WbgtAlertBox->currentData().toFloat() == kFollowsActivity;
@@ -385,10 +380,10 @@ void TDlgSettings::Store(TIniFileData& settings) const {
     for (int row = 0; row < WatchList->count(); ++row)
         settings.WatchedStations.append(WatchList->item(row)->data(Qt::UserRole).toString());
     settings.Source = SourceBox->currentData().toString();
-    settings.AmedasBase = AsFolder(AmedasEdit->text().trimmed());
+    settings.AmedasBase = AsFolderAddress(AmedasEdit->text());
     settings.TodayPrefix = TodayEdit->text().trimmed();
     settings.YesterdayPrefix = YesterdayEdit->text().trimmed();
-    settings.WbgtBase = AsFolder(WbgtEdit->text().trimmed());
+    settings.WbgtBase = AsFolderAddress(WbgtEdit->text());
 }
 
 bool TDlgSettings::StartsAtLogin() const {
