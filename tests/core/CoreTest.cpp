@@ -586,3 +586,37 @@ TEST_F(CoreTest, ModerateWorkNotUsedToHeatIsToldItsLimitAndTheGapToIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The week's 57 past blocks, slow, hold back neither the shown place's next
+// refresh nor a watched place's: they queue behind the live requests.
+TEST_F(CoreTest, ASlowWeekHoldsBackNoLiveRefresh) {
+    core->Start();
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(WatchedPlaceRead());
+    service.SlowFiles("point/72086/2026071", 3000);
+    core->OpenWeek(QStringLiteral("72086"));
+    ASSERT_TRUE(core->ShownPlace()->ReadingWeek());
+
+    service.SetLatest(Jst(2026, 7, 20, 15, 0));
+    TClock::SetForTesting([] { return Jst(2026, 7, 20, 15, 5); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    core->RefreshNow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const TPlace* watched = core->ListedPlaces()[0];
+            return !core->RefreshRunning() && core->ShownPlace()->Days().observedAt == Jst(2026, 7, 20, 15, 0) &&
+                   watched->Days().observedAt == Jst(2026, 7, 20, 15, 0);
+        },
+        10'000));
+    EXPECT_LT(elapsed.elapsed(), 2500) << "the live refresh waited behind the week";
+    // Meanwhile the week says it is being read, of its own place.
+    EXPECT_TRUE(core->ShownPlace()->ReadingWeek());
+    const TWeekModel week = core->ShownPlace()->WeekModel();
+    EXPECT_EQ(week.station, QStringLiteral("72086"));
+    EXPECT_EQ(week.note, QStringLiteral("過去の日を読み込んでいます"));
+}
+
+} // namespace
