@@ -436,6 +436,9 @@ QString TDayGrid::SpokenCell(int col, int hour) const {
     if (hour < 1 || hour > int(rows_.size()) || col < 0 || col >= colCount)
         return QString();
     const TGridRow& row = rows_[size_t(hour - 1)];
+    // An empty cell would be silent, and a move to it sound like no move.
+    if (row.texts[col].isEmpty() && !(col == colWbgt && row.wbgt))
+        return Text::tr("空白");
     if (col != colWbgt || !row.wbgt)
         return row.texts[col];
     return (row.wbgtForecast ? Text::tr("予報 ") : QString()) + WbgtWithLevel(*row.wbgt);

@@ -164,7 +164,8 @@ public:
     // The tooltip of an hour's row (1-24): both days and the heat-stress index.
     QString HourToolTip(int hour, const QDateTime& now) const;
     // What a screen reader says of a cell of an hour's row (1-24): its text,
-    // and for the heat-stress value its level, and that it is a forecast.
+    // and for the heat-stress value its level, and that it is a forecast; an
+    // empty cell says that it is blank.
     QString SpokenCell(int col, int hour) const;
     // The mark of a forecast value.
     static QString ForecastMark();

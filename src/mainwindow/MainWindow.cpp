@@ -501,10 +501,10 @@ void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
             StringGrid1->SetCurrentCell(StringGrid1->CurrentCol(), latest);
     }
     const QString sentence = model.LatestSentence();
-    if (accessibleDescription() != sentence) {
+    // The window's alone: a screen reader reads the window and then its focused
+    // grid on return, and would say the sentence twice.
+    if (accessibleDescription() != sentence)
         setAccessibleDescription(sentence);
-        StringGrid1->setAccessibleDescription(sentence);
-    }
 }
 
 void TFormMain::ShowStatusLine(QLabel* label, const TStatusLine& line) {
@@ -672,8 +672,10 @@ QString TFormMain::LegendText() {
         QString rows;
         for (const TLegendRow& row : legend) {
             const QColor fill = ColorOf(row.color);
-            rows += QStringLiteral("<tr><td style=\"background-color:%1; color:%2\">&nbsp;%3&nbsp;</td>"
-                                   "<td>&nbsp;%4&nbsp;</td><td>&nbsp;%5</td></tr>")
+            // Paragraphs, not a table: a screen reader reads a table's cells with
+            // the document's frame marks (U+FDD0) between them.
+            rows += QStringLiteral("<p style=\"margin:2px 0\"><span style=\"background-color:%1; color:%2\">"
+                                   "&nbsp;%3&nbsp;</span>&nbsp; %4&nbsp;&nbsp; %5</p>")
                         .arg(fill.name(), ReadableInkOn(fill).name(), row.range, row.words.toHtmlEscaped(),
                              row.advice.toHtmlEscaped());
         }
@@ -681,10 +683,10 @@ QString TFormMain::LegendText() {
     };
     const QString rows = table(DiscomfortLegend());
     const QString levels = table(WbgtLegend());
-    return TFormMain::tr("<p><b>不快指数の色と体感</b></p><table cellspacing=\"2\">%1</table>"
+    return TFormMain::tr("<p><b>不快指数の色と体感</b></p>%1"
                          "<p>本日の不快指数は色の帯で、前日の不快指数は銀色の帯（上半分）で示します。<br>"
                          "帯の長さは指数100で列の幅いっぱいです。</p>"
-                         "<p><b>暑さ指数（WBGT）の段階</b></p><table cellspacing=\"2\">%2</table>"
+                         "<p><b>暑さ指数（WBGT）の段階</b></p>%2"
                          "<p>「予」の付いた値は予報です。暑さ指数は4月下旬から10月下旬まで提供されます。<br>"
                          "出典：環境省熱中症予防情報サイト（https://www.wbgt.env.go.jp/）のデータを加工して作成</p>")
         .arg(rows, levels);

@@ -5,7 +5,6 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
-#include <QTextDocumentFragment>
 
 namespace {
 
@@ -29,13 +28,10 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (!isValid())
             return {};
+        // No description: a screen reader reads it on every move, and an hour's
+        // details are many times the cell. Enter gives them on demand.
         if (kind == QAccessible::Name)
             return grid_->SpokenText(col_, row_);
-        // The heading's tooltip is the whole colour legend, which is no description of a heading.
-        if (kind == QAccessible::Description && row_ >= StringGrid::FixedRows && grid_->OnToolTip) {
-            const QString tip = grid_->OnToolTip(col_, row_);
-            return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
-        }
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}

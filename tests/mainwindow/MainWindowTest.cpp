@@ -1,4 +1,8 @@
 #include "ProgramFixture.h"
+#include "mainwindow/HelpText.h"
+#include <QAccessibleTextInterface>
+#include <QTextBrowser>
+#include <algorithm>
 
 namespace {
 
@@ -504,13 +508,16 @@ TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEv
     for (const QString& part : {QStringLiteral("高松 14時"), QStringLiteral("不快指数 ") + GridRow(14)[colToday],
                                 QStringLiteral("暑さ指数 ") + GridRow(14)[colWbgt] + QStringLiteral("（")})
         EXPECT_TRUE(sentence.contains(part)) << sentence.toStdString() << " lacks " << part.toStdString();
-    EXPECT_EQ(grid.accessibleDescription(), sentence);
+    // Said once on return: the window is read before its focused grid.
+    EXPECT_EQ(grid.accessibleDescription(), QString());
     EXPECT_EQ(grid.accessibleName(), QStringLiteral("不快指数の表"));
     const float at14 = float(SampleWbgt("72086", QDate(2026, 7, 20), 14));
     EXPECT_EQ(grid.SpokenText(colWbgt, 14), WbgtWithLevel(at14));
     EXPECT_TRUE(grid.SpokenText(colWbgt, 15).startsWith(QStringLiteral("予報 ")))
         << grid.SpokenText(colWbgt, 15).toStdString();
     EXPECT_EQ(grid.SpokenText(colTemperature, 14), GridRow(14)[colTemperature]);
+    ASSERT_EQ(GridRow(15)[colTemperature], QString());
+    EXPECT_EQ(grid.SpokenText(colTemperature, 15), QStringLiteral("空白"));
 
     QTest::keyClick(&Grid(), Qt::Key_Up);
     QTest::keyClick(&Grid(), Qt::Key_Return);
@@ -742,3 +749,26 @@ TEST_F(MainWindowTest, TheFirstSizeGrowsWithTheFont) {
 }
 
 } // namespace
+
+// A screen reader reads a text window through its text interface, where a
+// table's cells are joined by the document's frame marks (U+FDD0, U+FDD1).
+TEST(TextWindows, TheLegendAndHelpReachAScreenReaderWithoutFrameMarks) {
+    const auto readByScreenReader = [](const QString& html) {
+        QTextBrowser browser;
+        browser.setHtml(html);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&browser);
+        QAccessibleTextInterface* text = face ? face->textInterface() : nullptr;
+        return text ? text->text(0, text->characterCount()) : QString();
+    };
+    const auto hasFrameMarks = [](const QString& text) {
+        return std::any_of(text.cbegin(), text.cend(),
+                           [](QChar c) { return c.unicode() >= 0xfdd0 && c.unicode() <= 0xfdef; });
+    };
+    ASSERT_TRUE(hasFrameMarks(readByScreenReader(QStringLiteral("<table><tr><td>F5</td><td>更新</td></tr></table>"))))
+        << "the check would find no table's marks";
+    for (const QString& html : {TFormMain::LegendText(), HelpText(), AboutText(QStringLiteral("1.0"))}) {
+        const QString read = readByScreenReader(html);
+        EXPECT_TRUE(read.contains(QStringLiteral("暑さ指数"))) << read.toStdString();
+        EXPECT_FALSE(hasFrameMarks(read)) << read.toStdString();
+    }
+}

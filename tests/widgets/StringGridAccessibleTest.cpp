@@ -73,8 +73,9 @@ TEST_F(StringGridAccessibleTest, TheGridIsATableOfItsShownColumnsWithHeaders) {
         EXPECT_EQ(cellInterface->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
         const QList<QAccessibleInterface*> rowHeaders = cellInterface->rowHeaderCells();
         EXPECT_EQ(rowHeaders.isEmpty() ? QString() : rowHeaders[0]->text(QAccessible::Name), c.rowHeader);
-        // The row's tooltip as plain text.
-        EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("%1時の詳細").arg(c.row + 1));
+        // A move reads the cell alone: the row's tooltip is no description,
+        // or a screen reader would read the hour's details on every key.
+        EXPECT_EQ(cell->text(QAccessible::Description), QString());
         // The same cell each time, found again by its index.
         EXPECT_EQ(t->cellAt(c.row, c.column), cell);
         const int index = table->indexOfChild(cell);
