@@ -155,6 +155,7 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
         details.append(QStringLiteral("\n") + wbgt.errors.join(u'\n'));
     }
     line.text = JoinedParts(parts);
+    line.parts = parts;
     line.toolTip = details.join(u'\n').trimmed();
     return line;
 }
@@ -228,6 +229,7 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt, const TActivity& activity) {
     if (notAPoint && !parts.isEmpty())
         parts.append(Text::tr("この地点の暑さ指数はありません"));
     line.text = JoinedParts(parts);
+    line.parts = parts;
     line.toolTip = (QStringList{line.text} + details).join(u'\n');
     return line;
 }
@@ -536,7 +538,10 @@ void TWindowModel::ShowHeatNews() {
     wbgtLine_ = wbgtReadLine_;
     if (heatLines_.isEmpty())
         return;
-    wbgtLine_.text = JoinedParts(QStringList{wbgtReadLine_.text} + heatLines_).trimmed();
+    wbgtLine_.parts =
+        (wbgtReadLine_.parts.isEmpty() ? QStringList{wbgtReadLine_.text} : wbgtReadLine_.parts) + heatLines_;
+    wbgtLine_.parts.removeAll(QString());
+    wbgtLine_.text = JoinedParts(wbgtLine_.parts);
     wbgtLine_.toolTip = (QStringList{wbgtReadLine_.toolTip} + heatDetails_).join(u'\n').trimmed();
 }
 

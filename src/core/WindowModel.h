@@ -21,6 +21,9 @@ struct TStatusLine {
     QString text;
     QString toolTip;
     Kind kind = Kind::Information;
+    // The text's parts, each of which the window may give a line of its own
+    // where the text is too wide (empty when the text is one part).
+    QStringList parts;
 };
 
 // A JST time as the window says it: "14:50" on the day of now, "7/19 14:50" on another.
@@ -80,6 +83,8 @@ struct TDangerLine {
     bool strong = false;
     // The whole of it, for the tooltip: the alert's advice too.
     QString toolTip;
+    // As a status line's parts.
+    QStringList parts;
 };
 // With the user's activity: the work's limit in the text, its guidance and
 // the employer's duty in the tooltip.

@@ -39,8 +39,14 @@ int BarLength(int width, float index) {
     return int(std::nearbyint(double(width) * double(index) / 100.0));
 }
 
+// A text wider than its cell (a narrowed column) ends in "…". It is measured
+// whole first: a column as wide as its text would be cut by the rounding of
+// the elided width.
 void DrawCellText(QPainter& canvas, const QRect& textRect, const QString& text, bool fixed) {
-    canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight), text);
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const bool fits = metrics.horizontalAdvance(text) <= textRect.width();
+    canvas.drawText(textRect, Qt::TextSingleLine | Qt::AlignBottom | (fixed ? Qt::AlignHCenter : Qt::AlignRight),
+                    fits ? text : metrics.elidedText(text, Qt::ElideRight, textRect.width()));
 }
 
 // The grid's columns, in the language installed.
@@ -57,6 +63,8 @@ QStringList Headings() {
 constexpr int kDesignedFontPixels = 11;
 // The bar column gives way to the others down to this, and takes what they leave.
 constexpr int kNarrowestBar = 100;
+// Short of room, the bars give way down to this stub.
+constexpr int kLeastBar = 24;
 // The banner's text beside the window's, for an alert and a special alert.
 constexpr double kBannerScale = 1.18;
 constexpr double kStrongBannerScale = 1.35;
@@ -74,6 +82,25 @@ void SetLabelText(QLabel* label, const QString& text) {
 // size); otherwise cut where mode says.
 QString FittedText(const QFontMetrics& metrics, const QString& text, int room, Qt::TextElideMode mode) {
     return room == 0 || metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, mode, room);
+}
+
+// The text where it fits; otherwise its parts on as few lines as hold them,
+// so that the last part (an alert's area, a time) is not the one cut. A part
+// wider than the room alone is cut at its end.
+QString WrappedText(const QFontMetrics& metrics, const QString& text, const QStringList& parts, int room) {
+    if (room == 0 || metrics.horizontalAdvance(text) <= room || parts.size() < 2)
+        return FittedText(metrics, text, room, Qt::ElideRight);
+    QStringList lines;
+    for (const QString& part : parts) {
+        const QString longer = lines.isEmpty() ? QString() : JoinedParts({lines.last(), part});
+        if (!longer.isEmpty() && metrics.horizontalAdvance(longer) <= room)
+            lines.last() = longer;
+        else
+            lines.append(part);
+    }
+    for (QString& line : lines)
+        line = FittedText(metrics, line, room, Qt::ElideRight);
+    return lines.join(u'\n');
 }
 
 // Plain text, its lines kept, in a text window's rich text.
@@ -121,7 +148,7 @@ void TFormMain::CreateComponents() {
     const double scale = FontScale();
     int columns = StringGrid1->frameWidth() * 2 + StringGrid1->verticalScrollBar()->sizeHint().width();
     for (int col = 0; col < colCount; ++col)
-        columns += (col == colBar ? kNarrowestBar : StringGrid1->ColWidths(col)) + StringGrid::GridLineWidth;
+        columns += (col == colBar ? kNarrowestBar : naturalWidths_[size_t(col)]) + StringGrid::GridLineWidth;
     resize(std::max(int(733 * scale), columns), std::max(int(292 * scale), HeightForHours(kFirstShownHours + 1)));
 }
 
@@ -157,10 +184,11 @@ void TFormMain::FitToFont() {
         // widest number, whichever is wider (in English the headings are);
         // 暑さ指数 its heading's, which also holds a marked forecast.
         const int width = metrics.horizontalAdvance(Headings()[col]) + 2;
-        StringGrid1->SetColWidths(col, col == colHour || col == colWbgt || col == colBar || col == colFeeling
-                                           ? width
-                                           : std::max(width, number + 4));
+        naturalWidths_[size_t(col)] = col == colHour || col == colWbgt || col == colBar || col == colFeeling
+                                          ? width
+                                          : std::max(width, number + 4);
     }
+    FitColumns();
     if (model_)
         Show(*model_, false);
 }
@@ -248,6 +276,9 @@ void TFormMain::ShowStatusDetails() {
 void TFormMain::CreateStatusStrip() {
     StatusSource = new QLabel(this);
     StatusSource->setObjectName(QStringLiteral("StatusSource"));
+    // It takes the room the strip leaves and fits its text to it.
+    StatusSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusSource->installEventFilter(this);
     StatusFailure = new QLabel(this);
     StatusFailure->setObjectName(QStringLiteral("StatusFailure"));
     statusBar()->setSizeGripEnabled(false);
@@ -392,6 +423,15 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // Lines are fitted to the width only on screen (hidden, the window has
+    // no final layout): any line shown meanwhile is fitted now, before the
+    // grid is scrolled for its rows.
+    if (model_) {
+        ShowDanger(model_->Danger());
+        FitWbgtLine();
+        FitSourceLine();
+        centralWidget()->layout()->activate();
+    }
     // The first show is the window's activation; closing one of the program's
     // modal windows is none. Queued, so that the window is on screen first.
     if (!activated_) {
@@ -485,10 +525,8 @@ void TFormMain::Show(const TWindowModel& model, bool scrollToLatest) {
         NotifyCellsChanged(StringGrid1);
     if (rowsChanged)
         StringGrid1->viewport()->update();
-    FitBarColumn();
-    SetLabelText(StatusSource, model.Source());
-    if (StatusSource->toolTip() != model.SourceToolTip())
-        StatusSource->setToolTip(model.SourceToolTip());
+    FitColumns();
+    FitSourceLine();
     ShowStatusLine(StatusFailure, model.Notice());
     ShowDanger(model.Danger());
     ShowWbgtColumn(model.WbgtColumnShown());
@@ -536,9 +574,11 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         ShowDanger(model_->Danger());
         FitWbgtLine();
     }
+    if (watched == StatusSource && event->type() == QEvent::Resize)
+        FitSourceLine();
     // The viewport's own size, which the grid's resize event precedes.
     if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) {
-        FitBarColumn();
+        FitColumns();
         // Smaller again, the window keeps the latest hour in view.
         ShowLatestRow();
     }
@@ -558,9 +598,9 @@ bool TFormMain::ShowGridTexts() {
                 grid.SetCells(col, i + 1, texts[col]);
                 changed = true;
             }
-        const int width = TextWidth(texts[colFeeling]);
-        if (width > grid.ColWidths(colFeeling))
-            grid.SetColWidths(colFeeling, width + 4);
+        const int width = TextWidth(texts[colFeeling]) + 4;
+        if (width > naturalWidths_[colFeeling])
+            naturalWidths_[colFeeling] = width;
     }
     return changed;
 }
@@ -573,27 +613,65 @@ void TFormMain::ShowLatestRow() {
     grid.SetTopRow(TWindowModel::TopRowShowing(latest, grid.TopRow(), grid.VisibleRowCount()));
 }
 
-// The bar column takes the room the other columns leave, so that 体感 stays in view.
-void TFormMain::FitBarColumn() {
+// The columns as wide as their texts, and the bars take the room left, so
+// that 体感 stays in view. Short of room, the bars give way first, down to a
+// stub; then 体感 and the headings wider than their numbers narrow to what
+// the numbers need (their words end in "…"); only then does the grid scroll.
+void TFormMain::FitColumns() {
     StringGrid& grid = *StringGrid1;
+    const QFontMetrics metrics(grid.font());
+    const int number = metrics.horizontalAdvance(QStringLiteral("-88.8")) + 4;
+    std::array<int, colCount> widths = naturalWidths_;
+    if (!wbgtColumnShown_)
+        widths[colWbgt] = 0;
+    std::array<int, colCount> least = widths;
+    for (const int col : {int(colTemperature), int(colHumidity), int(colYesterday), int(colToday)})
+        least[size_t(col)] = std::min(widths[size_t(col)], number);
+    if (widths[colWbgt] != 0)
+        least[colWbgt] = std::min(widths[colWbgt], number + metrics.horizontalAdvance(TDayGrid::ForecastMark()) + 6);
+    least[colFeeling] = std::min(widths[colFeeling], metrics.horizontalAdvance(QString(4, u'あ')));
+    const int lines = colCount * StringGrid::GridLineWidth;
     int others = 0;
-    for (int col = 0; col < grid.ColCount(); ++col)
+    for (int col = 0; col < colCount; ++col)
         if (col != colBar)
-            others += grid.ColWidths(col) + StringGrid::GridLineWidth;
-    const int room = grid.viewport()->width() - others - StringGrid::GridLineWidth;
-    const int width = std::max(room, kNarrowestBar);
-    if (grid.ColWidths(colBar) != width)
-        grid.SetColWidths(colBar, width);
+            others += widths[size_t(col)];
+    const int room = grid.viewport()->width() - lines;
+    widths[colBar] = std::max({room - others, kNarrowestBar, 0});
+    if (room - others < kNarrowestBar) {
+        widths[colBar] = std::max(room - others, kLeastBar);
+        int missing = others + widths[colBar] - room;
+        for (const int col :
+             {int(colFeeling), int(colWbgt), int(colYesterday), int(colHumidity), int(colTemperature), int(colToday)}) {
+            const int given = std::clamp(missing, 0, widths[size_t(col)] - least[size_t(col)]);
+            widths[size_t(col)] -= given;
+            missing -= given;
+        }
+    }
+    for (int col = 0; col < colCount; ++col)
+        if (grid.ColWidths(col) != widths[size_t(col)])
+            grid.SetColWidths(col, widths[size_t(col)]);
 }
 
-// The line where it fits; otherwise its end gives way, and the tooltip starts
-// with the whole line.
+// The line where it fits; otherwise on more lines, its parts whole where
+// they fit, and where one is cut the tooltip starts with the whole line.
+// The credits give way in their middle: the data's time at the end stays.
+void TFormMain::FitSourceLine() {
+    const QString source = model_ ? model_->Source() : QString();
+    const int room = isVisible() ? StatusSource->contentsRect().width() : 0;
+    const QString shown = FittedText(StatusSource->fontMetrics(), source, room, Qt::ElideMiddle);
+    SetLabelText(StatusSource, shown);
+    const QString toolTip = model_ ? model_->SourceToolTip() : QString();
+    const QString wholeToolTip = shown == source ? toolTip : source + QStringLiteral("\n\n") + toolTip;
+    if (StatusSource->toolTip() != wholeToolTip)
+        StatusSource->setToolTip(wholeToolTip);
+}
+
 void TFormMain::FitWbgtLine() {
-    const int room = std::max(0, Panel1->width() - 12);
+    const int room = isVisible() ? std::max(0, Panel1->width() - 12) : 0;
     const QFontMetrics metrics(StatusWbgt->font());
     TStatusLine shown = wbgtLine_;
-    shown.text = FittedText(metrics, wbgtLine_.text, room, Qt::ElideRight);
-    if (shown.text != wbgtLine_.text)
+    shown.text = WrappedText(metrics, wbgtLine_.text, wbgtLine_.parts, room);
+    if (shown.text.contains(QChar(0x2026)))
         shown.toolTip = wbgtLine_.text + QStringLiteral("\n\n") + wbgtLine_.toolTip;
     ShowStatusLine(StatusWbgt, shown);
 }
@@ -602,8 +680,9 @@ void TFormMain::FitWbgtLine() {
 // whichever reads on it; a special alert in bold and larger. Cut to the
 // width, whole in the tooltip.
 void TFormMain::ShowDanger(const TDangerLine& danger) {
-    // As wide as the header, also while the banner is still hidden.
-    const int room = std::max(0, Panel1->width() - 16);
+    // As wide as the header, also while the banner is still hidden; fitted
+    // only once the window is laid out on screen.
+    const int room = isVisible() ? std::max(0, Panel1->width() - 16) : 0;
     if (danger.text == dangerShown_.text && danger.color == dangerShown_.color &&
         danger.strong == dangerShown_.strong && danger.toolTip == dangerShown_.toolTip && room == dangerRoom_)
         return;
@@ -624,7 +703,7 @@ void TFormMain::ShowDanger(const TDangerLine& danger) {
         font.setBold(true);
         font.setPointSizeF(QFontInfo(font).pointSizeF() * (danger.strong ? kStrongBannerScale : kBannerScale));
         StatusDanger->setFont(font);
-        SetLabelText(StatusDanger, FittedText(QFontMetrics(font), danger.text, room, Qt::ElideRight));
+        SetLabelText(StatusDanger, WrappedText(QFontMetrics(font), danger.text, danger.parts, room));
         StatusDanger->setToolTip(PlainToolTip(danger.toolTip));
         StatusDanger->setAccessibleDescription(danger.toolTip);
         StatusDanger->show();
@@ -638,12 +717,10 @@ void TFormMain::ShowDanger(const TDangerLine& danger) {
 
 // Out of season the heat-stress column leaves the grid; the bars take its room.
 void TFormMain::ShowWbgtColumn(bool shown) {
-    const int width =
-        shown ? QFontMetrics(StringGrid1->font()).horizontalAdvance(StringGrid1->Cells(colWbgt, 0)) + 2 : 0;
-    if (StringGrid1->ColWidths(colWbgt) == width)
+    if (wbgtColumnShown_ == shown)
         return;
-    StringGrid1->SetColWidths(colWbgt, width);
-    FitBarColumn();
+    wbgtColumnShown_ = shown;
+    FitColumns();
 }
 
 // The heat-stress index's line under the grid: bold, and in the failures' ink,

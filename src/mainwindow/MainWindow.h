@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 
 class Announcer;
@@ -130,11 +131,12 @@ private:
     void ShowStatusDetails();
     void ShowWbgtLine(const TStatusLine& line);
     void ShowDanger(const TDangerLine& danger);
+    void FitSourceLine();
     void FitWbgtLine();
     void ShowWbgtColumn(bool shown);
     void ShowStatusLine(QLabel* label, const TStatusLine& line);
     void ShowLatestRow();
-    void FitBarColumn();
+    void FitColumns();
     void UpdateStatusInk();
     // The width of a text in the grid's font, in pixels.
     int TextWidth(const QString& text);
@@ -157,5 +159,10 @@ private:
     bool quitting_ = false;
     QFont textWidthFont_;
     QHash<QString, int> textWidths_;
+    // Each column's width for its texts, which FitColumns narrows where the
+    // grid is short of room.
+    std::array<int, colCount> naturalWidths_{};
+    // Out of season the heat-stress column leaves the grid.
+    bool wbgtColumnShown_ = true;
     QList<TWatchEntry> shownPlaces_;
 };

@@ -39,6 +39,9 @@ Announcer::Announcer(QWidget* parent) : QLabel(parent) {
     Q_UNUSED(accessible);
     setTextFormat(Qt::PlainText);
     setFixedHeight(0);
+    // Unseen, so no width of its own: a long notice would widen the window
+    // beyond the screen.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     hide();
 }
 

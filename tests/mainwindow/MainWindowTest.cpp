@@ -500,6 +500,58 @@ TEST_F(AmedasWindowTest, ShowsTheHeatStressIndexBesideTodayInTheMinistrysColours
 // Without a mouse: the window's description says the latest hour, the grid
 // starts at it, Enter gives an hour's details and Ctrl+I every line's
 // explanation, and the heat-stress cells say their level.
+// A large font in a window as narrow as a small or scaled screen: the window
+// can be that narrow, and every line fits it; the banner and the heat-stress
+// line go onto more lines and keep the alert's area and the hour, and the
+// source line keeps the data's time.
+TEST_F(AmedasWindowTest, NarrowWithALargeFontEveryLineFitsAndKeepsItsAreaAndTime) {
+    UseDesktopFontPixels(22);
+    ShowWindow();
+    ASSERT_TRUE(Label("StatusDanger")->isVisible());
+    const QString wholeBanner = program->WindowModel().Danger().text;
+    const QString wholeSource = program->WindowModel().Source();
+    form->resize(480, form->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->width(), 480);
+    for (const char* name : {"Panel1", "StatusDanger", "StatusWbgt", "StatusSource"}) {
+        const QLabel* label = Label(name);
+        for (const QString& line : label->text().split(u'\n'))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+                << name << ": " << line.toStdString();
+    }
+    // The bars gave way and the columns narrowed: every column is in view
+    // without scrolling, and every number whole.
+    const StringGrid& grid = Grid();
+    int right = 0;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        right += grid.ColWidths(col) + StringGrid::GridLineWidth;
+    EXPECT_LE(right, grid.viewport()->width());
+    EXPECT_LT(grid.ColWidths(colBar), 100);
+    EXPECT_GT(grid.ColWidths(colBar), 0);
+    const QFontMetrics metrics(grid.font());
+    for (int row = 1; row <= 24; ++row)
+        for (const int col : {colHour, colTemperature, colHumidity, colYesterday, colToday})
+            EXPECT_LE(metrics.horizontalAdvance(GridRow(row)[col]), grid.ColWidths(col) - 2)
+                << "column " << col << " row " << row;
+    const QString banner = Label("StatusDanger")->text();
+    EXPECT_TRUE(banner.contains(u'\n')) << banner.toStdString();
+    for (const QString& part : {QStringLiteral("香川県"), QStringLiteral("（14時）")})
+        EXPECT_TRUE(banner.contains(part)) << banner.toStdString() << " lacks " << part.toStdString();
+    EXPECT_TRUE(Label("StatusWbgt")->text().contains(QStringLiteral("香川県")))
+        << Label("StatusWbgt")->text().toStdString();
+    const QString source = Label("StatusSource")->text();
+    EXPECT_NE(source, wholeSource);
+    EXPECT_TRUE(source.endsWith(wholeSource.right(7))) << source.toStdString();
+    EXPECT_TRUE(Label("StatusSource")->toolTip().startsWith(wholeSource));
+
+    // Wide again, each line is whole on one line.
+    form->resize(1400, form->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Label("StatusDanger")->text(), wholeBanner);
+    EXPECT_EQ(Label("StatusSource")->text(), wholeSource);
+    ExpectAllColumnsInView();
+}
+
 TEST_F(AmedasWindowTest, AScreenReaderAndTheKeyboardAloneLearnTheLatestHourAndEveryDetail) {
     ShowWindow();
     const StringGrid& grid = Grid();

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,21 @@ TEST(Announcer, NewsWhileTheWindowIsHiddenIsSaidWhenItShows) {
     EXPECT_EQ(announcer->Pending(), QStringList({QStringLiteral("暑さ指数 12時"), QStringLiteral("暑さ指数 13時"),
                                                  QStringLiteral("暑さ指数 14時"), QStringLiteral("暑さ指数 15時"),
                                                  QStringLiteral("暑さ指数 16時")}));
+}
+
+// The line is never seen: however long the notice, the window it sits in can
+// still be as narrow as the screen needs.
+TEST(Announcer, ALongNoticeDoesNotWidenItsWindow) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* announcer = new Announcer(&window);
+    layout->addWidget(announcer);
+    window.show();
+    const int narrowest = layout->minimumSize().width();
+    announcer->Say(QStringLiteral("暑さの知らせ 大阪・札幌。熱中症警戒アラート 大阪府（大阪）：本日 発表中。").repeated(4));
+    ASSERT_TRUE(announcer->isVisible());
+    EXPECT_EQ(layout->minimumSize().width(), narrowest);
+    EXPECT_LT(narrowest, 100);
 }
 
 } // namespace
