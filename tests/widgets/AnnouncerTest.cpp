@@ -55,7 +55,8 @@ TEST(Announcer, ALongNoticeDoesNotWidenItsWindow) {
     layout->addWidget(announcer);
     window.show();
     const int narrowest = layout->minimumSize().width();
-    announcer->Say(QStringLiteral("暑さの知らせ 大阪・札幌。熱中症警戒アラート 大阪府（大阪）：本日 発表中。").repeated(4));
+    announcer->Say(
+        QStringLiteral("暑さの知らせ 大阪・札幌。熱中症警戒アラート 大阪府（大阪）：本日 発表中。").repeated(4));
     ASSERT_TRUE(announcer->isVisible());
     EXPECT_EQ(layout->minimumSize().width(), narrowest);
     EXPECT_LT(narrowest, 100);
