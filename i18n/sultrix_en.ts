@@ -1481,5 +1481,10 @@ Yesterday&apos;s heat stress </translation>
         <source>空白</source>
         <translation>blank</translation>
     </message>
+    <message>
+        <source>%1</source>
+        <comment>the ministry&apos;s advice, as published, in Japanese</comment>
+        <translation>The ministry&apos;s advice, in Japanese: %1</translation>
+    </message>
 </context>
 </TS>

@@ -74,11 +74,20 @@ AREAS = [
     (11, "沖縄", [65]),
 ]
 HOKKAIDO_GROUPS = set(AREAS[0][2])
+# The areas in English, as the agency's English pages name its regions.
+AREA_ROMAN = {"北海道": "Hokkaido", "東北": "Tohoku", "関東": "Kanto", "甲信": "Koshin", "北陸": "Hokuriku",
+              "東海": "Tokai", "近畿": "Kinki", "中国": "Chugoku", "四国": "Shikoku", "九州": "Kyushu",
+              "沖縄": "Okinawa"}
+# Hokkaido's sub-prefectures in English, as the agency's area list (area.json, enName) writes them.
+SUBPREFECTURE_ROMAN = {"宗谷": "Soya", "留萌": "Rumoi", "上川": "Kamikawa", "石狩": "Ishikari", "後志": "Shiribeshi",
+                       "空知": "Sorachi", "オホーツク": "Okhotsk", "網走": "Abashiri", "根室": "Nemuro",
+                       "釧路": "Kushiro", "十勝": "Tokachi", "胆振": "Iburi", "日高": "Hidaka", "渡島": "Oshima",
+                       "檜山": "Hiyama"}
 AREA_OF_GROUP = {group: area_no for area_no, _, groups in AREAS for group in groups}
 # Stations that moved and were given a new number: old → new.
 MOVED = {"45147": "45148", "74181": "74182", "88836": "88837"}
 URL_PATTERN = re.compile(r"^(\d{5})\.html\?groupCode=(\d+)&amp;areaCode=000$")
-WIDTHS = {"AreaName": 20, "PrefName": 32, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40,
+WIDTHS = {"AreaName": 20, "AreaRoman": 20, "PrefName": 32, "PrefRoman": 40, "TownRoman": 60, "PointName": 20, "PointURL": 200, "PointKana": 40, "PointRoman": 40,
           "AlertArea": 8, "PointKind": 2, "PointRomaji": 120,
           "TownName": 40, "TownPref": 10, "TownKind": 4, "TownKeys": 400, "Stations": 400}
 # How many stations a municipality offers, nearest first.
@@ -276,6 +285,41 @@ def romaji(kana):
     return " ".join(forms)
 
 
+def hepburn(kana):
+    """A reading as a name is written in English: Hepburn, n before every consonant, long vowels
+    as one letter (とうきょう Tokyo, おおさか Osaka, ゆうばり Yubari), capitalised."""
+    roman = "".join(syllables(katakana(normalize(kana)), 0))
+    for long, short in (("ou", "o"), ("oo", "o"), ("uu", "u")):
+        roman = roman.replace(long, short)
+    return roman[:1].upper() + roman[1:]
+
+
+def town_roman(name, reading):
+    """A municipality in English: each part's reading in Hepburn, its 市, 区, 町 or 村 after a hyphen
+    (札幌市 中央区 Sapporo-shi Chuo-ku, 森町 Mori-machi)."""
+    parts = []
+    for part, part_reading in zip(name.split(" "), reading.split(" ")):
+        short = without_suffix(part, part_reading)
+        if short:
+            suffix = part_reading[len(short[1]):]
+            parts.append(hepburn(short[1]) + "-" + hepburn(suffix).lower())
+        else:
+            parts.append(hepburn(part_reading))
+    return " ".join(parts)
+
+
+def prefecture_roman(name):
+    """A prefecture of the catalogue in English: 青森 Aomori; a group of Hokkaido's sub-prefectures
+    by each of them, 石狩・後志 Ishikari, Shiribeshi."""
+    if all(part in SUBPREFECTURE_ROMAN for part in name.split("・")):
+        return ", ".join(SUBPREFECTURE_ROMAN[part] for part in name.split("・"))
+    for full, reading, _ in PREFECTURES:
+        short = without_suffix(full, reading)
+        if name in (full, short[0] if short else full):
+            return hepburn(short[1] if short else reading)
+    sys.exit(f"no English name for the prefecture {name}")
+
+
 def katakana(text):
     return "".join(chr(ord(c) + 0x60) if "ぁ" <= c <= "ゖ" else c for c in text)
 
@@ -362,6 +406,7 @@ def town_rows(points, table, master, kinds, municipalities):
         main = near_staffed[0] if near_staffed and near_staffed[0][0] <= CAPITAL_STATION_KM else nearest(office, own)[0]
         offered = [main] + [(km, s) for km, s in near_staffed if s != main[1]]
         rows.append({"TownName": name, "TownPref": name, "TownKind": "県", "TownKeys": town_keys([(name, reading)]),
+                     "TownRoman": prefecture_roman(name),
                      "Stations": "/".join(f"{s}:{round(km)}" for km, s in offered)})
     for pref, name, reading, office in municipalities:
         parts = list(zip(name.split(" "), reading.split(" ")))
@@ -370,6 +415,7 @@ def town_rows(points, table, master, kinds, municipalities):
             names.append(parts[-1])
         offered = nearest(office, positions)[:NEAR_STATIONS]
         rows.append({"TownName": name.replace(" ", ""), "TownPref": pref, "TownKind": "市", "TownKeys": town_keys(names),
+                     "TownRoman": town_roman(name, reading),
                      "Stations": "/".join(f"{s}:{round(km)}" for km, s in offered)})
     return rows
 
@@ -456,8 +502,9 @@ def build(table, master, master_order, groups, addresses, wbgt_points, kinds, pr
         point["PointKind"] = kinds.get(station, "")
         point["PointRomaji"] = romaji(info.get("knName", ""))
 
-    areas = [{"AreaNo": area_no, "AreaName": area_name} for area_no, area_name, _ in AREAS]
-    prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name}
+    areas = [{"AreaNo": area_no, "AreaName": area_name, "AreaRoman": AREA_ROMAN[area_name]}
+             for area_no, area_name, _ in AREAS]
+    prefs = [{"AreaNo": area, "PrefNo": pref, "PrefName": name, "PrefRoman": prefecture_roman(name)}
              for (area, pref), name in sorted(pref_names.items())]
     points.sort(key=lambda p: (p["AreaNo"], p["PrefNo"], p["PointNo"]))
     return areas, prefs, points
@@ -530,9 +577,9 @@ def main(argv):
     towns = town_rows(points, table, master, kinds, municipalities)
     check_widths(areas + prefs + points + towns)
     out = argv[6].rstrip("/")
-    write_packet(f"{out}/tblAreaMst.xml", [("AreaNo", "i2"), ("AreaName", "string")], areas)
+    write_packet(f"{out}/tblAreaMst.xml", [("AreaNo", "i2"), ("AreaName", "string"), ("AreaRoman", "string")], areas)
     write_packet(f"{out}/tblPrefMst.xml",
-                 [("AreaNo", "i2"), ("PrefNo", "i2"), ("PrefName", "string")], prefs)
+                 [("AreaNo", "i2"), ("PrefNo", "i2"), ("PrefName", "string"), ("PrefRoman", "string")], prefs)
     write_packet(f"{out}/tblPointMst.xml",
                  [("AreaNo", "i2"), ("PrefNo", "i2"), ("PointNo", "i2"),
                   ("PointName", "string"), ("PointURL", "string"),
@@ -540,7 +587,7 @@ def main(argv):
                   ("PointKind", "string"), ("PointRomaji", "string")], points)
     write_packet(f"{out}/tblTownMst.xml",
                  [("TownName", "string"), ("TownPref", "string"), ("TownKind", "string"), ("TownKeys", "string"),
-                  ("Stations", "string")], towns)
+                  ("Stations", "string"), ("TownRoman", "string")], towns)
     largest = collections.Counter((p["AreaNo"], p["PrefNo"]) for p in points).most_common(1)[0]
     name = next(p["PrefName"] for p in prefs if (p["AreaNo"], p["PrefNo"]) == largest[0])
     print(f"{len(areas)} areas, {len(prefs)} prefectures, {len(points)} points; "

@@ -158,10 +158,11 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     const bool oneKind = days.size() == 1 || wbgt.alertToday == wbgt.alertTomorrow;
     // One sentence, so that each language puts the days where it says them.
     QString body = Text::tr("%1 発表中。").arg((oneKind ? days : kinds).join(Text::tr("・")));
-    const QString advice = wbgt.AlertAdvice(strongest);
+    const QString advice = MinistrysAdvice(wbgt.AlertAdvice(strongest));
     if (!advice.isEmpty())
         body += u'\n' + advice;
-    return {{name + u' ' + wbgt.areaName, body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
+    // The key keeps the published name: it is stored, whatever the language.
+    return {{name + u' ' + WbgtAreaShownName(wbgt.areaName), body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
 }
 
 // The place's own words stay for a list of places, which says the failure itself.

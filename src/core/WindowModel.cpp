@@ -77,6 +77,10 @@ QString JstClockText(const QDateTime& time, const QDateTime& now) {
     return QLocale().toString(jst, jst.date() == ToJst(now).date() ? QStringLiteral("H:mm") : Text::tr("M/d H:mm"));
 }
 
+QString MinistrysAdvice(const QString& advice) {
+    return advice.isEmpty() ? advice : Text::tr("%1", "the ministry's advice, as published, in Japanese").arg(advice);
+}
+
 QString JoinedParts(const QStringList& parts) {
     QString line;
     for (const QString& part : parts)
@@ -121,7 +125,8 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
               std::pair{same ? TWbgtAlertArea::None : wbgt.alertTomorrow, Text::tr("明日")}}) {
             if (!WbgtAlertName(flag).isEmpty()) {
                 // The area is said on the face: an alert for 東京都 is not one for 八丈島's own town.
-                parts.append(Text::tr("%1 発表中（%2）%3").arg(WbgtAlertName(flag), day, wbgt.areaName));
+                parts.append(
+                    Text::tr("%1 発表中（%2）%3").arg(WbgtAlertName(flag), day, WbgtAreaShownName(wbgt.areaName)));
                 line.kind = TStatusLine::Kind::Alert;
             }
         }
@@ -137,7 +142,8 @@ TStatusLine WbgtStatusLine(const TWbgtReadings& wbgt, const QDateTime& now) {
             if (WbgtAlertName(flag).isEmpty() || !issuedAt.isValid())
                 continue;
             const QString issue =
-                Text::tr("%1：%2（%3 発表）").arg(WbgtAlertName(flag), wbgt.areaName, JstClockText(issuedAt, now));
+                Text::tr("%1：%2（%3 発表）")
+                    .arg(WbgtAlertName(flag), WbgtAreaShownName(wbgt.areaName), JstClockText(issuedAt, now));
             if (!issues.contains(issue))
                 issues.append(issue);
         }
@@ -196,7 +202,8 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt, const TActivity& activity) {
             continue;
         if (strongest == TWbgtAlertArea::None) {
             strongest = kind;
-            line.alert = Text::tr("%1（%2）%3").arg(WbgtAlertName(kind), days.join(Text::tr("・")), wbgt.areaName);
+            line.alert = Text::tr("%1（%2）%3")
+                             .arg(WbgtAlertName(kind), days.join(Text::tr("・")), WbgtAreaShownName(wbgt.areaName));
         } else {
             line.alert += Text::tr("・%1（%2）").arg(WbgtAlertName(kind), days.join(Text::tr("・")));
         }
@@ -207,7 +214,7 @@ TDangerLine DangerLine(const TWbgtReadings& wbgt, const TActivity& activity) {
         parts.append(line.alert);
         line.strong = strongest == TWbgtAlertArea::SpecialIssued;
         line.color = line.strong ? kSpecialAlertColor : kAlertColor;
-        details.append(wbgt.AlertAdvice(strongest));
+        details.append(MinistrysAdvice(wbgt.AlertAdvice(strongest)));
         details.removeAll(QString());
     }
     if (wbgt.latest) {

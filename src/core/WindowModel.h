@@ -29,6 +29,10 @@ struct TStatusLine {
 // A JST time as the window says it: "14:50" on the day of now, "7/19 14:50" on another.
 QString JstClockText(const QDateTime& time, const QDateTime& now);
 
+// The ministry's advice of an alert as it publishes it, in Japanese; in
+// English with a word that says so.
+QString MinistrysAdvice(const QString& advice);
+
 // Parts of a line set apart as the language sets them apart (an ideographic
 // space in Japanese).
 QString JoinedParts(const QStringList& parts);

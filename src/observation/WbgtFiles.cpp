@@ -1,10 +1,12 @@
 #include "observation/WbgtFiles.h"
 
 #include "platform/JstClock.h"
+#include "platform/Language.h"
 #include "platform/NumberText.h"
 #include "platform/TextLines.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
@@ -549,6 +551,73 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
         alerts.areas.push_back(area);
     }
     return alerts;
+}
+
+QString WbgtAreaShownName(const QString& published) {
+    if (CurrentLanguage() != TLanguage::English)
+        return published;
+    // The agency's own English names of its forecast areas (area.json, enName).
+    static const QHash<QString, QString> english = {
+        {QStringLiteral("宗谷地方"), QStringLiteral("Soya")},
+        {QStringLiteral("上川・留萌地方"), QStringLiteral("Kamikawa Rumoi")},
+        {QStringLiteral("石狩・空知・後志地方"), QStringLiteral("Ishikari Sorachi Shiribeshi")},
+        {QStringLiteral("網走・北見・紋別地方"), QStringLiteral("Abashiri Kitami Mombetsu")},
+        {QStringLiteral("釧路・根室地方"), QStringLiteral("Kushiro Nemuro")},
+        {QStringLiteral("十勝地方"), QStringLiteral("Tokachi")},
+        {QStringLiteral("胆振・日高地方"), QStringLiteral("Iburi Hidaka")},
+        {QStringLiteral("渡島・檜山地方"), QStringLiteral("Oshima Hiyama")},
+        {QStringLiteral("青森県"), QStringLiteral("Aomori")},
+        {QStringLiteral("秋田県"), QStringLiteral("Akita")},
+        {QStringLiteral("岩手県"), QStringLiteral("Iwate")},
+        {QStringLiteral("宮城県"), QStringLiteral("Miyagi")},
+        {QStringLiteral("山形県"), QStringLiteral("Yamagata")},
+        {QStringLiteral("福島県"), QStringLiteral("Fukushima")},
+        {QStringLiteral("茨城県"), QStringLiteral("Ibaraki")},
+        {QStringLiteral("栃木県"), QStringLiteral("Tochigi")},
+        {QStringLiteral("群馬県"), QStringLiteral("Gunma")},
+        {QStringLiteral("埼玉県"), QStringLiteral("Saitama")},
+        {QStringLiteral("東京都"), QStringLiteral("Tokyo")},
+        {QStringLiteral("千葉県"), QStringLiteral("Chiba")},
+        {QStringLiteral("神奈川県"), QStringLiteral("Kanagawa")},
+        {QStringLiteral("長野県"), QStringLiteral("Nagano")},
+        {QStringLiteral("山梨県"), QStringLiteral("Yamanashi")},
+        {QStringLiteral("静岡県"), QStringLiteral("Shizuoka")},
+        {QStringLiteral("愛知県"), QStringLiteral("Aichi")},
+        {QStringLiteral("岐阜県"), QStringLiteral("Gifu")},
+        {QStringLiteral("三重県"), QStringLiteral("Mie")},
+        {QStringLiteral("新潟県"), QStringLiteral("Niigata")},
+        {QStringLiteral("富山県"), QStringLiteral("Toyama")},
+        {QStringLiteral("石川県"), QStringLiteral("Ishikawa")},
+        {QStringLiteral("福井県"), QStringLiteral("Fukui")},
+        {QStringLiteral("滋賀県"), QStringLiteral("Shiga")},
+        {QStringLiteral("京都府"), QStringLiteral("Kyoto")},
+        {QStringLiteral("大阪府"), QStringLiteral("Osaka")},
+        {QStringLiteral("兵庫県"), QStringLiteral("Hyogo")},
+        {QStringLiteral("奈良県"), QStringLiteral("Nara")},
+        {QStringLiteral("和歌山県"), QStringLiteral("Wakayama")},
+        {QStringLiteral("岡山県"), QStringLiteral("Okayama")},
+        {QStringLiteral("広島県"), QStringLiteral("Hiroshima")},
+        {QStringLiteral("島根県"), QStringLiteral("Shimane")},
+        {QStringLiteral("鳥取県"), QStringLiteral("Tottori")},
+        {QStringLiteral("徳島県"), QStringLiteral("Tokushima")},
+        {QStringLiteral("香川県"), QStringLiteral("Kagawa")},
+        {QStringLiteral("愛媛県"), QStringLiteral("Ehime")},
+        {QStringLiteral("高知県"), QStringLiteral("Kochi")},
+        {QStringLiteral("山口県"), QStringLiteral("Yamaguchi")},
+        {QStringLiteral("福岡県"), QStringLiteral("Fukuoka")},
+        {QStringLiteral("大分県"), QStringLiteral("Oita")},
+        {QStringLiteral("長崎県"), QStringLiteral("Nagasaki")},
+        {QStringLiteral("佐賀県"), QStringLiteral("Saga")},
+        {QStringLiteral("熊本県"), QStringLiteral("Kumamoto")},
+        {QStringLiteral("宮崎県"), QStringLiteral("Miyazaki")},
+        {QStringLiteral("鹿児島県（奄美地方除く）"), QStringLiteral("Kagoshima (Excluding Amami)")},
+        {QStringLiteral("奄美地方"), QStringLiteral("Amami")},
+        {QStringLiteral("沖縄本島地方"), QStringLiteral("Okinawa Main Island")},
+        {QStringLiteral("大東島地方"), QStringLiteral("Daitojima")},
+        {QStringLiteral("宮古島地方"), QStringLiteral("Miyakojima")},
+        {QStringLiteral("八重山地方"), QStringLiteral("Yaeyama")},
+    };
+    return english.value(published, published);
 }
 
 QString WbgtAlertName(int flag) {

@@ -104,3 +104,6 @@ Expected<TWbgtAlerts> ReadWbgtAlerts(const QByteArray& csv, const QString& name,
 // The alert an area flag stands for (「熱中症警戒アラート」, 「熱中症特別警戒アラート」); empty
 // for a flag that issues none.
 QString WbgtAlertName(int flag);
+// An alert area as the window and notifications name it: as the alert file
+// publishes it (香川県), and in English by the agency's English name (Kagawa).
+QString WbgtAreaShownName(const QString& published);

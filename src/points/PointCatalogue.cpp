@@ -5,11 +5,14 @@
 TDM1::TDM1() {
     CDSArea.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
     CDSArea.DeclareField(QStringLiteral("AreaName"), ClientDataSet::ftString, 20);
+    // The English names of areas, prefectures and towns; a catalogue made before them has none.
+    CDSArea.DeclareField(QStringLiteral("AreaRoman"), ClientDataSet::ftString, 20, false);
     CDSArea.SetIndexFieldNames(QStringLiteral("AreaNo"));
 
     CDSPref.DeclareField(QStringLiteral("AreaNo"), ClientDataSet::ftSmallint);
     CDSPref.DeclareField(QStringLiteral("PrefNo"), ClientDataSet::ftSmallint);
     CDSPref.DeclareField(QStringLiteral("PrefName"), ClientDataSet::ftString, 32);
+    CDSPref.DeclareField(QStringLiteral("PrefRoman"), ClientDataSet::ftString, 40, false);
     CDSPref.SetIndexFieldNames(QStringLiteral("AreaNo;PrefNo"));
     CDSPref.SetMasterSource(DSArea.DataSet, QStringLiteral("AreaNo"));
 
@@ -36,6 +39,7 @@ TDM1::TDM1() {
     CDSTown.DeclareField(QStringLiteral("TownKind"), ClientDataSet::ftString, 4);
     CDSTown.DeclareField(QStringLiteral("TownKeys"), ClientDataSet::ftString, 400);
     CDSTown.DeclareField(QStringLiteral("Stations"), ClientDataSet::ftString, 400);
+    CDSTown.DeclareField(QStringLiteral("TownRoman"), ClientDataSet::ftString, 60, false);
 }
 
 void TDM1::DataModuleCreate() {

@@ -56,6 +56,7 @@ TTownEntry TownOfRow(ClientDataSet& towns) {
     TTownEntry town;
     town.Name = towns.FieldAsString(QStringLiteral("TownName"));
     town.PrefName = towns.FieldAsString(QStringLiteral("TownPref"));
+    town.Roman = towns.FieldAsString(QStringLiteral("TownRoman"));
     town.Prefecture = towns.FieldAsString(QStringLiteral("TownKind")) == QStringLiteral("県");
     town.Keys = towns.FieldAsString(QStringLiteral("TownKeys")).split(u' ', Qt::SkipEmptyParts);
     for (const QString& offer : towns.FieldAsString(QStringLiteral("Stations")).split(u'/', Qt::SkipEmptyParts)) {
@@ -352,6 +353,7 @@ QList<TPointEntry> TPointSearch::Find(const QString& text, int limit, const QStr
         TPointEntry entry = indexed.entry;
         if (match.town >= 0) {
             entry.Town = towns_[match.town].town.Name;
+            entry.TownRoman = towns_[match.town].town.Roman;
             entry.DistanceKm = match.km;
         }
         found.append(entry);
@@ -368,6 +370,14 @@ QString TPointSearch::ShownName(const TPointEntry& entry) const {
     if (CurrentLanguage() == TLanguage::English && !entry.Roman.isEmpty())
         return entry.Roman;
     return ShownName(entry.Name, entry.PrefName);
+}
+
+QString TPointSearch::ShownPrefName(const TPointEntry& entry) {
+    return CurrentLanguage() == TLanguage::English && !entry.PrefRoman.isEmpty() ? entry.PrefRoman : entry.PrefName;
+}
+
+QString TPointSearch::ShownTown(const TPointEntry& entry) {
+    return CurrentLanguage() == TLanguage::English && !entry.TownRoman.isEmpty() ? entry.TownRoman : entry.Town;
 }
 
 QString TPointSearch::ShownName(const QString& name, const QString& prefName) const {
@@ -396,6 +406,7 @@ TPointSearch TPointSearch::FromCatalogue(TDM1& catalogue) {
                 entry.Kana = points.FieldAsString(QStringLiteral("PointKana"));
                 entry.Roman = points.FieldAsString(QStringLiteral("PointRoman"));
                 entry.PrefName = prefs.FieldAsString(QStringLiteral("PrefName"));
+                entry.PrefRoman = prefs.FieldAsString(QStringLiteral("PrefRoman"));
                 entry.AreaName = areas.FieldAsString(QStringLiteral("AreaName"));
                 entry.Romaji = points.FieldAsString(QStringLiteral("PointRomaji"));
                 entry.Staffed = points.FieldAsString(QStringLiteral("PointKind")) == QStringLiteral("官");

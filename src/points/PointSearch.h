@@ -14,13 +14,14 @@ struct TPointEntry {
     int AreaNo = 0;
     int PrefNo = 0;
     int PointNo = 0;
-    QString Name;     // 東京
-    QString Kana;     // トウキョウ
-    QString Roman;    // Tokyo
-    QString PrefName; // 東京, or a group of 北海道's sub-prefectures: 石狩・後志
-    QString AreaName; // 関東, 北海道
-    QString PointURL; // 44132.html?groupCode=30&amp;areaCode=000
-    QString Station;  // 44132: the five digits PointURL starts with
+    QString Name;      // 東京
+    QString Kana;      // トウキョウ
+    QString Roman;     // Tokyo
+    QString PrefName;  // 東京, or a group of 北海道's sub-prefectures: 石狩・後志
+    QString AreaName;  // 関東, 北海道
+    QString PrefRoman; // Tokyo, Ishikari, Shiribeshi: empty in a catalogue made before it
+    QString PointURL;  // 44132.html?groupCode=30&amp;areaCode=000
+    QString Station;   // 44132: the five digits PointURL starts with
     // The reading in every common romaji: "monbetsu mombetsu monbetu".
     QString Romaji;
     // An observatory or special station of the agency (kind 官): what a place's name most often means.
@@ -30,6 +31,7 @@ struct TPointEntry {
     // Set on a match found through a town or prefecture: its name, and the
     // station's distance from the town (-1 for a prefecture's offer).
     QString Town;
+    QString TownRoman; // Shinjuku-ku, Tokyo
     int DistanceKm = -1;
 };
 
@@ -38,6 +40,7 @@ struct TPointEntry {
 struct TTownEntry {
     QString Name;     // 新宿区, 札幌市中央区, 香川県
     QString PrefName; // 東京都
+    QString Roman;    // Shinjuku-ku, Tokyo
     bool Prefecture = false;
     QStringList Keys; // every way of writing it: 新宿区 新宿 しんじゅく shinjuku …
     struct Offer {
@@ -77,6 +80,9 @@ public:
     QString ShownName(const QString& name, const QString& prefName) const;
     // In English a station is shown by its English name.
     QString ShownName(const TPointEntry& entry) const;
+    // In English the prefecture and the town a station was found through by theirs.
+    static QString ShownPrefName(const TPointEntry& entry);
+    static QString ShownTown(const TPointEntry& entry);
     // Whether another station of the catalogue has the same name.
     bool IsSharedName(const QString& name) const { return sharedNames_.contains(name); }
 

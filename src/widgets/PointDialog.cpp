@@ -21,6 +21,15 @@
 
 namespace {
 
+// The column a table's names are shown from: in English its Roman one (AreaRoman,
+// PrefRoman, PointRoman), where the catalogue has it filled.
+QString ShownField(ClientDataSet& table, const QString& prefix) {
+    const QString roman = prefix + QStringLiteral("Roman");
+    if (CurrentLanguage() == TLanguage::English && !table.FieldAsString(roman).isEmpty())
+        return roman;
+    return prefix + QStringLiteral("Name");
+}
+
 // From the table's current row on, as long as the row's key fields hold the
 // key values: one item per row, the row whose number is selected selected.
 void AddItems(ClientDataSet& table, TRadioGroup* group, const QStringList& keyFields, const QList<int>& keyValues,
@@ -143,20 +152,23 @@ void TDlgSelectPoint::SearchChanged(const QString& text) {
     EnsureSearch();
     // A namesake town of home's prefecture first: the point being chosen is home.
     matches_ = search_->Find(text, 50, Settings().StationCode());
-    // In English a station goes by its English name, with its own beside it.
+    // In English a station goes by its English name, and its prefecture and town by theirs.
     const bool english = CurrentLanguage() == TLanguage::English;
     for (const TPointEntry& entry : matches_) {
         const bool roman = english && !entry.Roman.isEmpty();
         const QString name = roman ? entry.Roman : entry.Name;
+        const QString prefecture = TPointSearch::ShownPrefName(entry);
         // A prefecture offers its stations without a distance: it has no one place to measure from.
         if (!entry.Town.isEmpty()) {
             const QString distance = entry.DistanceKm < 0 ? QString() : QStringLiteral(" %1 km").arg(entry.DistanceKm);
-            MatchList->addItem(TDlgSelectPoint::tr("%1 → %2%3　%4").arg(entry.Town, name, distance, entry.PrefName));
+            MatchList->addItem(
+                TDlgSelectPoint::tr("%1 → %2%3　%4").arg(TPointSearch::ShownTown(entry), name, distance, prefecture));
             continue;
         }
-        const QString aside = roman ? entry.Name : entry.Kana;
-        const QString reading = aside.isEmpty() ? QString() : TDlgSelectPoint::tr("（%1）").arg(aside);
-        MatchList->addItem(TDlgSelectPoint::tr("%1%2　%3").arg(name, reading, entry.PrefName));
+        // The reading beside the name in Japanese; in English the name is the reading.
+        const QString reading =
+            roman || entry.Kana.isEmpty() ? QString() : TDlgSelectPoint::tr("（%1）").arg(entry.Kana);
+        MatchList->addItem(TDlgSelectPoint::tr("%1%2　%3").arg(name, reading, prefecture));
     }
     if (matches_.isEmpty())
         MatchList->addItem(TDlgSelectPoint::tr("見つかりません。\n別の書き方（ひらがな・ローマ字）、都道府県名、"
@@ -224,7 +236,8 @@ void TDlgSelectPoint::SetAreaItems() {
     RadioGroupArea->Clear();
     ClientDataSet& area = Table(&TDM1::CDSArea);
     area.First();
-    AddItems(area, RadioGroupArea, {}, {}, QStringLiteral("AreaNo"), QStringLiteral("AreaName"), settings.AreaNo);
+    AddItems(area, RadioGroupArea, {}, {}, QStringLiteral("AreaNo"), ShownField(area, QStringLiteral("Area")),
+             settings.AreaNo);
     // Leaves the prefecture table holding that area's prefectures.
     if (RadioGroupArea->ItemIndex() >= 0)
         LocateArea();
@@ -237,8 +250,8 @@ void TDlgSelectPoint::SetPrefItems() {
     pref.First();
     const QStringList key = {QStringLiteral("AreaNo")};
     if (pref.Locate(key, {settings.AreaNo}))
-        AddItems(pref, RadioGroupPref, key, {settings.AreaNo}, QStringLiteral("PrefNo"), QStringLiteral("PrefName"),
-                 settings.PrefNo);
+        AddItems(pref, RadioGroupPref, key, {settings.AreaNo}, QStringLiteral("PrefNo"),
+                 ShownField(pref, QStringLiteral("Pref")), settings.PrefNo);
     if (RadioGroupPref->ItemIndex() >= 0)
         LocatePref();
     // An area of one prefecture (沖縄) has nothing to choose: it is chosen, as a click would.
@@ -254,8 +267,7 @@ void TDlgSelectPoint::SetPointItems() {
     const QStringList key = {QStringLiteral("AreaNo"), QStringLiteral("PrefNo")};
     if (point.Locate(key, {settings.AreaNo, settings.PrefNo}))
         AddItems(point, RadioGroupPoint, key, {settings.AreaNo, settings.PrefNo}, QStringLiteral("PointNo"),
-                 CurrentLanguage() == TLanguage::English ? QStringLiteral("PointRoman") : QStringLiteral("PointName"),
-                 settings.PointNo);
+                 ShownField(point, QStringLiteral("Point")), settings.PointNo);
     // Likewise a prefecture of one station.
     if (RadioGroupPoint->ItemIndex() < 0 && RadioGroupPoint->Count() == 1)
         RadioGroupPoint->SetItemIndex(0);

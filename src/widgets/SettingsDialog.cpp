@@ -235,7 +235,7 @@ QString TDlgSettings::WatchedText(const QString& station) const {
     const TPointEntry entry = search ? search->ByStation(station) : TPointEntry{};
     if (entry.AreaNo == 0)
         return station;
-    return TDlgSettings::tr("%1（%2・%3）").arg(search->ShownName(entry), entry.PrefName, station);
+    return TDlgSettings::tr("%1（%2・%3）").arg(search->ShownName(entry), TPointSearch::ShownPrefName(entry), station);
 }
 
 void TDlgSettings::SearchWatch(const QString& text) {
@@ -243,8 +243,9 @@ void TDlgSettings::SearchWatch(const QString& text) {
     const TPointSearch* search = Search && !text.trimmed().isEmpty() ? Search() : nullptr;
     if (search)
         for (const TPointEntry& entry : search->Find(text, 8, loaded_ ? loaded_->StationCode() : QString())) {
-            auto* item = new QListWidgetItem(TDlgSettings::tr("%1（%2）").arg(search->ShownName(entry), entry.PrefName),
-                                             WatchMatches);
+            auto* item = new QListWidgetItem(
+                TDlgSettings::tr("%1（%2）").arg(search->ShownName(entry), TPointSearch::ShownPrefName(entry)),
+                WatchMatches);
             item->setData(Qt::UserRole, entry.Station);
         }
     WatchMatches->setVisible(WatchMatches->count() > 0);

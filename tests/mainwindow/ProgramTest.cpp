@@ -169,7 +169,13 @@ TEST(Language, TheProgramsAndQtsOwnWordsFollowTheLanguage) {
     EXPECT_TRUE(said.back().body.startsWith(QStringLiteral("In force today and tomorrow. ")))
         << said.back().body.toStdString();
     EXPECT_TRUE(said.back().Line().contains(QStringLiteral(": In force today"))) << said.back().Line().toStdString();
+    // The area by the agency's English name; the ministry's advice as published, said to be so.
+    EXPECT_EQ(said.back().title, QStringLiteral("Heat Stroke Alert Kagawa"));
+    EXPECT_TRUE(
+        said.back().body.endsWith(QStringLiteral("\nThe ministry's advice, in Japanese: ") + wbgt.alertTodayAdvice))
+        << said.back().body.toStdString();
     InstallLanguage(TLanguage::Japanese);
+    EXPECT_EQ(WbgtAreaShownName(QStringLiteral("香川県")), QStringLiteral("香川県"));
     EXPECT_EQ(CurrentLanguage(), TLanguage::Japanese);
     EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("終了(&X)"));
     EXPECT_TRUE(QCoreApplication::translate("QLineEdit", "&Undo").contains(QStringLiteral("元に戻す")))
@@ -178,8 +184,8 @@ TEST(Language, TheProgramsAndQtsOwnWordsFollowTheLanguage) {
 
 // Under an English setting the whole window speaks English: the header with
 // the station's English name and an English date, the headings, the words,
-// the lines, the menus and the settings window. Only the data's own names
-// (the alert's area as the ministry writes it) stay as published.
+// the lines, the menus and the settings window, and the alert's area by its
+// English name. Only the ministry's advice stays as published.
 TEST_F(AmedasWindowTest, InEnglishEveryTextIsEnglishAndTheStationHasItsEnglishName) {
     IniFile(dir.filePath(QStringLiteral("Sultrix.ini"))).WriteString("Window", "Language", "en");
     const auto backToJapanese = qScopeGuard([] { InstallLanguage(TLanguage::Japanese); });
@@ -199,24 +205,21 @@ TEST_F(AmedasWindowTest, InEnglishEveryTextIsEnglishAndTheStationHasItsEnglishNa
     for (int col : {colHumidity, colYesterday})
         EXPECT_GE(Grid().ColWidths(col), metrics.horizontalAdvance(GridRow(0)[col])) << col;
 
-    // 高松's alert area, as the ministry's file names it.
-    const QString area = QStringLiteral("香川県");
-    QString danger = Label("StatusDanger")->text();
-    danger.remove(area);
+    // 高松's alert area by the agency's English name.
+    const QString danger = Label("StatusDanger")->text();
     EXPECT_FALSE(HasJapanese(danger)) << danger.toStdString();
+    EXPECT_TRUE(danger.contains(QStringLiteral("Kagawa"))) << danger.toStdString();
     EXPECT_TRUE(danger.contains(QStringLiteral("Heat stress "))) << danger.toStdString();
     for (const char* name : {"StatusWbgt", "StatusSource", "StatusFailure", "StatusSettings", "StatusLog"})
-        EXPECT_FALSE(HasJapanese(QString(Label(name)->text() + Label(name)->toolTip()).remove(area)))
+        EXPECT_FALSE(HasJapanese(QString(Label(name)->text() + Label(name)->toolTip())))
             << name << ": " << (Label(name)->text() + Label(name)->toolTip()).toStdString();
-    EXPECT_FALSE(HasJapanese(form->accessibleDescription().remove(area)))
-        << form->accessibleDescription().toStdString();
+    EXPECT_FALSE(HasJapanese(form->accessibleDescription())) << form->accessibleDescription().toStdString();
     EXPECT_TRUE(form->accessibleDescription().startsWith(QStringLiteral("Takamatsu 14:00")))
         << form->accessibleDescription().toStdString();
     for (QAction* action : form->PopupMenu1->actions() + program->TrayIcon()->Menu()->actions())
         EXPECT_FALSE(HasJapanese(action->text())) << action->text().toStdString();
     EXPECT_FALSE(HasJapanese(form->windowTitle())) << form->windowTitle().toStdString();
-    EXPECT_FALSE(HasJapanese(program->TrayModel().ToolTip().remove(area)))
-        << program->TrayModel().ToolTip().toStdString();
+    EXPECT_FALSE(HasJapanese(program->TrayModel().ToolTip())) << program->TrayModel().ToolTip().toStdString();
     Action("Act_Help")->trigger();
     Action("Act_Legend")->trigger();
     ASSERT_EQ(boxes.size(), 2);

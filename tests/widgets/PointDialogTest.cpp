@@ -4,6 +4,7 @@
 #include "mainwindow/Program.h"
 #include "platform/AppPaths.h"
 #include "platform/IniFile.h"
+#include "platform/Language.h"
 #include "points/PointCatalogue.h"
 #include "settings/Settings.h"
 #include "support/PageService.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -597,6 +599,50 @@ TEST_F(SelectPointTest, AMissingPrefectureFileIsReportedOnceAndTheRestStaysUsabl
     EXPECT_EQ(boxes.filter(QStringLiteral("tblPrefMst.xml")).size(), 0);
     // OK with the untouched choice writes the unchanged settings.
     EXPECT_EQ(IniFile(SettingsPath()).ReadString("URL", "PointName", ""), QStringLiteral("高松"));
+}
+
+} // namespace
+
+namespace {
+
+bool HasKanaOrKanji(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3040 && u <= 0x30ff) || (u >= 0x3400 && u <= 0x9fff) || (u >= 0xff00 && u <= 0xffef);
+    });
+}
+
+// In English every area, prefecture, point and match is written in Latin
+// letters: the agency's English names, a town by the Hepburn romanisation
+// of its reading.
+TEST_F(SelectPointTest, InEnglishTheDialogHoldsNoKanaOrKanji) {
+    IniFile(SettingsPath()).WriteString("Window", "Language", "en");
+    const auto backToJapanese = qScopeGuard([] { InstallLanguage(TLanguage::Japanese); });
+    Start();
+    ASSERT_EQ(CurrentLanguage(), TLanguage::English);
+    QStringList shown;
+    QStringList matches;
+    RunPointCommand(
+        [&] {
+            for (TRadioGroup* group : {dialog->RadioGroupArea, dialog->RadioGroupPref, dialog->RadioGroupPoint})
+                for (int i = 0; i < group->Count(); ++i)
+                    shown.append(group->ItemText(i));
+            for (const char* typed : {"takamatsu", "shinjuku", "mori", "ishikari", "kagawa"}) {
+                dialog->SearchEdit->setText(QString::fromLatin1(typed));
+                for (int i = 0; i < dialog->MatchList->count(); ++i)
+                    matches.append(dialog->MatchList->item(i)->text());
+            }
+        },
+        [&] { dialog->reject(); });
+    ASSERT_FALSE(matches.isEmpty());
+    for (const QString& text : shown + matches)
+        EXPECT_FALSE(HasKanaOrKanji(text)) << text.toStdString();
+    for (const char* expected : {"Shikoku", "Kagawa", "Takamatsu"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(expected))) << expected;
+    for (const char* expected : {"Shinjuku-ku → ", "Mori-machi → "})
+        EXPECT_TRUE(std::any_of(matches.cbegin(), matches.cend(),
+                                [&](const QString& m) { return m.startsWith(QString::fromUtf8(expected)); }))
+            << expected << " in " << matches.join(u'|').toStdString();
 }
 
 } // namespace
