@@ -972,6 +972,10 @@ Watched places
         <source>：</source>
         <translation>: </translation>
     </message>
+    <message>
+        <source>不快指数表示システム</source>
+        <translation>Discomfort Index Monitor</translation>
+    </message>
 </context>
 <context>
     <name>WatchModel</name>

@@ -165,6 +165,10 @@ QList<TNotification> TTrayModel::AreaAlerts(const TWbgtReadings& wbgt, const QDa
     return {{name + u' ' + WbgtAreaShownName(wbgt.areaName), body, true, wbgt.areaName + u'|' + keys.join(u'|')}};
 }
 
+QString TTrayModel::ProgramName() {
+    return Text::tr("不快指数表示システム");
+}
+
 // The place's own words stay for a list of places, which says the failure itself.
 void TTrayModel::RefreshFailed() {
     showsFailure_ = true;

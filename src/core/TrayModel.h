@@ -164,7 +164,9 @@ private:
     quint32 color_ = 0;
     std::optional<float> wbgtLead_;
     quint32 wbgtColor_ = 0;
-    QString toolTip_ = QStringLiteral("不快指数表示システム");
+    // The program's name until the first refresh, in the language installed.
+    QString toolTip_ = ProgramName();
+    static QString ProgramName();
     // 「14:50現在」 after the place's own words in the tooltip; no list of places says it.
     QString observedLine_;
     // The heat-stress index's lines of the tooltip, first when it leads the icon.

@@ -158,6 +158,8 @@ TEST(Language, TheProgramsAndQtsOwnWordsFollowTheLanguage) {
     EXPECT_EQ(CurrentLanguage(), TLanguage::English);
     EXPECT_EQ(TFormMain::tr("終了(&X)"), QStringLiteral("&Quit"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+    // The tray before the first refresh.
+    EXPECT_EQ(TTrayModel().ToolTip(), QStringLiteral("Discomfort Index Monitor"));
     // An area's alert in English word order, its line with an English colon.
     TWbgtReadings wbgt = SummerAfternoon();
     wbgt.alertToday = wbgt.alertTomorrow = TWbgtAlertArea::Issued;
