@@ -8,6 +8,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/ScreenFit.h"
 
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -135,6 +136,9 @@ ClientDataSet& TDlgSelectPoint::Table(ClientDataSet TDM1::*table) const {
 }
 
 void TDlgSelectPoint::showEvent(QShowEvent* event) {
+    // The designed size was made for an 11-pixel font: it grows with the font.
+    const double scale = std::max(1.0, QFontInfo(font()).pixelSize() / 11.0);
+    resize(size().expandedTo(QSize(int(661 * scale), int(223 * scale))));
     FitToScreen(this);
     QDialog::showEvent(event);
     SearchEdit->clear();

@@ -10,6 +10,7 @@
 #include "support/PageService.h"
 #include "support/TestSupport.h"
 #include "widgets/Application.h"
+#include "widgets/BgrColor.h"
 #include "widgets/MessageBox.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/StringGrid.h"
@@ -163,6 +164,22 @@ TEST_F(SelectPointTest, TheThreeStepsReadLeftToRightBeforeTheButtons) {
     EXPECT_TRUE(dialog->OKBtn->isDefault());
 }
 
+// With a larger font the dialog grows from its designed size, within the screen.
+TEST_F(SelectPointTest, TheDialogGrowsWithTheFont) {
+    const QFont designed = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(designed); });
+    QFont large = designed;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    Start();
+    dialog->show();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(dialog->width(), std::min(661 * 2, screen.width() - 40));
+    EXPECT_GE(dialog->height(), std::min(223 * 2, screen.height() - 60));
+    EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+    dialog->hide();
+}
+
 TEST_F(SelectPointTest, TheStoredPointIsPreselected) {
     Start();
     dialog->show();
@@ -267,10 +284,29 @@ TEST_F(SelectPointTest, TheListsWorkFromTheKeyboard) {
         QTest::keyClick(dialog->focusWidget(), key, modifiers);
         focusedIn.append(where());
     };
+    // The focused item is framed in the text's colour, which reads on the window (3:1 at least);
+    // the others are not; each item is described by its group's caption.
+    const auto framed = [](QRadioButton* item) {
+        const QImage shot = item->grab().toImage();
+        return shot.pixelColor(1, shot.height() / 2) == item->palette().color(QPalette::WindowText);
+    };
+    bool focusedFramed = false;
+    bool othersFramed = true;
+    QStringList descriptions;
     RunPointCommand(
         [&] {
             focusedIn.append(where());
+            // Focus is painted only in the active window.
+            QApplication::setActiveWindow(dialog);
             press(Qt::Key_Tab);
+            auto* focused = qobject_cast<QRadioButton*>(dialog->focusWidget());
+            if (focused) {
+                focusedFramed = framed(focused);
+                const QList<QRadioButton*> items = dialog->RadioGroupArea->findChildren<QRadioButton*>();
+                othersFramed = std::any_of(items.cbegin(), items.cend(),
+                                           [&](QRadioButton* item) { return item != focused && framed(item); });
+                descriptions.append(focused->accessibleDescription());
+            }
             press(Qt::Key_Down); // the next area, as a click would
             EXPECT_EQ(Settings().AreaNo, 10);
             press(Qt::Key_Tab);
@@ -282,6 +318,11 @@ TEST_F(SelectPointTest, TheListsWorkFromTheKeyboard) {
         [&] { dialog->CancelBtn->click(); });
     EXPECT_EQ(focusedIn, QStringList({"QLineEdit", "地域:四国", "地域:九州", "行政区:福岡", "行政区:鹿児島",
                                       "行政区:福岡", "ポイント:宗像", "行政区:福岡"}));
+    EXPECT_TRUE(focusedFramed);
+    EXPECT_FALSE(othersFramed);
+    EXPECT_GE(ContrastRatio(dialog->palette().color(QPalette::WindowText), dialog->palette().color(QPalette::Window)),
+              3.0);
+    EXPECT_EQ(descriptions, QStringList({"地域"}));
 }
 
 // An area of a single prefecture has nothing to choose at that step: it is chosen.
