@@ -84,6 +84,10 @@ void ShowTextWindow(QWidget* parent, const QString& title, const QString& richTe
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
     layout->addWidget(buttons);
+    // A screen reader says the text as the window opens, with its title; the
+    // focus is on OK, where it shows (Tab reaches the text to move in it).
+    window.setAccessibleDescription(text->toPlainText());
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
     // As wide as 40 characters of the text's font, as tall as the text needs
     // at that width; the screen bounds both, and the text scrolls.
     const int width = text->fontMetrics().horizontalAdvance(QString(40, u'あ'));

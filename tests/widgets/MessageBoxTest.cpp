@@ -1,9 +1,11 @@
 #include "widgets/MessageBox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +42,24 @@ TEST(MessageBox, AQuestionsDefaultIsYesWhateverTheStyle) {
         EXPECT_EQ(box->result(), QMessageBox::No);
         QApplication::setStyle(QStringLiteral("Fusion"));
     }
+}
+
+// A text window is heard as it opens: its text is the window's description,
+// read with its title; the focus is on OK, where it shows, and Enter closes it.
+TEST(MessageBox, ATextWindowIsReadAsItOpensWithTheFocusOnOk) {
+    QString description;
+    QString focused;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        description = window->accessibleDescription();
+        const auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+        focused = button ? button->text() : QString();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    });
+    ShowTextWindow(nullptr, QStringLiteral("14時の詳細"), QStringLiteral("14時<br>本日 気温 30.3℃"));
+    EXPECT_EQ(description, QStringLiteral("14時\n本日 気温 30.3℃"));
+    EXPECT_EQ(focused, QStringLiteral("OK"));
 }
 
 } // namespace
