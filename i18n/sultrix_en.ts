@@ -350,7 +350,7 @@
     </message>
     <message>
         <source>地点を探す</source>
-        <translation>Search for a point</translation>
+        <translation>Search for a station</translation>
     </message>
     <message>
         <source>キャンセル</source>
@@ -366,7 +366,7 @@
     </message>
     <message>
         <source>ポイント</source>
-        <translation>Point</translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>見つかった地点</source>
@@ -1168,10 +1168,6 @@ Watched places
         <translation>, </translation>
     </message>
     <message>
-        <source>%1/%2（%3）</source>
-        <translation>%1/%2 (%3)</translation>
-    </message>
-    <message>
         <source>明日</source>
         <translation>tomorrow</translation>
     </message>
@@ -1489,6 +1485,10 @@ Yesterday&apos;s heat stress </translation>
         <source>%1</source>
         <comment>the ministry&apos;s advice, as published, in Japanese</comment>
         <translation>The ministry&apos;s advice, in Japanese: %1</translation>
+    </message>
+    <message>
+        <source>M/d</source>
+        <translation>d MMM</translation>
     </message>
 </context>
 </TS>

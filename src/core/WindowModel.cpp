@@ -58,9 +58,9 @@ QString LaterDaysText(const TWbgtReadings& wbgt) {
         if (value.day != day) {
             day = value.day;
             const qint64 ahead = wbgt.day.daysTo(day);
-            lines.append(Text::tr("%1/%2（%3）")
-                             .arg(day.month())
-                             .arg(day.day())
+            // The date in the language's own form: 7/21 in Japanese, 21 Jul in English.
+            lines.append(Text::tr("%1（%2）")
+                             .arg(QLocale().toString(day, Text::tr("M/d")))
                              .arg(ahead == 1   ? Text::tr("明日")
                                   : ahead == 2 ? Text::tr("明後日")
                                                : Text::tr("%1日後").arg(ahead)));

@@ -212,6 +212,9 @@ TEST_F(AmedasWindowTest, InEnglishEveryTextIsEnglishAndTheStationHasItsEnglishNa
     EXPECT_FALSE(HasJapanese(danger)) << danger.toStdString();
     EXPECT_TRUE(danger.contains(QStringLiteral("Kagawa"))) << danger.toStdString();
     EXPECT_TRUE(danger.contains(QStringLiteral("Heat stress "))) << danger.toStdString();
+    // The later days' forecast by English dates.
+    EXPECT_TRUE(Label("StatusWbgt")->toolTip().contains(QStringLiteral("\n21 Jul (tomorrow)  3:00 ")))
+        << Label("StatusWbgt")->toolTip().toStdString();
     for (const char* name : {"StatusWbgt", "StatusSource", "StatusFailure", "StatusSettings", "StatusLog"})
         EXPECT_FALSE(HasJapanese(QString(Label(name)->text() + Label(name)->toolTip())))
             << name << ": " << (Label(name)->text() + Label(name)->toolTip()).toStdString();
