@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -167,6 +168,37 @@ TEST(SampleServer, ServesTheObservationServiceAtTheAgencysPaths) {
         QJsonDocument::fromJson(GetAndWait(base + QStringLiteral("const/amedastable.json"))).object();
     EXPECT_EQ(table.value(QStringLiteral("72086")).toObject().value(QStringLiteral("kjName")).toString(),
               QStringLiteral("高松"));
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(5000));
+}
+
+// The station table, 282 kB, is compressed once and kept: every answer to a
+// client that takes deflate is the same small body, the table once inflated.
+TEST(SampleServer, TheStationTableIsKeptCompressed) {
+    QProcess server;
+    const QString origin = StartSampleServer(server, QStringLiteral(SULTRIX_SAMPLE_SERVER), {});
+    ASSERT_FALSE(origin.isEmpty());
+    httplib::Client client(origin.toStdString());
+    client.set_decompress(false);
+    const char* path = "/bosai/amedas/const/amedastable.json";
+    const httplib::Result plain = client.Get(path, {{"Accept-Encoding", "identity"}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
+    QByteArray bodies[2];
+    for (QByteArray& body : bodies) {
+        const httplib::Result compressed = client.Get(path, {{"Accept-Encoding", "deflate"}});
+        ASSERT_TRUE(compressed);
+        EXPECT_EQ(compressed->get_header_value("Content-Encoding"), "deflate");
+        body = QByteArray::fromStdString(compressed->body);
+    }
+    EXPECT_EQ(bodies[0], bodies[1]);
+    EXPECT_LT(bodies[0].size() * 4, qsizetype(plain->body.size()));
+    // qUncompress takes the zlib stream after the length it expects first.
+    const quint32 length = quint32(plain->body.size());
+    QByteArray framed(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        framed[i] = char(length >> (24 - 8 * i));
+    EXPECT_EQ(qUncompress(framed + bodies[0]), QByteArray::fromStdString(plain->body));
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(5000));
 }

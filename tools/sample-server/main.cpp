@@ -62,6 +62,27 @@ void Send(httplib::Response& response, const QByteArray& body, const char* type)
     response.set_content(body.constData(), size_t(body.size()), type);
 }
 
+// The station table: 282 kB that never change, compressed once and kept, as a
+// web server keeps a large file compressed. The type names its charset, which
+// keeps httplib from compressing it again on every answer.
+void SendStationTable(const httplib::Request& request, httplib::Response& response) {
+    static const QByteArray table = [] {
+        QFile file(QStringLiteral(":/amedastable.json"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    // HTTP's deflate is the zlib stream, qCompress's output after its length.
+    static const QByteArray deflated = qCompress(table, 9).mid(4);
+    const char* type = "application/json; charset=utf-8";
+    response.set_header("Vary", "Accept-Encoding");
+    if (request.get_header_value("Accept-Encoding").find("deflate") != std::string::npos) {
+        response.set_header("Content-Encoding", "deflate");
+        Send(response, deflated, type);
+    } else {
+        Send(response, table, type);
+    }
+}
+
 void NotFound(httplib::Response& response) {
     response.status = 404;
     response.set_content("Not Found\n", "text/plain");
@@ -69,7 +90,7 @@ void NotFound(httplib::Response& response) {
 
 // The observation service's files; false for any other path.
 bool ServeAmedas(const QString& path, const std::optional<QDateTime>& fixedLatest, bool blemishes,
-                 httplib::Response& response) {
+                 const httplib::Request& request, httplib::Response& response) {
     static const QRegularExpression blockPath(
         QStringLiteral("^/bosai/amedas/data/point/(\\d{5})/(\\d{8})_(\\d{2})\\.json$"));
     const QDateTime latest = fixedLatest ? *fixedLatest : SampleLatestTime(QDateTime::currentDateTimeUtc());
@@ -79,9 +100,7 @@ bool ServeAmedas(const QString& path, const std::optional<QDateTime>& fixedLates
         return true;
     }
     if (path == QLatin1String("/bosai/amedas/const/amedastable.json")) {
-        QFile table(QStringLiteral(":/amedastable.json"));
-        table.open(QIODevice::ReadOnly);
-        Send(response, table.readAll(), "application/json");
+        SendStationTable(request, response);
         return true;
     }
     const QRegularExpressionMatch match = blockPath.match(path);
@@ -203,7 +222,7 @@ int main(int argc, char** argv) {
             NotFound(response);
             return;
         }
-        if (ServeAmedas(path, fixedLatest, blemishes, response) ||
+        if (ServeAmedas(path, fixedLatest, blemishes, request, response) ||
             ServeWbgt(path, fixedLatest, wbgtDelaySeconds, response))
             return;
         const QRegularExpressionMatch match = pagePath.match(path);
