@@ -25,7 +25,7 @@ namespace {
 // The column a table's names are shown from: in English its Roman one (AreaRoman,
 // PrefRoman, PointRoman), where the catalogue has it filled.
 QString ShownField(ClientDataSet& table, const QString& prefix) {
-    const QString roman = prefix + QStringLiteral("Roman");
+    QString roman = prefix + QStringLiteral("Roman");
     if (CurrentLanguage() == TLanguage::English && !table.FieldAsString(roman).isEmpty())
         return roman;
     return prefix + QStringLiteral("Name");
