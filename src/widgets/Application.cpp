@@ -3,7 +3,40 @@
 #include "platform/Exception.h"
 #include "widgets/MessageBox.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+namespace {
+
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // Two pixels of the text's colour: 3:1 and more on the window it is drawn on.
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::WindowText), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    UseStyle(style()->name());
+}
+
+void TApplication::UseStyle(const QString& name) {
+    setStyle(new FocusFrameStyle(name));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -15,6 +15,10 @@ public:
     static bool DisplayNamed();
     // What is said on standard error then, in Japanese and English.
     static const char* NoDisplayMessage();
+    // The style of this name (the desktop's at start), with the keyboard's
+    // focus framed in the text's colour: most styles mark it faintly (a check
+    // box's or radio item's at 1.15:1 on the window under Fusion).
+    static void UseStyle(const QString& name);
 };
 
 // Shows the failure being handled (call inside a catch block).

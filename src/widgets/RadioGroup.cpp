@@ -2,33 +2,11 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// A radio item whose focus shows as a frame in the text's colour around it:
-// the style's own mark is faint (1.15:1 on the window under Fusion).
-class FramedRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QRadioButton::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-};
-
-} // namespace
 
 TRadioGroup::TRadioGroup(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
     auto* frameLayout = new QVBoxLayout(this);
@@ -78,7 +56,7 @@ void TRadioGroup::AddItems(const QList<std::pair<QString, int>>& items) {
     items_->hide();
     for (const auto& [text, number] : items) {
         // Radio buttons of one parent are exclusive among themselves.
-        auto* button = new FramedRadioButton(text, items_);
+        auto* button = new QRadioButton(text, items_);
         button->setFocusPolicy(Qt::ClickFocus);
         // Said with its group's caption: a screen reader names the item alone.
         button->setAccessibleDescription(title());

@@ -1,7 +1,10 @@
 #include "widgets/MessageBox.h"
 
+#include "widgets/Application.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -27,7 +30,10 @@ TEST(MessageBox, AShortQuestionLeavesTheTitleWhole) {
 TEST(MessageBox, AQuestionsDefaultIsYesWhateverTheStyle) {
     for (const char* styleName : {"Fusion", "Windows"}) {
         SCOPED_TRACE(styleName);
-        ASSERT_TRUE(QApplication::setStyle(QString::fromLatin1(styleName)));
+        TApplication::UseStyle(QString::fromLatin1(styleName));
+        const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_EQ(proxy->baseStyle()->name().toLower(), QString::fromLatin1(styleName).toLower());
         const std::unique_ptr<QMessageBox> box =
             MakeMessageBox(nullptr, QMessageBox::Question, QStringLiteral("不快指数表示システム"),
                            QStringLiteral("終了しますか？"), QMessageBox::Yes | QMessageBox::No);
@@ -40,7 +46,7 @@ TEST(MessageBox, AQuestionsDefaultIsYesWhateverTheStyle) {
         box->show();
         QTest::keyClick(box.get(), Qt::Key_Escape);
         EXPECT_EQ(box->result(), QMessageBox::No);
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        TApplication::UseStyle(QStringLiteral("Fusion"));
     }
 }
 

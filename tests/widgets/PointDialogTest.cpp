@@ -284,14 +284,21 @@ TEST_F(SelectPointTest, TheListsWorkFromTheKeyboard) {
         QTest::keyClick(dialog->focusWidget(), key, modifiers);
         focusedIn.append(where());
     };
-    // The focused item is framed in the text's colour, which reads on the window (3:1 at least);
-    // the others are not; each item is described by its group's caption.
-    const auto framed = [](QRadioButton* item) {
+    // The focused item is framed in the text's colour, which reads on the window (3:1 at least):
+    // it has that many more pixels of the colour than when it has no focus (a frame of two
+    // pixels above and below its text at least); each item is described by its group's caption.
+    const auto inked = [](QRadioButton* item) {
         const QImage shot = item->grab().toImage();
-        return shot.pixelColor(1, shot.height() / 2) == item->palette().color(QPalette::WindowText);
+        const QColor ink = item->palette().color(QPalette::WindowText);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixelColor(x, y) == ink;
+        return count;
     };
-    bool focusedFramed = false;
-    bool othersFramed = true;
+    int focusedInk = 0;
+    int unfocusedInk = 0;
+    int textWidth = 0;
     QStringList descriptions;
     RunPointCommand(
         [&] {
@@ -301,10 +308,11 @@ TEST_F(SelectPointTest, TheListsWorkFromTheKeyboard) {
             press(Qt::Key_Tab);
             auto* focused = qobject_cast<QRadioButton*>(dialog->focusWidget());
             if (focused) {
-                focusedFramed = framed(focused);
-                const QList<QRadioButton*> items = dialog->RadioGroupArea->findChildren<QRadioButton*>();
-                othersFramed = std::any_of(items.cbegin(), items.cend(),
-                                           [&](QRadioButton* item) { return item != focused && framed(item); });
+                focusedInk = inked(focused);
+                textWidth = focused->fontMetrics().horizontalAdvance(focused->text());
+                focused->clearFocus();
+                unfocusedInk = inked(focused);
+                focused->setFocus();
                 descriptions.append(focused->accessibleDescription());
             }
             press(Qt::Key_Down); // the next area, as a click would
@@ -318,8 +326,7 @@ TEST_F(SelectPointTest, TheListsWorkFromTheKeyboard) {
         [&] { dialog->CancelBtn->click(); });
     EXPECT_EQ(focusedIn, QStringList({"QLineEdit", "地域:四国", "地域:九州", "行政区:福岡", "行政区:鹿児島",
                                       "行政区:福岡", "ポイント:宗像", "行政区:福岡"}));
-    EXPECT_TRUE(focusedFramed);
-    EXPECT_FALSE(othersFramed);
+    EXPECT_GE(focusedInk - unfocusedInk, 2 * 2 * textWidth) << focusedInk << " " << unfocusedInk;
     EXPECT_GE(ContrastRatio(dialog->palette().color(QPalette::WindowText), dialog->palette().color(QPalette::Window)),
               3.0);
     EXPECT_EQ(descriptions, QStringList({"地域"}));
