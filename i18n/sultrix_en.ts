@@ -201,6 +201,29 @@
     </message>
 </context>
 <context>
+    <name>HttpClient</name>
+    <message>
+        <source>応答が大きすぎます（%1 バイトを超えています）</source>
+        <translation>Response body larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>送れませんでした：%1 への接続が %2 ms 空きませんでした（前の要求の応答がまだです）</source>
+        <translation>Not sent: no connection to %1 was free for %2 ms (earlier requests still unanswered)</translation>
+    </message>
+    <message>
+        <source>時間切れ：サーバーから %1 ms 何も届きませんでした</source>
+        <translation>Timeout: the server sent nothing for %1 ms</translation>
+    </message>
+    <message>
+        <source>時間切れ：応答に %1 ms より長くかかりました</source>
+        <translation>Timeout: the answer took longer than %1 ms</translation>
+    </message>
+    <message>
+        <source>アドレスの形が正しくありません：%1</source>
+        <translation>Malformed address: %1</translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <source>はい</source>

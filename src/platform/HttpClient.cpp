@@ -1,5 +1,6 @@
 #include "platform/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace {
+
+// What a failure says, in the language installed: the window shows it.
+class Text {
+    Q_DECLARE_TR_FUNCTIONS(HttpClient)
+};
 
 QList<QSslCertificate>& ExtraTrustedCertificates() {
     static QList<QSslCertificate> certificates;
@@ -30,7 +36,7 @@ QString StatusLine(const QNetworkReply& reply, int status) {
 }
 
 QString TooLargeMessage(qint64 maxBytes) {
-    return QStringLiteral("Response body larger than %1 bytes").arg(maxBytes);
+    return Text::tr("応答が大きすぎます（%1 バイトを超えています）").arg(maxBytes);
 }
 
 bool& LoopbackOnly() {
@@ -66,10 +72,9 @@ public:
     void Queue(int queuedMs) {
         queued_.setInterval(queuedMs);
         connect(&queued_, &QTimer::timeout, this, [this, queuedMs] {
-            Finish(
-                QStringLiteral("Not sent: no connection to %1 was free for %2 ms (earlier requests still unanswered)")
-                    .arg(host_)
-                    .arg(queuedMs));
+            Finish(Text::tr("送れませんでした：%1 への接続が %2 ms 空きませんでした（前の要求の応答がまだです）")
+                       .arg(host_)
+                       .arg(queuedMs));
         });
         queued_.start();
     }
@@ -121,10 +126,10 @@ public:
         idle_.setInterval(timeouts.idleMs);
         total_.setInterval(timeouts.totalMs);
         connect(&idle_, &QTimer::timeout, this, [this, ms = timeouts.idleMs] {
-            Finish(QStringLiteral("Timeout: the server sent nothing for %1 ms").arg(ms));
+            Finish(Text::tr("時間切れ：サーバーから %1 ms 何も届きませんでした").arg(ms));
         });
         connect(&total_, &QTimer::timeout, this, [this, ms = timeouts.totalMs] {
-            Finish(QStringLiteral("Timeout: the answer took longer than %1 ms").arg(ms));
+            Finish(Text::tr("時間切れ：応答に %1 ms より長くかかりました").arg(ms));
         });
         // The network thread reads no further ahead than this, so a body beyond
         // the limit is stopped while it arrives.
@@ -297,7 +302,7 @@ std::unique_ptr<HttpReply> HttpClient::Get(const QString& url, qint64 maxBodyByt
         return answer;
     }
     if (!address.isValid() || address.host().isEmpty()) {
-        answer->Finish(0, QStringLiteral("Malformed address: %1").arg(AddressForMessages(url)), {});
+        answer->Finish(0, Text::tr("アドレスの形が正しくありません：%1").arg(AddressForMessages(url)), {});
         return answer;
     }
     // The addresses are a folder from the settings and a file in it: a "." or

@@ -129,7 +129,8 @@ TEST(AmedasSourceHung, TodaysBlocksAreAskedFirstAndTheirTimeoutEndsTheRead) {
     source.Start(service.Base(), QStringLiteral("72086"));
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_TRUE(source.Error().contains(QStringLiteral("20260720_"))) << source.Error().toStdString();
-    EXPECT_TRUE(source.Error().contains(QStringLiteral("the server sent nothing"))) << source.Error().toStdString();
+    EXPECT_TRUE(source.Error().contains(QStringLiteral("サーバーから 300 ms 何も届きませんでした")))
+        << source.Error().toStdString();
     std::vector<std::string> asked = service.TakeRequests();
     const auto count = [&](const char* day) {
         return std::count_if(asked.begin(), asked.end(),
@@ -326,15 +327,15 @@ TEST_F(AmedasSourceTest, EachFileHasASizeCapThatFitsIt) {
         const char* error;
     };
     const Case cases[] = {
-        {"latest_time.txt", 2000, "Response body larger than 1024 bytes"},
-        {"point/72086/20260720_12.json", 1100 * 1024, "Response body larger than 1048576 bytes"},
+        {"latest_time.txt", 2000, "応答が大きすぎます（1024 バイトを超えています）"},
+        {"point/72086/20260720_12.json", 1100 * 1024, "応答が大きすぎます（1048576 バイトを超えています）"},
     };
     for (const Case& c : cases) {
         service.ClearReplacements();
         service.Replace(c.file, 200, std::string(c.bytes, ' '));
         Read();
         EXPECT_TRUE(source.Failed()) << c.file;
-        EXPECT_TRUE(source.Error().contains(QString::fromLatin1(c.error))) << source.Error().toStdString();
+        EXPECT_TRUE(source.Error().contains(QString::fromUtf8(c.error))) << source.Error().toStdString();
     }
 }
 

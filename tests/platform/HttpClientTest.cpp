@@ -141,21 +141,20 @@ TEST_F(HttpClientTest, ASilentOrSlowServerIsCutOff) {
         int cutOffMs; // not a moment before
     };
     const Case cases[] = {
-        {"/silent", {300, 5000}, "the server sent nothing for 300 ms", 300},
-        {"/trickle", {300, 600}, "the answer took longer than 600 ms", 600},
+        {"/silent", {300, 5000}, "時間切れ：サーバーから 300 ms 何も届きませんでした", 300},
+        {"/trickle", {300, 600}, "時間切れ：応答に 600 ms より長くかかりました", 600},
     };
     for (const Case& c : cases) {
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(Outcome(server.Url(QString::fromLatin1(c.path)), c.timeouts),
-                  QStringLiteral("Timeout: ") + QString::fromUtf8(c.reason));
+        EXPECT_EQ(Outcome(server.Url(QString::fromLatin1(c.path)), c.timeouts), QString::fromUtf8(c.reason));
         EXPECT_GE(clock.elapsed(), c.cutOffMs) << c.path;
         EXPECT_LT(clock.elapsed(), 1500) << c.path;
     }
 }
 
 TEST_F(HttpClientTest, ABodyOverTheLimitIsRefusedWhileItArrives) {
-    const QString tooLarge = QStringLiteral("Response body larger than 33554432 bytes");
+    const QString tooLarge = QStringLiteral("応答が大きすぎます（33554432 バイトを超えています）");
     EXPECT_EQ(Outcome(server.Url("/endless")).toStdString(), tooLarge.toStdString());
     // The client stopped reading soon after the limit, not at the end of a body.
     QTest::qWait(200);
@@ -311,10 +310,10 @@ TEST_F(HttpClientTest, TimeoutsCountFromSendingAndAnUnsentRequestSaysSo) {
     const std::unique_ptr<HttpReply> third = client.Get(server.Url("/silent/b3"), HttpClient::MaxBodyBytes, place);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(OutcomeOf(*first), QStringLiteral("Timeout: the server sent nothing for 300 ms"));
+    EXPECT_EQ(OutcomeOf(*first), QStringLiteral("時間切れ：サーバーから 300 ms 何も届きませんでした"));
     EXPECT_FALSE(third->IsFinished());
     // The third was sent when a slot came free, and had its own 300 ms from then.
-    EXPECT_EQ(OutcomeOf(*third), QStringLiteral("Timeout: the server sent nothing for 300 ms"));
+    EXPECT_EQ(OutcomeOf(*third), QStringLiteral("時間切れ：サーバーから 300 ms 何も届きませんでした"));
     EXPECT_GE(clock.elapsed(), 600);
 
     client.Timeouts = {5000, 5000, 250};
@@ -322,9 +321,8 @@ TEST_F(HttpClientTest, TimeoutsCountFromSendingAndAnUnsentRequestSaysSo) {
     const std::unique_ptr<HttpReply> c2 = client.Get(server.Url("/silent/c2"), HttpClient::MaxBodyBytes, place);
     const std::unique_ptr<HttpReply> c3 = client.Get(server.Url("/silent/c3"), HttpClient::MaxBodyBytes, place);
     const QString unsent = OutcomeOf(*c3);
-    EXPECT_TRUE(unsent.startsWith(QStringLiteral("Not sent: no connection to http://127.0.0.1:")))
-        << unsent.toStdString();
-    EXPECT_FALSE(unsent.contains(QStringLiteral("Timeout")));
+    EXPECT_TRUE(unsent.startsWith(QStringLiteral("送れませんでした：http://127.0.0.1:"))) << unsent.toStdString();
+    EXPECT_FALSE(unsent.contains(QStringLiteral("時間切れ")));
     const std::vector<std::string> asked = server.Requests();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/silent/c3"), 0);
     EXPECT_FALSE(c1->IsFinished());
