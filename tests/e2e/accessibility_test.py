@@ -45,14 +45,8 @@ def walk(node, depth=0):
 
 
 def run():
-    read_fd, write_fd = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-          pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 16).decode().strip()
-    if not display:
-        runner.skip("Xvfb did not start")
-    env = dict(os.environ, DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+    display = runner.xvfb("1024x768")
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                QT_ACCESSIBILITY="1", TZ="Asia/Tokyo", LANG="C.UTF-8")
     os.environ.update(DISPLAY=env["DISPLAY"])
     start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
@@ -85,10 +79,7 @@ def run():
     table = wait_for("a table showing today's 14時 with its heat-stress value", filled_table)
     window = next(node for node in walk(app) if node.get_role() == Atspi.Role.FRAME)
 
-    checks = []
-
-    def check(ok, what):
-        checks.append((ok, what))
+    check = runner.check
 
     check(table.get_name() == "不快指数の表", "the table's name: %r" % table.get_name())
     check(table.get_n_rows() == 24, "24 rows, not %d" % table.get_n_rows())
@@ -162,15 +153,7 @@ def run():
     ahead = week.get_accessible_at(8, 2).get_name()
     check("（予報）" in ahead, "tomorrow's heat stress is said as a forecast: %r" % ahead)
 
-    failed = [what for ok, what in checks if not ok]
-    for what in failed:
-        print("accessibility_test: " + what, file=sys.stderr)
-    print("accessibility_test: %d checks, %d failed" % (len(checks), len(failed)))
-    return 1 if failed else 0
+    return runner.verdict()
 
 
-try:
-    code = run()
-finally:
-    runner.close()
-sys.exit(code)
+runner.run(run)

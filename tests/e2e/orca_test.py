@@ -51,15 +51,9 @@ def own_home():
 
 
 def run():
-    read_fd, write_fd = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
-          pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = os.read(read_fd, 16).decode().strip()
-    if not display:
-        runner.skip("Xvfb did not start")
+    display = runner.xvfb("1280x900")
     home = own_home()
-    env = dict(os.environ, DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+    env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_RUNTIME_DIR=os.path.join(home, "run"),
                QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                TZ="Asia/Tokyo", LANG="C.UTF-8")
@@ -98,10 +92,7 @@ def run():
     start([os.path.join(folder, os.path.basename(program))], env=env, stdout=subprocess.DEVNULL,
           stderr=subprocess.DEVNULL)
 
-    checks = []
-
-    def check(ok, what):
-        checks.append((ok, what))
+    check = runner.check
 
     def said_after(count):
         return spoken()[count:]
@@ -165,15 +156,7 @@ def run():
     check(any("不快指数：" in s and "から" in s for s in changed), "the new value is read: %r" % changed)
     keys("Escape")
 
-    failed = [what for ok, what in checks if not ok]
-    for what in failed:
-        print("orca_test: " + what, file=sys.stderr)
-    print("orca_test: %d checks, %d failed" % (len(checks), len(failed)))
-    return 1 if failed else 0
+    return runner.verdict()
 
 
-try:
-    code = run()
-finally:
-    runner.close()
-sys.exit(code)
+runner.run(run)

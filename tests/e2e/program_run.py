@@ -18,6 +18,7 @@ class ProgramRun:
         self.name = name
         self.work = tempfile.mkdtemp(prefix="sultrix-%s-" % name)
         self.children = []
+        self.checks = []
         # The program keeps finished files in the user's cache: this run's own.
         os.environ["XDG_CACHE_HOME"] = os.path.join(self.work, "cache")
 
@@ -72,6 +73,36 @@ class ProgramRun:
                       "URL=72086.html?groupCode=54&amp;areaCode=000\nPointName=高松\n"
                       "[WBGT]\nBase=http://127.0.0.1:%s/\n" % (port, port) + more_settings)
         return folder
+
+    def xvfb(self, size):
+        """Starts Xvfb on a display it picks itself; gives ":N", or skips the test without one."""
+        read_fd, write_fd = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size + "x24", "-nolisten", "tcp"],
+                   pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        display = os.read(read_fd, 16).decode().strip()
+        if not display:
+            self.skip("Xvfb did not start")
+        return ":" + display
+
+    def check(self, ok, what):
+        self.checks.append((ok, what))
+
+    def verdict(self):
+        """Says each failed check and how many ran; the exit code."""
+        failed = [what for ok, what in self.checks if not ok]
+        for what in failed:
+            print("%s: %s" % (self.name, what), file=sys.stderr)
+        print("%s: %d checks, %d failed" % (self.name, len(self.checks), len(failed)))
+        return 1 if failed else 0
+
+    def run(self, body):
+        """Runs the test's body, ends what it started and exits with its code."""
+        try:
+            code = body()
+        finally:
+            self.close()
+        sys.exit(code)
 
     def close(self):
         for child in reversed(self.children):
