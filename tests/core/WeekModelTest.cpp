@@ -12,6 +12,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,7 +41,8 @@ protected:
         EXPECT_TRUE(finished.wait(10'000));
         return today.Result();
     }
-    // The estimates files asked for since the last call.
+    // The estimates files asked for since the last call, in name order: two
+    // asked at once reach the server in either order.
     std::vector<std::string> Estimates() {
         const std::vector<std::string> all = service.WbgtRequests();
         std::vector<std::string> estimates;
@@ -48,6 +50,7 @@ protected:
             if (all[i].starts_with("est15WG/"))
                 estimates.push_back(all[i]);
         wbgtSeen_ = all.size();
+        std::sort(estimates.begin(), estimates.end());
         return estimates;
     }
     size_t wbgtSeen_ = 0;
