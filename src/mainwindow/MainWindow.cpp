@@ -61,9 +61,10 @@ QStringList Headings() {
             TFormMain::tr("体感")};
 }
 constexpr int kDesignedFontPixels = 11;
-// The bar column gives way to the others down to this, and takes what they leave.
+// The first size leaves the bars this much at least; they take what the other
+// columns leave.
 constexpr int kNarrowestBar = 100;
-// Short of room, the bars give way down to this stub.
+// Short of room, the bars give way first, down to this stub.
 constexpr int kLeastBar = 24;
 // The banner's text beside the window's, for an alert and a special alert.
 constexpr double kBannerScale = 1.18;
@@ -635,25 +636,21 @@ void TFormMain::FitColumns() {
     for (int col = 0; col < colCount; ++col)
         if (col != colBar)
             others += widths[size_t(col)];
-    const int room = grid.viewport()->width() - lines;
-    widths[colBar] = std::max({room - others, kNarrowestBar, 0});
-    if (room - others < kNarrowestBar) {
-        widths[colBar] = std::max(room - others, kLeastBar);
-        int missing = others + widths[colBar] - room;
-        for (const int col :
-             {int(colFeeling), int(colWbgt), int(colYesterday), int(colHumidity), int(colTemperature), int(colToday)}) {
-            const int given = std::clamp(missing, 0, widths[size_t(col)] - least[size_t(col)]);
-            widths[size_t(col)] -= given;
-            missing -= given;
-        }
+    const int left = grid.viewport()->width() - lines - others;
+    widths[colBar] = std::max(left, kLeastBar);
+    // Not even the stub fits: the other columns give what is missing.
+    int missing = widths[colBar] - left;
+    for (const int col :
+         {int(colFeeling), int(colWbgt), int(colYesterday), int(colHumidity), int(colTemperature), int(colToday)}) {
+        const int given = std::clamp(missing, 0, widths[size_t(col)] - least[size_t(col)]);
+        widths[size_t(col)] -= given;
+        missing -= given;
     }
     for (int col = 0; col < colCount; ++col)
         if (grid.ColWidths(col) != widths[size_t(col)])
             grid.SetColWidths(col, widths[size_t(col)]);
 }
 
-// The line where it fits; otherwise on more lines, its parts whole where
-// they fit, and where one is cut the tooltip starts with the whole line.
 // The credits give way in their middle: the data's time at the end stays.
 void TFormMain::FitSourceLine() {
     const QString source = model_ ? model_->Source() : QString();
@@ -666,6 +663,8 @@ void TFormMain::FitSourceLine() {
         StatusSource->setToolTip(wholeToolTip);
 }
 
+// The line where it fits; otherwise on more lines, its parts whole where
+// they fit, and where one is cut the tooltip starts with the whole line.
 void TFormMain::FitWbgtLine() {
     const int room = isVisible() ? std::max(0, Panel1->width() - 12) : 0;
     const QFontMetrics metrics(StatusWbgt->font());
