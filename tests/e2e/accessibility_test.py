@@ -34,6 +34,17 @@ program, sample_server, data_dir = sys.argv[1:4]
 start, wait_for = runner.start, runner.wait_for
 
 
+def read_again_if_vanished(find):
+    """The tree changes while it is read (a window opening): an object gone
+    meanwhile means the search is made again, not a failure."""
+    def found():
+        try:
+            return find()
+        except GLib.GError:
+            return None
+    return found
+
+
 def walk(node, depth=0):
     yield node
     if depth > 30:
@@ -76,7 +87,8 @@ def run():
                     return node
         return None
 
-    table = wait_for("a table showing today's 14時 with its heat-stress value", filled_table)
+    table = wait_for("a table showing today's 14時 with its heat-stress value",
+                     read_again_if_vanished(filled_table))
     window = next(node for node in walk(app) if node.get_role() == Atspi.Role.FRAME)
 
     check = runner.check
@@ -138,7 +150,7 @@ def run():
                     return node
         return None
 
-    week = wait_for("the week view's table with its past days", week_table)
+    week = wait_for("the week view's table with its past days", read_again_if_vanished(week_table))
     week_headers = [week.get_column_header(c).get_name() if week.get_column_header(c) else None for c in range(4)]
     check(week_headers == ["日付", "不快指数の最高", "暑さ指数の最高", "夜の最低気温"],
           "the week's column headers %r" % week_headers)
