@@ -617,7 +617,8 @@ QString WbgtAreaShownName(const QString& published) {
         {QStringLiteral("宮古島地方"), QStringLiteral("Miyakojima")},
         {QStringLiteral("八重山地方"), QStringLiteral("Yaeyama")},
     };
-    return english.value(published, published);
+    // Some issues pad a name with spaces (「 　奄美地方」).
+    return english.value(published.trimmed(), published);
 }
 
 QString WbgtAlertName(int flag) {

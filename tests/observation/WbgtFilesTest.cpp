@@ -1,8 +1,13 @@
 #include "observation/WbgtFiles.h"
 
 #include "observation/WbgtSource.h"
+#include "platform/Language.h"
 #include "support/TestSupport.h"
 
+#include "SampleWbgt.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +213,34 @@ TEST(WbgtAlertsFile, CellsLoseTheirSpacesUnlessQuoted) {
     EXPECT_EQ(alerts.areas[1].name, QStringLiteral(" \u3000奄美地方"));
     EXPECT_EQ(alerts.areas[1].number, 88);
     EXPECT_EQ(alerts.areas[1].flags[0], TWbgtAlertArea::SpecialIssued);
+}
+
+// In English every forecast area an issue names goes by an English name:
+// the six of the real issue of 31 August, the 58 of a whole issue of the
+// sample service, and a name the file pads with spaces.
+TEST(WbgtAlertsFile, EveryAreaOfAnIssueHasAnEnglishName) {
+    const TWbgtAlerts real = ValueOf(ReadWbgtAlerts(ReadFixture(QStringLiteral("real/alert_20260831_05_shortened.csv")),
+                                                    QStringLiteral("f.csv"), Jst(2026, 8, 31, 5)));
+    const std::optional<QByteArray> sample = SampleWbgtAlerts(QDate(2026, 7, 20), 5, Jst(2026, 7, 20, 14, 50), {});
+    ASSERT_TRUE(sample);
+    const TWbgtAlerts whole =
+        ValueOf(ReadWbgtAlerts(*sample, QStringLiteral("alert_20260720_05.csv"), Jst(2026, 7, 20, 5)));
+    ASSERT_EQ(real.areas.size(), 6u);
+    ASSERT_EQ(whole.areas.size(), 58u);
+    const auto backToJapanese = qScopeGuard([] { InstallLanguage(TLanguage::Japanese); });
+    InstallLanguage(TLanguage::English);
+    static const QRegularExpression latin(QStringLiteral("^[A-Za-z][A-Za-z ()]*$"));
+    QStringList names;
+    for (const std::vector<TWbgtAlertArea>* areas : {&real.areas, &whole.areas})
+        for (const TWbgtAlertArea& area : *areas)
+            names.append(area.name);
+    names.append(QStringLiteral(" \u3000奄美地方"));
+    for (const QString& name : names)
+        EXPECT_TRUE(latin.match(WbgtAreaShownName(name)).hasMatch())
+            << name.toStdString() << " → " << WbgtAreaShownName(name).toStdString();
+    EXPECT_EQ(WbgtAreaShownName(QStringLiteral("上川・留萌地方")), QStringLiteral("Kamikawa Rumoi"));
+    InstallLanguage(TLanguage::Japanese);
+    EXPECT_EQ(WbgtAreaShownName(QStringLiteral("香川県")), QStringLiteral("香川県"));
 }
 
 TEST(WbgtAlertsFile, TheMinistrysRealIssueOf31August) {
